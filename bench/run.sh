@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Load-and-save benchmark: the host against ezdxf on the same drawing.
+#
+#   bench/run.sh [N]        N entities, default 1000000
+#
+# Environment: BRIMLO  host binary (default: build/shell/brimlo)
+#              LAYERS  layers in the drawing (default 1000)
+#              RUNS    host runs, best time is kept (default 3)
+#              PYTHON  python with ezdxf (default /usr/bin/python3)
+#              TIME_BIN  GNU time for peak memory (default /usr/bin/time;
+#                      without it getrusage is used)
+set -euo pipefail
+
+N=${1:-1000000}
+here=$(cd "$(dirname "$0")" && pwd)
+BRIMLO=${BRIMLO:-$here/../build/shell/brimlo}
+LAYERS=${LAYERS:-1000}
+RUNS=${RUNS:-3}
+PY=${PYTHON:-/usr/bin/python3}
+TIME_BIN=${TIME_BIN:-/usr/bin/time}
+out=$here/out
+mkdir -p "$out"
+
+if [ ! -x "$BRIMLO" ]; then
+    echo "run.sh: host binary not found: $BRIMLO (build it, or set BRIMLO)" >&2
+    exit 2
+fi
+
+in=$out/drawing_${N}_${LAYERS}.dxf
+if [ ! -s "$in" ] || [ "$here/make_drawing.py" -nt "$in" ]; then
+    "$PY" "$here/make_drawing.py" "$in.tmp" --entities "$N" --layers "$LAYERS"
+    mv "$in.tmp" "$in"
+fi
+
+# measure LOG CMD...: run CMD, print "WALL_SECONDS PEAK_RSS_KB".
+# Wall time is taken here at nanosecond resolution; peak RSS comes from
+# GNU time ($TIME_BIN) when present, else from getrusage(RUSAGE_CHILDREN)
+# (that one counts the forking python too, a floor of about 10 MB).
+measure() {
+    local log=$1; shift
+    if [ -x "$TIME_BIN" ]; then
+        local tf t0 t1 rc=0
+        tf=$(mktemp)
+        t0=$(date +%s%N)
+        "$TIME_BIN" -f '%M' -o "$tf" "$@" >"$log" 2>&1 || rc=$?
+        t1=$(date +%s%N)
+        if [ "$rc" -ne 0 ]; then rm -f "$tf"; return "$rc"; fi
+        local ms=$(( (t1 - t0) / 1000000 ))
+        printf '%d.%03d %s\n' $(( ms / 1000 )) $(( ms % 1000 )) "$(tail -n 1 "$tf")"
+        rm -f "$tf"
+    else
+        "$PY" -c '
+import resource, subprocess, sys, time
+with open(sys.argv[1], "w") as log:
+    t = time.perf_counter()
+    rc = subprocess.call(sys.argv[2:], stdout=log, stderr=subprocess.STDOUT)
+    dt = time.perf_counter() - t
+if rc:
+    sys.exit(rc)
+print("%.3f %d" % (dt, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))
+' "$log" "$@"
+    fi
+}
+
+fail() {
+    echo "run.sh: $1 failed; its output:" >&2
+    cat "$2" >&2
+    exit 1
+}
+
+host_out=$out/host_out.dxf
+peer_out=$out/ezdxf_out.dxf
+best_t=""
+peak_kb=0
+for _ in $(seq "$RUNS"); do
+    rm -f "$host_out"
+    r=$(measure "$out/host.log" "$BRIMLO" "$in" -o "$host_out") || fail "host" "$out/host.log"
+    read -r t kb <<<"$r"
+    if [ -z "$best_t" ] || awk -v a="$t" -v b="$best_t" 'BEGIN { exit !(a < b) }'; then
+        best_t=$t
+    fi
+    if [ "$kb" -gt "$peak_kb" ]; then peak_kb=$kb; fi
+done
+if [ ! -s "$host_out" ] || ! tail -c 8 "$host_out" | grep -q EOF; then
+    echo "run.sh: host output $host_out is missing or does not end with EOF" >&2
+    exit 1
+fi
+
+rm -f "$peer_out"
+r=$(measure "$out/ezdxf.log" "$PY" "$here/ezdxf_peer.py" "$in" "$peer_out") \
+    || fail "ezdxf peer" "$out/ezdxf.log"
+read -r peer_t peer_kb <<<"$r"
+
+size=$(stat -c %s "$in")
+awk -v n="$N" -v layers="$LAYERS" -v size="$size" -v ht="$best_t" -v hkb="$peak_kb" \
+    -v runs="$RUNS" -v pt="$peer_t" -v pkb="$peer_kb" -v file="$in" '
+BEGIN {
+    mb = size / 1e6
+    hmb = hkb * 1024 / 1e6
+    pmb = pkb * 1024 / 1e6
+    if (ht < 0.001) ht = 0.001
+    speed = pt / ht
+    mem = hmb / mb
+    printf "drawing: %s (%d entities, %d layers)\n", file, n, layers
+    printf "file size:        %10.1f MB\n", mb
+    printf "host time:        %10.3f s (best of %d)\n", ht, runs
+    printf "host peak memory: %10.1f MB = %.2fx file size\n", hmb, mem
+    printf "ezdxf time:       %10.3f s (peak memory %.1f MB)\n", pt, pmb
+    printf "speed ratio:      %10.1fx (ezdxf time / host time)\n", speed
+    print  "target: >= 30x faster, peak memory <= 3x file size"
+    printf "speed:  %s\n", (speed >= 30 ? "PASS" : "MISS")
+    printf "memory: %s\n", (mem <= 3 ? "PASS" : "MISS")
+}'

@@ -1,0 +1,115 @@
+// access.h - host-internal access to the state of database objects, for the
+// store, the DXF reader and writer, the purge filter and cloning.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "brimlo/brimlo_db.h"
+
+namespace brimlo::db {
+
+class Store;
+struct XdataItem;
+
+class Access {
+ public:
+  // Identity and raw text.
+  static std::uint64_t& handle(BmDbObject& o) { return o.handle_; }
+  static std::uint64_t& owner(BmDbObject& o) { return o.owner_; }
+  static std::uint64_t owner(const BmDbObject& o) { return o.owner_; }
+  static BmDbDatabase*& db(BmDbObject& o) { return o.db_; }
+  static void set_span(BmDbObject& o, std::string_view text) {
+    o.span_ = text.data();
+    o.spanSize_ = static_cast<std::uint32_t>(text.size());
+  }
+  static std::string_view span(const BmDbObject& o) { return {o.span_, o.spanSize_}; }
+  static std::string_view& type(BmDbObject& o) { return o.type_; }
+  static std::uint32_t& changed(BmDbObject& o) { return o.changed_; }
+  static std::uint32_t changed(const BmDbObject& o) { return o.changed_; }
+  static bool& erased(BmDbObject& o) { return o.erased_; }
+  static bool is_open(const BmDbObject& o) { return o.readers_ > 0 || o.writer_; }
+  static void open_for_write(BmDbObject& o) { o.writer_ = true; }
+  static void added(BmDbObject& o) { o.onAdded(); }
+  static constexpr std::uint32_t kChangedIdentity = BmDbObject::kChangedIdentity;
+  static constexpr std::uint32_t kChangedXdata = BmDbObject::kChangedXdata;
+
+  /// Extended data: the changed list, or null while the file's stands.
+  static std::vector<XdataItem>* xdata(const BmDbObject& o) { return o.xdata_.get(); }
+  /// The current extended data as items (read from the text when unchanged).
+  static std::vector<XdataItem> xdata_items(const BmDbObject& o);
+  static std::vector<XdataItem>& own_xdata(BmDbObject& o);
+
+  // Symbol tables.
+  static std::vector<BmDbSymbolTableRecord*>& records(BmDbSymbolTable& t) { return t.records_; }
+  static std::wstring& name(BmDbSymbolTableRecord& r) { return r.name_; }
+  static std::int16_t& flags(BmDbSymbolTableRecord& r) { return r.flags_; }
+  static constexpr std::uint32_t kRecordName = BmDbSymbolTableRecord::kChangedName;
+  static constexpr std::uint32_t kRecordFlags = BmDbSymbolTableRecord::kChangedFlags;
+
+  static BmCmColor& color(BmDbLayerTableRecord& r) { return r.color_; }
+  static bool& off(BmDbLayerTableRecord& r) { return r.off_; }
+  static bool& plottable(BmDbLayerTableRecord& r) { return r.plottable_; }
+  static BmDbObject*& linetype(BmDbLayerTableRecord& r) { return r.linetype_; }
+  static std::uint64_t& plot_style(BmDbLayerTableRecord& r) { return r.plotStyle_; }
+  static BmDb::LineWeight& line_weight(BmDbLayerTableRecord& r) { return r.lineWeight_; }
+  static BmCmTransparency& transparency(BmDbLayerTableRecord& r) { return r.transparency_; }
+  static constexpr std::uint32_t kLayerColor = BmDbLayerTableRecord::kChangedColor;
+  static constexpr std::uint32_t kLayerLinetype = BmDbLayerTableRecord::kChangedLinetype;
+  static constexpr std::uint32_t kLayerLineWeight = BmDbLayerTableRecord::kChangedLineWeight;
+  static constexpr std::uint32_t kLayerPlotStyle = BmDbLayerTableRecord::kChangedPlotStyle;
+  static constexpr std::uint32_t kLayerTransparency = BmDbLayerTableRecord::kChangedTransparency;
+  static constexpr std::uint32_t kLayerPlottable = BmDbLayerTableRecord::kChangedPlottable;
+
+  static std::vector<std::uint64_t>& styles(BmDbLinetypeTableRecord& r) { return r.styles_; }
+  static std::wstring& comments(BmDbLinetypeTableRecord& r) { return r.comments_; }
+  static int& num_dashes(BmDbLinetypeTableRecord& r) { return r.numDashes_; }
+  static constexpr std::uint32_t kLinetypeStyles = BmDbLinetypeTableRecord::kChangedStyles;
+
+  static BmDbBlockBegin*& begin(BmDbBlockTableRecord& b) { return b.begin_; }
+  static BmDbBlockEnd*& end(BmDbBlockTableRecord& b) { return b.end_; }
+  static std::vector<BmDbEntity*>& entities(BmDbBlockTableRecord& b) { return b.entities_; }
+  static const std::vector<BmDbEntity*>& entities(const BmDbBlockTableRecord& b) { return b.entities_; }
+  static std::uint64_t& layout(BmDbBlockTableRecord& b) { return b.layout_; }
+  static std::int16_t& block_flags(BmDbBlockBegin& b) { return b.blockFlags_; }
+
+  // Entities.
+  static BmDbLayerTableRecord*& layer(BmDbEntity& e) { return e.layer_; }
+  static BmDbLayerTableRecord* layer(const BmDbEntity& e) { return e.layer_; }
+  static BmDbLinetypeTableRecord*& linetype(BmDbEntity& e) { return e.linetype_; }
+  static BmDbLinetypeTableRecord* linetype(const BmDbEntity& e) { return e.linetype_; }
+  static std::int16_t& color_index(BmDbEntity& e) { return e.colorIndex_; }
+  static std::uint32_t& true_color(BmDbEntity& e) { return e.trueColor_; }
+  static const std::wstring*& color_name(BmDbEntity& e) { return e.colorName_; }
+  static BmCmTransparency& transparency(BmDbEntity& e) { return e.transparency_; }
+  static BmDb::LineWeight& line_weight(BmDbEntity& e) { return e.lineWeight_; }
+  static void subentities(const BmDbEntity& e, std::vector<BmDbEntity*>& out) { e.subentities(out); }
+  static constexpr std::uint32_t kEntityLayer = BmDbEntity::kChangedLayer;
+  static constexpr std::uint32_t kEntityColor = BmDbEntity::kChangedColor;
+  static constexpr std::uint32_t kEntityLinetype = BmDbEntity::kChangedLinetype;
+  static constexpr std::uint32_t kEntityTransparency = BmDbEntity::kChangedTransparency;
+  static constexpr std::uint32_t kEntityLineWeight = BmDbEntity::kChangedLineWeight;
+
+  static std::uint64_t& block(BmDbBlockReference& r) { return r.block_; }
+  static std::vector<BmDbAttribute*>& attributes(BmDbBlockReference& r) { return r.attributes_; }
+  static BmDbSequenceEnd*& seqend(BmDbBlockReference& r) { return r.seqend_; }
+  static std::vector<BmDbVertex*>& vertices(BmDbPolylineBase& p) { return p.vertices_; }
+  static BmDbSequenceEnd*& seqend(BmDbPolylineBase& p) { return p.seqend_; }
+  static int& number(BmDbViewport& v) { return v.number_; }
+  static std::vector<std::uint64_t>& frozen(BmDbViewport& v) { return v.frozen_; }
+  static constexpr std::uint32_t kViewportFrozen = BmDbViewport::kChangedFrozen;
+
+  // Dictionaries and layouts.
+  using DictEntry = BmDbDictionary::Entry;
+  static std::vector<DictEntry>& entries(BmDbDictionary& d) { return d.entries_; }
+  static constexpr std::uint32_t kDictEntries = BmDbDictionary::kChangedEntries;
+  static std::wstring& layout_name(BmDbLayout& l) { return l.name_; }
+  static int& tab_order(BmDbLayout& l) { return l.tabOrder_; }
+  static std::uint64_t& layout_block(BmDbLayout& l) { return l.block_; }
+};
+
+/// The store of an object's database.
+Store& store_of(const BmDbObject& object);
+
+}  // namespace brimlo::db

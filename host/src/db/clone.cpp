@@ -1,0 +1,125 @@
+// clone.cpp - copying symbol-table records from another drawing.
+#include "brimlo/bm_db_database.h"
+#include "brimlo/bm_db_symbol_table.h"
+#include "brimlo/bm_db_symbol_table_record.h"
+#include "db/access.h"
+#include "db/store.h"
+#include "dxf/object_fields.h"
+#include "dxf/tag_edit.h"
+#include "dxf/tag_writer.h"
+#include "support/text.h"
+
+using brimlo::db::Access;
+using brimlo::db::Store;
+
+namespace {
+
+/// The destination table that holds records of the source record's class.
+BmDbSymbolTable* matching_table(const Store& dest, const BmDbSymbolTableRecord& record) {
+  if (BmDbLayerTableRecord::cast(&record)) return dest.layer_table;
+  if (BmDbLinetypeTableRecord::cast(&record)) return dest.linetype_table;
+  if (BmDbTextStyleTableRecord::cast(&record)) return dest.style_table;
+  if (BmDbRegAppTableRecord::cast(&record)) return dest.regapp_table;
+  return nullptr;
+}
+
+class Cloner {
+ public:
+  Cloner(Store& dest, BmDbIdMapping& mapping) : dest_(dest), mapping_(mapping) {}
+
+  /// The destination record for a source record: the one of the same name
+  /// when there is one, else a copy. Null when it cannot be copied.
+  BmDbSymbolTableRecord* clone(BmDbSymbolTableRecord& source, bool primary);
+
+ private:
+  Store& dest_;
+  BmDbIdMapping& mapping_;
+};
+
+BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source, bool primary) {
+  BmDbIdPair known(source.objectId(), BmDbObjectId(), false);
+  if (mapping_.compute(known)) return BmDbSymbolTableRecord::cast(known.value().object_());
+  BmDbSymbolTable* table = matching_table(dest_, source);
+  if (!table) return nullptr;
+  if (BmDbSymbolTableRecord* existing = dest_.lookup(table, source.name())) {
+    mapping_.assign(BmDbIdPair(source.objectId(), existing->objectId(), false));
+    return existing;
+  }
+  // The copy starts from the source's text without its reactors and dictionaries.
+  brimlo::dxf::TagEdit edit(Access::span(source));
+  edit.drop_app_groups();
+  brimlo::dxf::StringSink sink;
+  brimlo::dxf::TagWriter writer(sink, brimlo::dxf::LineStyle{});
+  for (const auto& t : edit.tags()) writer.tag(t.code, t.value);
+  std::string_view text = dest_.keep(std::move(sink.text));
+
+  std::vector<brimlo::dxf::RawTag> tags;
+  brimlo::dxf::Tokenizer tok(text);
+  brimlo::dxf::RawTag tag;
+  while (!tok.at_end() && tok.next(tag) == Brim::eOk) tags.push_back(tag);
+  if (tags.empty()) return nullptr;
+  std::vector<brimlo::dxf::RawTag> body(tags.begin() + 1, tags.end());
+  BmDbObject* object = brimlo::dxf::create_object(tags.front().value, body);
+  auto* record = BmDbSymbolTableRecord::cast(object);
+  if (!record) {
+    delete object;
+    return nullptr;
+  }
+  brimlo::dxf::Pending pending;
+  std::string reason;
+  dest_.owned.emplace_back(record);
+  Access::type(*record) = tags.front().value;
+  Access::db(*record) = dest_.db;
+  if (!brimlo::dxf::load_fields(*record, body, dest_, pending, reason)) return nullptr;
+  dest_.adopt(record, dest_.new_handle());
+  Access::owner(*record) = table->handle().value();
+  Access::set_span(*record, text);
+  Access::changed(*record) |= Access::kChangedIdentity;
+  Access::records(*table).push_back(record);
+  dest_.index_record(table, record);
+  Access::changed(*table) |= 1u << 8;  // record count
+  dest_.header_changed = true;
+  for (const auto& t : body)
+    if (t.code == 1001) dest_.xdata_apps.insert(brimlo::text::folded(brimlo::text::widen(t.value)));
+  mapping_.assign(BmDbIdPair(source.objectId(), record->objectId(), true));
+  (void)primary;
+
+  // What the record refers to comes along: text styles of a linetype, the linetype of a layer.
+  Store& src = source.database()->store_();
+  if (auto* lt = BmDbLinetypeTableRecord::cast(record)) {
+    for (std::uint64_t& h : Access::styles(*lt)) {
+      auto* style = BmDbTextStyleTableRecord::cast(src.find(h));
+      BmDbSymbolTableRecord* copy = style ? clone(*style, false) : nullptr;
+      h = copy ? copy->handle().value() : 0;
+    }
+    Access::changed(*lt) |= Access::kLinetypeStyles;
+  }
+  if (auto* layer = BmDbLayerTableRecord::cast(record)) {
+    for (auto& [l, name] : pending.layer_linetypes) {
+      BmDbSymbolTableRecord* lt = src.linetype_named(name);
+      Access::linetype(*layer) = lt ? clone(*lt, false) : dest_.linetype_named(L"Continuous");
+    }
+    std::wstring style = src.plot_style_name(Access::plot_style(static_cast<BmDbLayerTableRecord&>(source)));
+    Access::plot_style(*layer) = style.empty() ? 0 : dest_.plot_style_handle(style, true);
+    Access::changed(*layer) |= Access::kLayerLinetype | Access::kLayerPlotStyle;
+  }
+  return record;
+}
+
+}  // namespace
+
+Brim::ErrorStatus BmDbDatabase::wblockCloneObjects(const BmDbObjectIdArray& ids, BmDbObjectId owner,
+                                                   BmDbIdMapping& mapping, BmDb::DuplicateRecordCloning cloning,
+                                                   bool) {
+  auto* table = BmDbSymbolTable::cast(owner.object_());
+  if (!table || table->database() != this) return Brim::eInvalidInput;
+  if (cloning != BmDb::kDrcIgnore && cloning != BmDb::kDrcNotApplicable) return Brim::eNotImplementedYet;
+  Cloner cloner(*store_ptr_, mapping);
+  for (const BmDbObjectId& id : ids) {
+    auto* record = BmDbSymbolTableRecord::cast(id.object_());
+    if (!record || !record->database() || record->database() == this) return Brim::eInvalidInput;
+    if (matching_table(*store_ptr_, *record) != table) return Brim::eInvalidInput;
+    if (!cloner.clone(*record, true)) return Brim::eNotApplicable;
+  }
+  return Brim::eOk;
+}

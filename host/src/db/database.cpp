@@ -1,0 +1,139 @@
+// database.cpp - a drawing database: construction, file I/O and its tables.
+#include "brimlo/bm_db_database.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "brimlo/bm_db_dictionary.h"
+#include "brimlo/bm_db_symbol_table.h"
+#include "brimlo/bm_db_symbol_table_record.h"
+#include "db/access.h"
+#include "db/store.h"
+#include "dxf/default_drawing.h"
+#include "dxf/names.h"
+#include "dxf/reader.h"
+#include "dxf/writer.h"
+#include "support/file_io.h"
+#include "support/text.h"
+
+using brimlo::db::Access;
+using brimlo::db::Store;
+namespace names = brimlo::dxf::names;
+
+
+BmDbDatabase::BmDbDatabase(bool buildDefaultDrawing, bool) : store_ptr_(std::make_unique<Store>(this)) {
+  if (!buildDefaultDrawing) return;
+  brimlo::dxf::ReadResult r = brimlo::dxf::parse(brimlo::dxf::default_drawing_text(), *store_ptr_);
+  (void)r;  // the built-in drawing always reads; tests hold it to that
+}
+
+BmDbDatabase::~BmDbDatabase() = default;
+
+Brim::ErrorStatus BmDbDatabase::readDwgFile(const wchar_t* fileName, int, bool, const wchar_t*) {
+  if (!fileName || !*fileName) return Brim::eInvalidInput;
+  std::string path = brimlo::text::narrow(fileName);
+  std::string bytes;
+  Brim::ErrorStatus status = brimlo::io::read_whole_file(path, bytes);
+  auto fresh = std::make_unique<Store>(this);
+  if (status != Brim::eOk) {
+    store_ptr_->filename.clear();
+    lastError_ = brimlo::text::widen(path) + L": " + brimErrorStatusText(status);
+    return status;
+  }
+  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(bytes), *fresh);
+  if (r.status != Brim::eOk) {
+    std::wstring where = r.line ? L" (line " + std::to_wstring(r.line) + L")" : L"";
+    std::wstring detail = r.detail.empty() ? L"" : L": " + brimlo::text::widen(r.detail);
+    lastError_ = brimlo::text::widen(path) + where + L": " + brimErrorStatusText(r.status) + detail;
+    return r.status;
+  }
+  fresh->filename = fileName;
+  store_ptr_ = std::move(fresh);
+  lastError_.clear();
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbDatabase::saveAs(const wchar_t* fileName, bool, int version, const void*) {
+  if (!fileName || !*fileName) return Brim::eInvalidInput;
+  if (version != BmDb::kDHL_1032) return Brim::eInvalidDwgVersion;
+  if (!store_ptr_->layer_table) return Brim::eNoDatabase;
+  brimlo::dxf::prepare_for_write(*store_ptr_);
+  std::string path = brimlo::text::narrow(fileName);
+  Brim::ErrorStatus status = brimlo::io::write_atomically(path, [&](brimlo::dxf::ByteSink& sink) {
+    brimlo::dxf::write(*store_ptr_, sink);
+  });
+  if (status == Brim::eOk) store_ptr_->filename = fileName;
+  return status;
+}
+
+const std::wstring& BmDbDatabase::filename() const { return store_ptr_->filename; }
+const std::wstring& BmDbDatabase::lastReadError() const { return lastError_; }
+
+BmDbObjectId BmDbDatabase::clayer() const {
+  return store_ptr_->clayer ? store_ptr_->clayer->objectId() : layerZero();
+}
+
+Brim::ErrorStatus BmDbDatabase::setClayer(BmDbObjectId layerId) {
+  auto* layer = BmDbLayerTableRecord::cast(layerId.object_());
+  if (!layer) return Brim::eInvalidInput;
+  if (layer->database() != this) return Brim::eWrongDatabase;
+  if (layer->isErased()) return Brim::eWasErased;
+  if (layer->isFrozen()) return Brim::eCannotBeCurrent;
+  store_ptr_->clayer = layer;
+  return Brim::eOk;
+}
+
+bool BmDbDatabase::plotStyleMode() const { return store_ptr_->color_dependent; }
+bool BmDbDatabase::isPartiallyOpened() const { return false; }
+
+static BmDbObjectId record_id(const Store& s, BmDbSymbolTable* table, std::wstring_view name) {
+  if (!table) return {};
+  BmDbSymbolTableRecord* r = s.lookup(table, name);
+  return r ? r->objectId() : BmDbObjectId();
+}
+
+BmDbObjectId BmDbDatabase::continuousLinetype() const { return record_id(*store_ptr_, store_ptr_->linetype_table, L"Continuous"); }
+BmDbObjectId BmDbDatabase::byLayerLinetype() const { return record_id(*store_ptr_, store_ptr_->linetype_table, L"ByLayer"); }
+BmDbObjectId BmDbDatabase::byBlockLinetype() const { return record_id(*store_ptr_, store_ptr_->linetype_table, L"ByBlock"); }
+BmDbObjectId BmDbDatabase::layerZero() const { return record_id(*store_ptr_, store_ptr_->layer_table, L"0"); }
+BmDbObjectId BmDbDatabase::modelSpaceId() const { return record_id(*store_ptr_, store_ptr_->block_table, names::kModelSpaceW); }
+
+static BmDbObjectId id_of(BmDbObject* o) { return o ? o->objectId() : BmDbObjectId(); }
+BmDbObjectId BmDbDatabase::layerTableId() const { return id_of(store_ptr_->layer_table); }
+BmDbObjectId BmDbDatabase::linetypeTableId() const { return id_of(store_ptr_->linetype_table); }
+BmDbObjectId BmDbDatabase::textStyleTableId() const { return id_of(store_ptr_->style_table); }
+BmDbObjectId BmDbDatabase::regAppTableId() const { return id_of(store_ptr_->regapp_table); }
+BmDbObjectId BmDbDatabase::blockTableId() const { return id_of(store_ptr_->block_table); }
+BmDbObjectId BmDbDatabase::namedObjectsDictionaryId() const { return id_of(store_ptr_->root); }
+
+static BmDbObjectId root_entry(const Store& s, std::wstring_view name) {
+  if (!s.root) return {};
+  for (const auto& e : Access::entries(*s.root))
+    if (brimlo::text::equal_ignoring_case(e.name, name)) return id_of(s.find(e.handle));
+  return {};
+}
+
+BmDbObjectId BmDbDatabase::layoutDictionaryId() const { return root_entry(*store_ptr_, names::kLayoutDictionary); }
+BmDbObjectId BmDbDatabase::plotStyleNameDictionaryId() const { return root_entry(*store_ptr_, names::kPlotStyleDictionary); }
+
+template <class T>
+static Brim::ErrorStatus open_known(T*& out, BmDbObjectId id, BmDb::OpenMode mode) {
+  out = nullptr;
+  if (id.isNull()) return Brim::eNoDatabase;
+  return bmdbOpenObject(out, id, mode);
+}
+
+Brim::ErrorStatus BmDbDatabase::getLayoutDictionary(BmDbDictionary*& d, BmDb::OpenMode m) { return open_known(d, layoutDictionaryId(), m); }
+Brim::ErrorStatus BmDbDatabase::getNamedObjectsDictionary(BmDbDictionary*& d, BmDb::OpenMode m) { return open_known(d, namedObjectsDictionaryId(), m); }
+Brim::ErrorStatus BmDbDatabase::getPlotStyleNameDictionary(BmDbDictionary*& d, BmDb::OpenMode m) { return open_known(d, plotStyleNameDictionaryId(), m); }
+Brim::ErrorStatus BmDbDatabase::getSymbolTable(BmDbLayerTable*& t, BmDb::OpenMode m) { return open_known(t, layerTableId(), m); }
+Brim::ErrorStatus BmDbDatabase::getSymbolTable(BmDbLinetypeTable*& t, BmDb::OpenMode m) { return open_known(t, linetypeTableId(), m); }
+Brim::ErrorStatus BmDbDatabase::getSymbolTable(BmDbTextStyleTable*& t, BmDb::OpenMode m) { return open_known(t, textStyleTableId(), m); }
+Brim::ErrorStatus BmDbDatabase::getSymbolTable(BmDbRegAppTable*& t, BmDb::OpenMode m) { return open_known(t, regAppTableId(), m); }
+Brim::ErrorStatus BmDbDatabase::getSymbolTable(BmDbBlockTable*& t, BmDb::OpenMode m) { return open_known(t, blockTableId(), m); }

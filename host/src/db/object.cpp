@@ -1,0 +1,115 @@
+// object.cpp - the open/close protocol, erasing and extended data.
+#include <cstdlib>
+#include <cstring>
+
+#include "db/access.h"
+#include "db/store.h"
+#include "db/xdata.h"
+#include "support/text.h"
+
+BMRX_DEFINE_MEMBERS(BmDbObject, BmRxObject)
+
+const BmDbObjectId BmDbObjectId::kNull{};
+
+bool BmDbObjectId::isErased() const { return ptr_ && ptr_->isErased(); }
+BmDbDatabase* BmDbObjectId::database() const { return ptr_ ? ptr_->database() : nullptr; }
+BmDbHandle BmDbObjectId::handle() const { return ptr_ ? ptr_->handle() : BmDbHandle(); }
+
+BmDbObject::BmDbObject() = default;
+BmDbObject::~BmDbObject() = default;
+
+BmDbObjectId BmDbObject::objectId() const {
+  return db_ ? BmDbObjectId(const_cast<BmDbObject*>(this)) : BmDbObjectId();
+}
+
+BmDbObjectId BmDbObject::ownerId() const {
+  if (!db_ || owner_ == 0) return {};
+  return BmDbObjectId(db_->store_().find(owner_));
+}
+
+Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased) {
+  obj = nullptr;
+  BmDbObject* o = id.object_();
+  if (!o) return Brim::eNullObjectId;
+  if (o->erased_ && !openErased) return Brim::eWasErased;
+  if (mode == BmDb::kForWrite) {
+    if (o->writer_) return Brim::eWasOpenForWrite;
+    if (o->readers_ > 0) return Brim::eWasOpenForRead;
+    if (Brim::ErrorStatus s = o->writeBlocked(); s != Brim::eOk) return s;
+    o->writer_ = true;
+  } else {
+    if (o->writer_) return Brim::eWasOpenForWrite;
+    if (o->readers_ == 0xFFFF) return Brim::eAtMaxReaders;
+    ++o->readers_;
+  }
+  obj = o;
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbObject::close() {
+  if (!db_) return Brim::eNotInDatabase;
+  if (writer_) {
+    writer_ = false;
+    return Brim::eOk;
+  }
+  if (readers_ == 0) return Brim::eNotOpenForRead;
+  --readers_;
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbObject::assertWriteEnabled() const {
+  // An object not yet added belongs to its creator, who may set it freely.
+  if (!db_ || writer_) return Brim::eOk;
+  return Brim::eNotOpenForWrite;
+}
+
+Brim::ErrorStatus BmDbObject::erase(bool erasing) {
+  if (!db_) return Brim::eNotInDatabase;
+  if (!writer_) return Brim::eNotOpenForWrite;
+  if (erasing == erased_) return erasing ? Brim::eWasErased : Brim::eOk;
+  if (erasing)
+    if (Brim::ErrorStatus s = eraseBlocked(); s != Brim::eOk) return s;
+  erased_ = erasing;
+  db_->store_().header_changed = true;  // table counts change
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbObject::upgradeOpen() {
+  if (writer_) return Brim::eOk;
+  if (readers_ == 0) return Brim::eNotOpenForRead;
+  if (readers_ > 1) return Brim::eHadMultipleReaders;
+  if (Brim::ErrorStatus s = writeBlocked(); s != Brim::eOk) return s;
+  readers_ = 0;
+  writer_ = true;
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbObject::downgradeOpen() {
+  if (!writer_) return Brim::eNotOpenForWrite;
+  writer_ = false;
+  readers_ = 1;
+  return Brim::eOk;
+}
+
+resbuf* BmDbObject::xData(const wchar_t* appName) const {
+  std::vector<brimlo::db::XdataItem> items = brimlo::db::Access::xdata_items(*this);
+  return brimlo::db::xdata_to_chain(items, appName);
+}
+
+Brim::ErrorStatus BmDbObject::setXData(const resbuf* chain) {
+  if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
+  std::vector<brimlo::db::XdataItem> items = brimlo::db::Access::xdata_items(*this);
+  std::vector<std::wstring> apps;
+  if (Brim::ErrorStatus s = brimlo::db::merge_chain(items, chain, apps); s != Brim::eOk) return s;
+  if (db_) {
+    brimlo::db::Store& store = db_->store_();
+    for (const std::wstring& app : apps)
+      if (!store.regapp_table || !store.lookup(store.regapp_table, app)) return Brim::eRegappIdNotFound;
+  }
+  if (brimlo::db::xdata_size(items) > brimlo::db::kMaxXdataSize) return Brim::eXdataSizeExceeded;
+  brimlo::db::Access::own_xdata(*this) = std::move(items);
+  changed_ |= kChangedXdata;
+  if (db_)
+    for (const std::wstring& app : apps) db_->store_().xdata_apps.insert(brimlo::text::folded(app));
+  return Brim::eOk;
+}

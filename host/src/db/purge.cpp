@@ -1,0 +1,106 @@
+// purge.cpp - the purge filter: drops from an id list what is still referenced.
+#include <unordered_set>
+
+#include "brimlo/bm_db_database.h"
+#include "brimlo/bm_db_entity.h"
+#include "brimlo/bm_db_symbol_table.h"
+#include "brimlo/bm_db_symbol_table_record.h"
+#include "db/access.h"
+#include "db/store.h"
+#include "dxf/tokenizer.h"
+#include "support/text.h"
+
+using brimlo::db::Access;
+using brimlo::db::Store;
+using brimlo::text::equal_ignoring_case;
+
+namespace {
+
+struct References {
+  std::unordered_set<const BmDbObject*> used;
+  std::unordered_set<std::wstring> style_names;  ///< folded names of text styles entities name
+};
+
+bool names_text_style(const BmDbEntity& e) {
+  std::string_view t = e.dxfName();
+  return t == "TEXT" || t == "MTEXT" || t == "ATTRIB" || t == "ATTDEF" || t == "SHAPE";
+}
+
+void mark_entity(const BmDbEntity& e, References& refs, bool want_styles) {
+  refs.used.insert(Access::layer(e));
+  refs.used.insert(Access::linetype(e));
+  if (want_styles && names_text_style(e)) {
+    brimlo::dxf::Tokenizer tok(Access::span(e));
+    brimlo::dxf::RawTag tag;
+    while (!tok.at_end() && tok.next(tag) == Brim::eOk) {
+      if (tag.code == 1001) break;
+      if (tag.code == 7) refs.style_names.insert(brimlo::text::folded(brimlo::text::widen(tag.value)));
+    }
+  }
+}
+
+void mark_block(const BmDbBlockTableRecord& block, References& refs, bool want_styles) {
+  auto& b = const_cast<BmDbBlockTableRecord&>(block);
+  if (Access::begin(b)) mark_entity(*Access::begin(b), refs, want_styles);
+  if (Access::end(b)) mark_entity(*Access::end(b), refs, want_styles);
+  std::vector<BmDbEntity*> subs;
+  for (BmDbEntity* e : Access::entities(b)) {
+    if (e->isErased()) continue;
+    mark_entity(*e, refs, want_styles);
+    subs.clear();
+    Access::subentities(*e, subs);
+    if (auto* insert = BmDbBlockReference::cast(e)) {
+      for (BmDbAttribute* a : Access::attributes(*insert)) subs.push_back(a);
+      if (BmDbSequenceEnd* end = Access::seqend(*insert)) subs.push_back(end);
+    }
+    for (BmDbEntity* s : subs)
+      if (!s->isErased()) mark_entity(*s, refs, want_styles);
+  }
+}
+
+bool is_dependent(const BmDbSymbolTableRecord& r) {
+  return r.isDependent() || r.name().find(L'|') != std::wstring::npos;
+}
+
+}  // namespace
+
+Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
+  const Store& s = *store_ptr_;
+  bool want_styles = false;
+  for (const BmDbObjectId& id : ids)
+    if (id.database() == this && BmDbTextStyleTableRecord::cast(id.object_())) want_styles = true;
+
+  References refs;
+  if (s.block_table)
+    for (BmDbSymbolTableRecord* r : Access::records(*s.block_table))
+      if (!r->isErased()) mark_block(static_cast<BmDbBlockTableRecord&>(*r), refs, want_styles);
+  if (s.layer_table)
+    for (BmDbSymbolTableRecord* r : Access::records(*s.layer_table))
+      if (!r->isErased()) refs.used.insert(Access::linetype(static_cast<BmDbLayerTableRecord&>(*r)));
+  if (s.linetype_table)
+    for (BmDbSymbolTableRecord* r : Access::records(*s.linetype_table)) {
+      if (r->isErased()) continue;
+      for (std::uint64_t h : Access::styles(static_cast<BmDbLinetypeTableRecord&>(*r))) refs.used.insert(s.find(h));
+    }
+
+  auto keep = [&](const BmDbObject* o) -> bool {
+    if (o->database() != this || o->isErased()) return false;  // left as given
+    if (auto* layer = BmDbLayerTableRecord::cast(o)) {
+      return layer->name() == L"0" || layer == s.clayer || equal_ignoring_case(layer->name(), L"Defpoints") ||
+             is_dependent(*layer) || refs.used.count(layer) > 0;
+    }
+    if (auto* lt = BmDbLinetypeTableRecord::cast(o)) {
+      return equal_ignoring_case(lt->name(), L"ByLayer") || equal_ignoring_case(lt->name(), L"ByBlock") ||
+             equal_ignoring_case(lt->name(), L"Continuous") || equal_ignoring_case(lt->name(), s.celtype) ||
+             is_dependent(*lt) || refs.used.count(lt) > 0;
+    }
+    if (auto* style = BmDbTextStyleTableRecord::cast(o)) {
+      return equal_ignoring_case(style->name(), L"Standard") || is_dependent(*style) || refs.used.count(style) > 0 ||
+             refs.style_names.count(brimlo::text::folded(style->name())) > 0;
+    }
+    return false;
+  };
+  for (std::int32_t i = ids.length(); i-- > 0;)
+    if (ids[i].object_() && keep(ids[i].object_())) ids.removeAt(i);
+  return Brim::eOk;
+}

@@ -1,0 +1,257 @@
+// records.cpp - symbol-table records: names, layer properties, blocks.
+#include "brimlo/bm_db_symbol_table_record.h"
+
+#include <cstdlib>
+#include <cwchar>
+
+#include "brimlo/bm_db_database.h"
+#include "brimlo/bm_db_dictionary.h"
+#include "brimlo/bm_db_entity.h"
+#include "brimlo/bm_db_symbol_table.h"
+#include "db/access.h"
+#include "db/store.h"
+#include "db/templates.h"
+#include "dxf/names.h"
+#include "support/text.h"
+
+BMRX_DEFINE_MEMBERS(BmDbSymbolTableRecord, BmDbObject)
+BMRX_DEFINE_MEMBERS(BmDbLayerTableRecord, BmDbSymbolTableRecord)
+BMRX_DEFINE_MEMBERS(BmDbLinetypeTableRecord, BmDbSymbolTableRecord)
+BMRX_DEFINE_MEMBERS(BmDbTextStyleTableRecord, BmDbSymbolTableRecord)
+BMRX_DEFINE_MEMBERS(BmDbRegAppTableRecord, BmDbSymbolTableRecord)
+BMRX_DEFINE_MEMBERS(BmDbViewportTableRecord, BmDbSymbolTableRecord)
+BMRX_DEFINE_MEMBERS(BmDbViewTableRecord, BmDbSymbolTableRecord)
+BMRX_DEFINE_MEMBERS(BmDbUCSTableRecord, BmDbSymbolTableRecord)
+BMRX_DEFINE_MEMBERS(BmDbDimStyleTableRecord, BmDbSymbolTableRecord)
+BMRX_DEFINE_MEMBERS(BmDbBlockTableRecord, BmDbSymbolTableRecord)
+
+using brimlo::db::Access;
+namespace names = brimlo::dxf::names;
+
+Brim::ErrorStatus BmDbSymbolTableRecord::getName(wchar_t*& name) const {
+  name = static_cast<wchar_t*>(std::malloc((name_.size() + 1) * sizeof(wchar_t)));
+  if (!name) return Brim::eOutOfMemory;
+  std::wmemcpy(name, name_.c_str(), name_.size() + 1);
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbSymbolTableRecord::getName(BmString& name) const {
+  name = name_.c_str();
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbSymbolTableRecord::setName(const wchar_t* name) {
+  if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
+  if (!name || !*name) return Brim::eInvalidSymbolTableName;
+  std::wstring_view n(name);
+  if (n.size() > 255 || n.find_first_of(L"<>/\\\":;?*|,=`") != std::wstring_view::npos) return Brim::eInvalidSymbolTableName;
+  if (n.front() == L' ' || n.back() == L' ') return Brim::eInvalidSymbolTableName;
+  if (db_) {
+    brimlo::db::Store& store = db_->store_();
+    auto* table = static_cast<BmDbSymbolTable*>(store.find(owner_));
+    BmDbSymbolTableRecord* other = table ? store.lookup(table, n) : nullptr;
+    if (other && other != this) return Brim::eDuplicateKey;
+    std::wstring old = name_;
+    name_ = name;
+    if (table) store.rename_record(table, this, old);
+  } else {
+    name_ = name;
+  }
+  changed_ |= kChangedName;
+  return Brim::eOk;
+}
+
+// Layers.
+
+#define BM_SET(field, value, bit)                                                                  \
+  if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;                        \
+  field = value;                                                                                   \
+  changed_ |= bit;                                                                                 \
+  return Brim::eOk
+
+static std::int16_t with_flag(std::int16_t flags, int bit, bool on) {
+  return static_cast<std::int16_t>(on ? (flags | bit) : (flags & ~bit));
+}
+
+Brim::ErrorStatus BmDbLayerTableRecord::setIsOff(bool off) { BM_SET(off_, off, kChangedColor); }
+Brim::ErrorStatus BmDbLayerTableRecord::setIsFrozen(bool frozen) {
+  if (frozen && db_ && db_->store_().clayer == this) return Brim::eCannotBeCurrent;
+  BM_SET(flags_, with_flag(flags_, 1, frozen), kChangedFlags);
+}
+Brim::ErrorStatus BmDbLayerTableRecord::setIsLocked(bool locked) { BM_SET(flags_, with_flag(flags_, 4, locked), kChangedFlags); }
+Brim::ErrorStatus BmDbLayerTableRecord::setVPDFLT(bool frozen) { BM_SET(flags_, with_flag(flags_, 2, frozen), kChangedFlags); }
+Brim::ErrorStatus BmDbLayerTableRecord::setIsPlottable(bool plottable) { BM_SET(plottable_, plottable, kChangedPlottable); }
+
+Brim::ErrorStatus BmDbLayerTableRecord::setColor(const BmCmColor& color) {
+  if (color.isByLayer() || color.isByBlock() || color.isNone()) return Brim::eInvalidInput;
+  BM_SET(color_, color, kChangedColor);
+}
+
+BmDbObjectId BmDbLayerTableRecord::linetypeObjectId() const {
+  return linetype_ ? linetype_->objectId() : BmDbObjectId();
+}
+
+Brim::ErrorStatus BmDbLayerTableRecord::setLinetypeObjectId(BmDbObjectId id) {
+  BmDbObject* lt = id.object_();
+  if (!lt || !lt->isKindOf(BmDbLinetypeTableRecord::desc())) return Brim::eInvalidInput;
+  if (db_ && lt->database() != db_) return Brim::eWrongDatabase;
+  if (lt->isErased()) return Brim::eWasErased;
+  BM_SET(linetype_, lt, kChangedLinetype);
+}
+
+Brim::ErrorStatus BmDbLayerTableRecord::setLineWeight(BmDb::LineWeight weight) {
+  // A layer's own weight cannot defer to a layer or block.
+  if (!BmDb::isValidLineWeight(weight) || weight == BmDb::kLnWtByLayer || weight == BmDb::kLnWtByBlock)
+    return Brim::eInvalidInput;
+  BM_SET(lineWeight_, weight, kChangedLineWeight);
+}
+
+Brim::ErrorStatus BmDbLayerTableRecord::setTransparency(const BmCmTransparency& transparency) {
+  if (transparency.isInvalid()) return Brim::eInvalidInput;
+  BM_SET(transparency_, transparency, kChangedTransparency);
+}
+
+Brim::ErrorStatus BmDbLayerTableRecord::plotStyleName(BmString& name) const {
+  if (!db_) return Brim::eNotInDatabase;
+  std::wstring n = db_->store_().plot_style_name(plotStyle_);
+  if (n.empty()) return Brim::eKeyNotFound;
+  name = n.c_str();
+  return Brim::eOk;
+}
+
+BmString BmDbLayerTableRecord::plotStyleName() const {
+  BmString name;
+  (void)plotStyleName(name);
+  return name;
+}
+
+BmDbObjectId BmDbLayerTableRecord::plotStyleNameId() const {
+  return db_ ? BmDbObjectId(db_->store_().find(plotStyle_)) : BmDbObjectId();
+}
+
+Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(const wchar_t* name) {
+  if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
+  if (!name || !*name) return Brim::eInvalidInput;
+  if (!db_) return Brim::eNotInDatabase;
+  std::uint64_t handle = db_->store_().plot_style_handle(name, true);
+  if (handle == 0) return Brim::eKeyNotFound;
+  plotStyle_ = handle;
+  changed_ |= kChangedPlotStyle;
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(BmDbObjectId placeholderId) {
+  if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
+  if (!placeholderId.object_() || !placeholderId.object_()->isKindOf(BmDbPlaceHolder::desc())) return Brim::eInvalidInput;
+  plotStyle_ = placeholderId.handle().value();
+  changed_ |= kChangedPlotStyle;
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbLayerTableRecord::eraseBlocked() const {
+  const brimlo::db::Store& store = db_->store_();
+  if (name_ == L"0" || store.clayer == this) return Brim::eCannotBeErasedByCaller;
+  return Brim::eOk;
+}
+
+// Linetypes, text styles, applications.
+
+std::vector<BmDbObjectId> BmDbLinetypeTableRecord::textStyleIds() const {
+  std::vector<BmDbObjectId> ids;
+  if (!db_) return ids;
+  for (std::uint64_t h : styles_)
+    if (BmDbObject* o = db_->store_().find(h)) ids.push_back(o->objectId());
+  return ids;
+}
+
+Brim::ErrorStatus BmDbLinetypeTableRecord::eraseBlocked() const {
+  using brimlo::text::equal_ignoring_case;
+  if (equal_ignoring_case(name_, L"BYLAYER") || equal_ignoring_case(name_, L"BYBLOCK") ||
+      equal_ignoring_case(name_, L"CONTINUOUS"))
+    return Brim::eCannotBeErasedByCaller;
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbTextStyleTableRecord::eraseBlocked() const {
+  return brimlo::text::equal_ignoring_case(name_, L"Standard") ? Brim::eCannotBeErasedByCaller : Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbRegAppTableRecord::eraseBlocked() const {
+  return brimlo::text::equal_ignoring_case(name_, names::kHostApp) ? Brim::eCannotBeErasedByCaller : Brim::eOk;
+}
+
+// Blocks.
+
+bool BmDbBlockTableRecord::isLayout() const { return db_ && db_->store_().is_layout_block(this); }
+
+BmDbObjectId BmDbBlockTableRecord::getLayoutId() const {
+  return db_ ? BmDbObjectId(db_->store_().find(layout_)) : BmDbObjectId();
+}
+
+static std::int16_t block_flags(const BmDbBlockBegin* begin) {
+  return begin ? Access::block_flags(const_cast<BmDbBlockBegin&>(*begin)) : 0;
+}
+
+bool BmDbBlockTableRecord::isAnonymous() const { return (block_flags(begin_) & 1) || (!name_.empty() && name_[0] == L'*'); }
+bool BmDbBlockTableRecord::isFromExternalReference() const { return (block_flags(begin_) & 4) != 0; }
+bool BmDbBlockTableRecord::isFromOverlayReference() const { return (block_flags(begin_) & 8) != 0; }
+
+bool BmDbBlockTableRecord::hasAttributeDefinitions() const {
+  if (block_flags(begin_) & 2) return true;
+  for (const BmDbEntity* e : entities_)
+    if (!e->isErased() && e->isKindOf(BmDbAttributeDefinition::desc())) return true;
+  return false;
+}
+
+Brim::ErrorStatus BmDbBlockTableRecord::newIterator(BmDbBlockTableRecordIterator*& iterator, bool atBeginning,
+                                                    bool skipDeleted) const {
+  iterator = new BmDbBlockTableRecordIterator(this);
+  iterator->start(atBeginning, skipDeleted);
+  return Brim::eOk;
+}
+
+Brim::ErrorStatus BmDbBlockTableRecord::openBlockBegin(BmDbBlockBegin*& begin, BmDb::OpenMode mode) {
+  begin = nullptr;
+  if (!begin_) return Brim::eKeyNotFound;
+  return bmdbOpenObject(begin, begin_->objectId(), mode);
+}
+
+Brim::ErrorStatus BmDbBlockTableRecord::openBlockEnd(BmDbBlockEnd*& end, BmDb::OpenMode mode) {
+  end = nullptr;
+  if (!end_) return Brim::eKeyNotFound;
+  return bmdbOpenObject(end, end_->objectId(), mode);
+}
+
+Brim::ErrorStatus BmDbBlockTableRecord::eraseBlocked() const {
+  return isLayout() ? Brim::eCannotBeErasedByCaller : Brim::eOk;
+}
+
+void BmDbBlockTableRecordIterator::skip(bool forward) {
+  const auto& entities = block_->entities_;
+  while (index_ >= 0 && index_ < static_cast<long>(entities.size()) && entities[index_]->isErased())
+    index_ += forward ? 1 : -1;
+}
+
+void BmDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
+  index_ = atBeginning ? 0 : static_cast<long>(block_->entities_.size()) - 1;
+  if (skipDeleted) skip(atBeginning);
+}
+
+bool BmDbBlockTableRecordIterator::done() const {
+  return index_ < 0 || index_ >= static_cast<long>(block_->entities_.size());
+}
+
+void BmDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+  if (done()) return;
+  index_ += forward ? 1 : -1;
+  if (skipDeleted) skip(forward);
+}
+
+Brim::ErrorStatus BmDbBlockTableRecordIterator::getEntityId(BmDbObjectId& id) const {
+  if (done()) {
+    id = BmDbObjectId();
+    return Brim::eIteratorDone;
+  }
+  id = block_->entities_[index_]->objectId();
+  return Brim::eOk;
+}

@@ -1,0 +1,140 @@
+// store.cpp - registering objects by handle and looking records up by name.
+#include "db/store.h"
+
+#include "db/access.h"
+#include "dxf/names.h"
+#include "dxf/object_fields.h"
+#include "support/text.h"
+
+namespace brimlo::db {
+
+bool Store::adopt(BmDbObject* object, std::uint64_t handle) {
+  auto [it, inserted] = by_handle.emplace(handle, object);
+  if (!inserted) return false;
+  Access::handle(*object) = handle;
+  Access::db(*object) = db;
+  if (handle >= next_handle) next_handle = handle + 1;
+  return true;
+}
+
+void Store::adopt_new(BmDbObject* object, std::uint64_t owner, std::string text) {
+  owned.emplace_back(object);
+  adopt(object, new_handle());
+  Access::owner(*object) = owner;
+  Access::set_span(*object, keep(std::move(text)));
+  Access::changed(*object) = ~0u;  // every modelled field is written from the object
+  header_changed = true;
+  Access::added(*object);
+}
+
+std::string_view Store::keep(std::string text) {
+  arena.push_back(std::move(text));
+  return arena.back();
+}
+
+const std::wstring* Store::intern(std::wstring_view name) {
+  std::wstring key(name);
+  auto it = name_index.find(key);
+  if (it != name_index.end()) return it->second;
+  names.push_back(key);
+  const std::wstring* stored = &names.back();
+  name_index.emplace(std::move(key), stored);
+  return stored;
+}
+
+BmDbSymbolTableRecord* Store::lookup(const BmDbSymbolTable* table, std::wstring_view name, bool erased_too) const {
+  auto t = table_index.find(table);
+  if (t != table_index.end()) {
+    auto it = t->second.find(text::folded(name));
+    if (it != t->second.end() && (erased_too || !it->second->isErased())) return it->second;
+  }
+  // An erased record may share its name with a live one added later.
+  if (t == table_index.end() || !erased_too) {
+    for (BmDbSymbolTableRecord* r : Access::records(const_cast<BmDbSymbolTable&>(*table)))
+      if (!r->isErased() && text::equal_ignoring_case(r->name(), name)) return r;
+  }
+  return nullptr;
+}
+
+void Store::index_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) {
+  table_index[table][text::folded(record->name())] = record;
+}
+
+void Store::rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record, const std::wstring& old_name) {
+  auto& index = table_index[table];
+  auto it = index.find(text::folded(old_name));
+  if (it != index.end() && it->second == record) index.erase(it);
+  index_record(table, record);
+}
+
+BmDbSymbolTable* Store::table_named(std::string_view dxf_name) const {
+  for (BmDbSymbolTable* t : tables) {
+    std::string_view span = Access::span(*t);
+    (void)span;
+    if (BmDbLayerTable::cast(t) && dxf_name == "LAYER") return t;
+    if (BmDbLinetypeTable::cast(t) && dxf_name == "LTYPE") return t;
+    if (BmDbTextStyleTable::cast(t) && dxf_name == "STYLE") return t;
+    if (BmDbRegAppTable::cast(t) && dxf_name == "APPID") return t;
+    if (BmDbBlockTable::cast(t) && dxf_name == "BLOCK_RECORD") return t;
+  }
+  return nullptr;
+}
+
+BmDbLayerTableRecord* Store::layer_zero() const {
+  return layer_table ? static_cast<BmDbLayerTableRecord*>(lookup(layer_table, L"0")) : nullptr;
+}
+
+BmDbLinetypeTableRecord* Store::linetype_named(std::wstring_view name) const {
+  return linetype_table ? static_cast<BmDbLinetypeTableRecord*>(lookup(linetype_table, name)) : nullptr;
+}
+
+namespace {
+BmDbDictionary* plot_style_dictionary(const Store& store) {
+  if (!store.root) return nullptr;
+  for (const auto& e : Access::entries(*store.root))
+    if (text::equal_ignoring_case(e.name, dxf::names::kPlotStyleDictionary))
+      return BmDbDictionary::cast(store.find(e.handle));
+  return nullptr;
+}
+}  // namespace
+
+std::uint64_t Store::plot_style_handle(std::wstring_view name, bool add) {
+  BmDbDictionary* dict = plot_style_dictionary(*this);
+  if (!dict) return 0;
+  for (const auto& e : Access::entries(*dict))
+    if (text::equal_ignoring_case(e.name, name) && find(e.handle) && !find(e.handle)->isErased()) return e.handle;
+  if (!add) return 0;
+  auto* placeholder = new BmDbPlaceHolder;
+  std::string h = dxf::format_handle(dict->handle().value());
+  adopt_new(placeholder, dict->handle().value(), "  0\nACDBPLACEHOLDER\n  5\n0\n330\n" + h + "\n");
+  Access::type(*placeholder) = "ACDBPLACEHOLDER";
+  objects.push_back(placeholder);
+  Access::entries(*dict).push_back({std::wstring(name), placeholder->handle().value(), 350});
+  Access::changed(*dict) |= Access::kDictEntries;
+  return placeholder->handle().value();
+}
+
+std::wstring Store::plot_style_name(std::uint64_t handle) const {
+  BmDbDictionary* dict = plot_style_dictionary(*this);
+  if (!dict || handle == 0) return {};
+  for (const auto& e : Access::entries(*dict))
+    if (e.handle == handle) return e.name;
+  return {};
+}
+
+bool Store::is_layout_block(const BmDbBlockTableRecord* block) const {
+  const std::wstring& n = block->name();
+  return Access::layout(const_cast<BmDbBlockTableRecord&>(*block)) != 0 ||
+         text::equal_ignoring_case(n, dxf::names::kModelSpaceW) ||
+         (n.size() >= dxf::names::kPaperSpaceW.size() &&
+          text::equal_ignoring_case(n.substr(0, dxf::names::kPaperSpaceW.size()), dxf::names::kPaperSpaceW));
+}
+
+bool Store::entities_in_entities_section(const BmDbBlockTableRecord* block) const {
+  return text::equal_ignoring_case(block->name(), dxf::names::kModelSpaceW) ||
+         text::equal_ignoring_case(block->name(), dxf::names::kPaperSpaceW);
+}
+
+Store& store_of(const BmDbObject& object) { return object.database()->store_(); }
+
+}  // namespace brimlo::db

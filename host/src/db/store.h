@@ -1,0 +1,104 @@
+// store.h - the in-memory store behind a drawing database: the file's bytes,
+// every object by handle, and the order in which sections list them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "brimlo/brimlo_db.h"
+#include "dxf/tag_writer.h"
+
+namespace brimlo::db {
+
+/// One item of extended data as it stands in a file: group code and text.
+struct XdataItem {
+  int code;
+  std::string value;
+};
+
+enum class SectionKind { kHeader, kClasses, kTables, kBlocks, kEntities, kObjects, kRaw };
+
+struct Section {
+  SectionKind kind;
+  std::string_view raw;  ///< whole section text, for sections kept as read
+};
+
+/// Case-insensitive index of a table's records by name.
+using NameIndex = std::unordered_map<std::wstring, BmDbSymbolTableRecord*>;
+
+class Store {
+ public:
+  explicit Store(BmDbDatabase* db) : db(db) {}
+
+  BmDbObject* find(std::uint64_t handle) const {
+    auto it = by_handle.find(handle);
+    return it == by_handle.end() ? nullptr : it->second;
+  }
+  /// Takes ownership; false when the handle is taken.
+  bool adopt(BmDbObject* object, std::uint64_t handle);
+  /// Adds a new object under the next free handle; it keeps generated text.
+  void adopt_new(BmDbObject* object, std::uint64_t owner, std::string text);
+  std::uint64_t new_handle() { return next_handle++; }
+  /// Keeps text for the life of the store (generated and cloned objects).
+  std::string_view keep(std::string text);
+  const std::wstring* intern(std::wstring_view name);
+
+  BmDbSymbolTableRecord* lookup(const BmDbSymbolTable* table, std::wstring_view name, bool erased_too = false) const;
+  void index_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record);
+  void rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record, const std::wstring& old_name);
+
+  BmDbSymbolTable* table_named(std::string_view dxf_name) const;
+  BmDbLayerTableRecord* layer_zero() const;
+  BmDbLinetypeTableRecord* linetype_named(std::wstring_view name) const;
+  /// The plot-style placeholder of that name, added when absent.
+  std::uint64_t plot_style_handle(std::wstring_view name, bool add);
+  std::wstring plot_style_name(std::uint64_t handle) const;
+  bool is_layout_block(const BmDbBlockTableRecord* block) const;
+  /// Model space and the active paper space keep their entities in ENTITIES.
+  bool entities_in_entities_section(const BmDbBlockTableRecord* block) const;
+
+  BmDbDatabase* db;
+  std::string bytes;  ///< the file's text (UTF-8); object spans point into it
+  std::deque<std::string> arena;
+  std::deque<std::wstring> names;
+  std::unordered_map<std::wstring, const std::wstring*> name_index;
+  std::vector<std::unique_ptr<BmDbObject>> owned;
+  std::unordered_map<std::uint64_t, BmDbObject*> by_handle;
+  std::uint64_t next_handle = 1;
+
+  // The file's structure, in file order.
+  std::vector<Section> sections;
+  std::vector<BmDbSymbolTable*> tables;
+  std::unordered_map<const BmDbSymbolTable*, NameIndex> table_index;
+  std::vector<BmDbBlockTableRecord*> blocks;  ///< BLOCKS section order
+  std::vector<BmDbEntity*> entities;          ///< top-level entities of the ENTITIES section
+  std::vector<BmDbObject*> objects;           ///< OBJECTS section order
+  BmDbDictionary* root = nullptr;
+
+  BmDbLayerTable* layer_table = nullptr;
+  BmDbLinetypeTable* linetype_table = nullptr;
+  BmDbTextStyleTable* style_table = nullptr;
+  BmDbRegAppTable* regapp_table = nullptr;
+  BmDbBlockTable* block_table = nullptr;
+
+  // Header variables the host models.
+  std::string release = "AC1032";
+  std::string codepage = "ANSI_1252";
+  std::uint64_t file_handseed = 0;
+  BmDbLayerTableRecord* clayer = nullptr;
+  std::wstring celtype = L"ByLayer";
+  bool color_dependent = true;  ///< $PSTYLEMODE 1
+  bool header_changed = false;
+
+  dxf::LineStyle style;
+  std::wstring filename;
+  std::unordered_set<std::wstring> xdata_apps;  ///< folded names of applications used by extended data
+};
+
+}  // namespace brimlo::db

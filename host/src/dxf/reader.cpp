@@ -1,0 +1,520 @@
+// reader.cpp - reads the sections of a DXF file into a store: header
+// variables, tables, blocks, entities and objects, each object keeping the
+// span of text it was read from.
+#include "dxf/reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "db/access.h"
+#include "db/store.h"
+#include "dxf/names.h"
+#include "dxf/object_fields.h"
+#include "dxf/tokenizer.h"
+#include "support/text.h"
+
+namespace brimlo::dxf {
+
+using db::Access;
+
+namespace {
+
+class Parser {
+ public:
+  Parser(db::Store& store, std::string_view text) : store_(store), text_(text), tok_(text) {}
+
+  ReadResult run();
+
+ private:
+  [[nodiscard]] bool next(RawTag& tag) {
+    Brim::ErrorStatus s = tok_.next(tag);
+    if (s == Brim::eOk) return true;
+    fail(s, s == Brim::eTruncatedFile ? "the file ends inside a section" : "");
+    return false;
+  }
+  void fail(Brim::ErrorStatus status, std::string detail) {
+    if (result_.status != Brim::eOk) return;
+    result_.status = status;
+    result_.line = tok_.line();
+    result_.detail = std::move(detail);
+  }
+  /// Reads the tags of the object that `zero` starts, up to the next code 0.
+  [[nodiscard]] bool read_object(const RawTag& zero, RawTag& next_zero);
+  std::string_view span(const RawTag& from, const RawTag& to) const {
+    return text_.substr(from.offset, to.offset - from.offset);
+  }
+  [[nodiscard]] bool skip_section(RawTag& tag);
+  [[nodiscard]] bool read_header(RawTag& tag);
+  [[nodiscard]] bool read_tables(RawTag& tag);
+  [[nodiscard]] bool read_blocks(RawTag& tag);
+  [[nodiscard]] bool read_entities(RawTag& tag, BmDbBlockTableRecord* block);
+  [[nodiscard]] bool read_objects(RawTag& tag);
+  /// Reads one entity and, for INSERT and POLYLINE, the entities that follow it.
+  [[nodiscard]] bool read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<BmDbEntity*>& out);
+  BmDbObject* make(const RawTag& zero, const RawTag& next_zero);
+  [[nodiscard]] bool finish();
+  BmDbBlockTableRecord* block_for_entities_section(const BmDbEntity& entity) const;
+  bool has_cycle() const;
+
+  db::Store& store_;
+  std::string_view text_;
+  Tokenizer tok_;
+  ReadResult result_;
+  std::vector<RawTag> tags_;
+  Pending pending_;
+  std::vector<BmDbObject*> unhandled_;  ///< objects read without a handle
+  std::vector<BmDbEntity*> loose_;      ///< ENTITIES entities, placed once blocks are known
+  std::uint64_t max_handle_ = 0;
+  std::wstring clayer_name_;
+};
+
+bool is(const RawTag& tag, int code, std::string_view value) { return tag.code == code && tag.value == value; }
+
+bool Parser::read_object(const RawTag& zero, RawTag& next_zero) {
+  (void)zero;
+  tags_.clear();
+  for (;;) {
+    if (!next(next_zero)) return false;
+    if (next_zero.code == 0) return true;
+    tags_.push_back(next_zero);
+  }
+}
+
+BmDbObject* Parser::make(const RawTag& zero, const RawTag& next_zero) {
+  BmDbObject* object = create_object(zero.value, tags_);
+  store_.owned.emplace_back(object);
+  Access::type(*object) = zero.value;
+  Access::set_span(*object, span(zero, next_zero));
+  Access::db(*object) = store_.db;
+  std::uint64_t handle = 0, owner = 0;
+  if (!read_identity(zero.value, tags_, handle, owner)) {
+    fail(Brim::eBadDxfValue, "malformed handle in " + std::string(zero.value));
+    return nullptr;
+  }
+  Access::owner(*object) = owner;
+  if (handle == 0) {
+    unhandled_.push_back(object);
+  } else {
+    if (!store_.adopt(object, handle)) {
+      fail(Brim::eDuplicateHandle, "handle " + format_handle(handle) + " is used twice");
+      return nullptr;
+    }
+    max_handle_ = std::max(max_handle_, handle);
+  }
+  std::string reason;
+  if (!load_fields(*object, tags_, store_, pending_, reason)) {
+    fail(Brim::eBadDxfValue, reason);
+    return nullptr;
+  }
+  return object;
+}
+
+bool Parser::skip_section(RawTag& tag) {
+  while (!is(tag, 0, "ENDSEC"))
+    if (!next(tag)) return false;
+  return next(tag);
+}
+
+bool Parser::read_header(RawTag& tag) {
+  std::string_view var;
+  while (!is(tag, 0, "ENDSEC")) {
+    if (tag.code == 9) {
+      var = tag.value;
+    } else if (var == names::kVarRelease && tag.code == 1) {
+      store_.release = std::string(tag.value);
+    } else if (var == names::kVarCodepage && tag.code == 3) {
+      store_.codepage = std::string(tag.value);
+    } else if (var == names::kVarHandseed && tag.code == 5) {
+      if (!parse_handle(tag.value, store_.file_handseed)) {
+        fail(Brim::eBadDxfValue, "malformed handle seed");
+        return false;
+      }
+    } else if (var == names::kVarClayer && tag.code == 8) {
+      clayer_name_ = text::widen(tag.value);  // resolved once the layer table is read
+    } else if (var == names::kVarCeltype && tag.code == 6) {
+      store_.celtype = text::widen(tag.value);
+    } else if (var == names::kVarPlotStyleMode && tag.code == 290) {
+      store_.color_dependent = tag.value.find('1') != std::string_view::npos;
+    }
+    if (!next(tag)) return false;
+  }
+  return next(tag);
+}
+
+bool Parser::read_tables(RawTag& tag) {
+  while (!is(tag, 0, "ENDSEC")) {
+    if (!is(tag, 0, "TABLE")) {
+      fail(Brim::eBadDxfStructure, "expected TABLE, found " + std::string(tag.value));
+      return false;
+    }
+    RawTag zero = tag;
+    if (!read_object(zero, tag)) return false;
+    std::string_view table_name;
+    for (const RawTag& t : tags_)
+      if (t.code == 2) { table_name = t.value; break; }
+    BmDbSymbolTable* table = create_table(table_name);
+    store_.owned.emplace_back(table);
+    Access::type(*table) = zero.value;
+    Access::set_span(*table, span(zero, tag));
+    Access::db(*table) = store_.db;
+    std::uint64_t handle = 0, owner = 0;
+    if (!read_identity(zero.value, tags_, handle, owner)) {
+      fail(Brim::eBadDxfValue, "malformed handle of table " + std::string(table_name));
+      return false;
+    }
+    Access::owner(*table) = owner;
+    if (handle == 0) unhandled_.push_back(table);
+    else if (!store_.adopt(table, handle)) {
+      fail(Brim::eDuplicateHandle, "handle " + format_handle(handle) + " is used twice");
+      return false;
+    }
+    max_handle_ = std::max(max_handle_, handle);
+    store_.tables.push_back(table);
+    if (table_name == "LAYER") store_.layer_table = static_cast<BmDbLayerTable*>(table);
+    else if (table_name == "LTYPE") store_.linetype_table = static_cast<BmDbLinetypeTable*>(table);
+    else if (table_name == "STYLE") store_.style_table = static_cast<BmDbTextStyleTable*>(table);
+    else if (table_name == "APPID") store_.regapp_table = static_cast<BmDbRegAppTable*>(table);
+    else if (table_name == "BLOCK_RECORD") store_.block_table = static_cast<BmDbBlockTable*>(table);
+    while (!is(tag, 0, "ENDTAB")) {
+      if (tag.code != 0 || tag.value == "ENDSEC" || tag.value == "EOF" || tag.value == "TABLE") {
+        fail(Brim::eBadDxfStructure, "table " + std::string(table_name) + " lacks its ENDTAB");
+        return false;
+      }
+      RawTag rec_zero = tag;
+      if (!read_object(rec_zero, tag)) return false;
+      BmDbObject* object = make(rec_zero, tag);
+      if (!object) return false;
+      auto* record = BmDbSymbolTableRecord::cast(object);
+      if (!record) {
+        fail(Brim::eBadDxfStructure, std::string(rec_zero.value) + " in table " + std::string(table_name));
+        return false;
+      }
+      Access::records(*table).push_back(record);
+      store_.index_record(table, record);
+    }
+    if (!read_object(tag, tag)) return false;  // ENDTAB carries no tags of its own
+  }
+  if (store_.layer_table && !clayer_name_.empty())
+    store_.clayer = static_cast<BmDbLayerTableRecord*>(store_.lookup(store_.layer_table, clayer_name_));
+  // Layers name their linetypes; the linetype table may come after the layer table.
+  for (auto& [layer, name] : pending_.layer_linetypes) Access::linetype(*layer) = store_.linetype_named(name);
+  pending_.layer_linetypes.clear();
+  return next(tag);
+}
+
+bool Parser::read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<BmDbEntity*>& out) {
+  RawTag next_zero;
+  if (!read_object(zero, next_zero)) return false;
+  BmDbObject* object = make(zero, next_zero);
+  if (!object) return false;
+  auto* entity = BmDbEntity::cast(object);
+  if (!entity) {
+    fail(Brim::eBadDxfStructure, std::string(zero.value) + " is not an entity");
+    return false;
+  }
+  zero = next_zero;
+  auto* insert = BmDbBlockReference::cast(entity);
+  auto* polyline = BmDbPolylineBase::cast(entity);
+  if (insert || polyline) {
+    std::string_view child_type = insert ? "ATTRIB" : "VERTEX";
+    while (zero.value == child_type || zero.value == "SEQEND") {
+      bool is_end = zero.value == "SEQEND";
+      if (!read_object(zero, next_zero)) return false;
+      BmDbObject* child = make(zero, next_zero);
+      if (!child) return false;
+      if (is_end) {
+        auto* end = static_cast<BmDbSequenceEnd*>(child);
+        if (insert) Access::seqend(*insert) = end;
+        else Access::seqend(*polyline) = end;
+      } else if (insert) {
+        Access::attributes(*insert).push_back(static_cast<BmDbAttribute*>(child));
+      } else {
+        auto* vertex = BmDbVertex::cast(child);
+        if (!vertex) { fail(Brim::eBadDxfStructure, "malformed vertex"); return false; }
+        Access::vertices(*polyline).push_back(vertex);
+      }
+      zero = next_zero;
+      if (is_end) break;
+    }
+  }
+  (void)block;
+  out.push_back(entity);
+  return true;
+}
+
+bool Parser::read_blocks(RawTag& tag) {
+  while (!is(tag, 0, "ENDSEC")) {
+    if (!is(tag, 0, "BLOCK")) {
+      fail(Brim::eBadDxfStructure, "expected BLOCK, found " + std::string(tag.value));
+      return false;
+    }
+    RawTag zero = tag;
+    if (!read_object(zero, tag)) return false;
+    auto* begin = static_cast<BmDbBlockBegin*>(make(zero, tag));
+    if (!begin) return false;
+    std::wstring name = std::move(pending_.block_begin_name);
+    BmDbBlockTableRecord* record = nullptr;
+    if (BmDbObject* owner = store_.find(Access::owner(*begin))) record = BmDbBlockTableRecord::cast(owner);
+    if (!record && store_.block_table)
+      record = static_cast<BmDbBlockTableRecord*>(store_.lookup(store_.block_table, name));
+    if (!record || Access::begin(*record)) {
+      fail(Brim::eBadDxfStructure, "block " + text::narrow(name) + " has no block record of its own");
+      return false;
+    }
+    Access::begin(*record) = begin;
+    std::vector<BmDbEntity*> entities;
+    while (!is(tag, 0, "ENDBLK")) {
+      if (tag.code != 0 || tag.value == "ENDSEC" || tag.value == "EOF" || tag.value == "BLOCK") {
+        fail(Brim::eBadDxfStructure, "block " + text::narrow(name) + " lacks its ENDBLK");
+        return false;
+      }
+      if (!read_entity(tag, record, entities)) return false;
+    }
+    RawTag end_zero = tag;
+    if (!read_object(end_zero, tag)) return false;
+    auto* end = BmDbBlockEnd::cast(make(end_zero, tag));
+    if (!end) return false;
+    Access::end(*record) = end;
+    for (BmDbEntity* e : entities) {
+      Access::owner(*e) = record->handle().value();
+      Access::entities(*record).push_back(e);
+    }
+    store_.blocks.push_back(record);
+  }
+  return next(tag);
+}
+
+BmDbBlockTableRecord* Parser::block_for_entities_section(const BmDbEntity& entity) const {
+  if (BmDbObject* owner = store_.find(Access::owner(entity)))
+    if (auto* record = BmDbBlockTableRecord::cast(owner)) return record;
+  return nullptr;
+}
+
+bool Parser::read_entities(RawTag& tag, BmDbBlockTableRecord*) {
+  while (!is(tag, 0, "ENDSEC")) {
+    if (tag.code != 0 || tag.value == "EOF" || tag.value == "SECTION") {
+      fail(Brim::eBadDxfStructure, "the ENTITIES section lacks its ENDSEC");
+      return false;
+    }
+    if (!read_entity(tag, nullptr, loose_)) return false;
+  }
+  return next(tag);
+}
+
+bool Parser::read_objects(RawTag& tag) {
+  while (!is(tag, 0, "ENDSEC")) {
+    if (tag.code != 0 || tag.value == "EOF" || tag.value == "SECTION") {
+      fail(Brim::eBadDxfStructure, "the OBJECTS section lacks its ENDSEC");
+      return false;
+    }
+    RawTag zero = tag;
+    if (!read_object(zero, tag)) return false;
+    BmDbObject* object = make(zero, tag);
+    if (!object) return false;
+    if (store_.objects.empty()) store_.root = BmDbDictionary::cast(object);
+    store_.objects.push_back(object);
+  }
+  return next(tag);
+}
+
+bool Parser::has_cycle() const {
+  // Depth-first walk of block references; a grey block reached again is a cycle.
+  std::unordered_map<const BmDbBlockTableRecord*, int> colour;
+  std::function<bool(const BmDbBlockTableRecord*)> visit = [&](const BmDbBlockTableRecord* block) {
+    int& c = colour[block];
+    if (c == 1) return true;
+    if (c == 2) return false;
+    c = 1;
+    for (BmDbEntity* e : Access::entities(*block)) {
+      auto* insert = BmDbBlockReference::cast(e);
+      if (!insert) continue;
+      auto* target = BmDbBlockTableRecord::cast(store_.find(Access::block(*insert)));
+      if (target && visit(target)) return true;
+    }
+    colour[block] = 2;
+    return false;
+  };
+  for (const BmDbBlockTableRecord* block : store_.blocks)
+    if (visit(block)) return true;
+  return false;
+}
+
+bool Parser::finish() {
+  for (BmDbEntity* e : loose_) {
+    BmDbBlockTableRecord* block = block_for_entities_section(*e);
+    if (!block && Access::owner(*e) != 0) {
+      fail(Brim::eDanglingHandle, "entity " + format_handle(e->handle().value()) + " names a missing owner");
+      return false;
+    }
+    if (!block) {
+      // Files without owners: paper-space flag 67 decides, as the file's own layout did.
+      for (BmDbBlockTableRecord* b : store_.blocks)
+        if (text::equal_ignoring_case(b->name(), names::kModelSpaceW)) block = b;
+    }
+    if (!block) {
+      fail(Brim::eBadDxfStructure, "entities without a model space block");
+      return false;
+    }
+    Access::owner(*e) = block->handle().value();
+    Access::entities(*block).push_back(e);
+    store_.entities.push_back(e);
+  }
+  for (auto& [insert, name] : pending_.block_names) {
+    BmDbSymbolTableRecord* record = store_.block_table ? store_.lookup(store_.block_table, name) : nullptr;
+    Access::block(*insert) = record ? record->handle().value() : 0;
+  }
+  if (store_.block_table) {
+    for (BmDbSymbolTableRecord* r : Access::records(*store_.block_table)) {
+      auto* block = static_cast<BmDbBlockTableRecord*>(r);
+      if (!Access::begin(*block)) {
+        fail(Brim::eBadDxfStructure, "block record " + text::narrow(block->name()) + " has no block");
+        return false;
+      }
+      std::uint64_t layout = Access::layout(*block);
+      if (layout != 0 && !store_.find(layout)) {
+        fail(Brim::eDanglingHandle, "block record " + text::narrow(block->name()) + " names a missing layout");
+        return false;
+      }
+    }
+  }
+  for (BmDbObject* o : store_.objects) {
+    if (auto* layout = BmDbLayout::cast(o)) {
+      std::uint64_t block = Access::layout_block(*layout);
+      if (block != 0 && !BmDbBlockTableRecord::cast(store_.find(block))) {
+        fail(Brim::eDanglingHandle, "layout " + text::narrow(layout->getLayoutName()) + " names a missing block");
+        return false;
+      }
+    }
+  }
+  if (has_cycle()) {
+    fail(Brim::eSelfReferencingBlock, "");
+    return false;
+  }
+  store_.next_handle = std::max(store_.file_handseed, max_handle_ + 1);
+  for (BmDbObject* o : unhandled_) {
+    store_.adopt(o, store_.new_handle());
+    Access::changed(*o) |= Access::kChangedIdentity;
+  }
+  if (!unhandled_.empty()) store_.header_changed = true;
+  return true;
+}
+
+ReadResult Parser::run() {
+  RawTag tag;
+  // Comments before the first section are kept as they stand.
+  std::size_t prefix_end = 0;
+  for (;;) {
+    if (tok_.at_end()) {
+      fail(Brim::eNotADrawing, "the file holds no DXF section");
+      return result_;
+    }
+    Brim::ErrorStatus s = tok_.next(tag);
+    if (s != Brim::eOk || (tag.code != 999 && !is(tag, 0, "SECTION"))) {
+      fail(Brim::eNotADrawing, "the file does not start like a DXF file");
+      return result_;
+    }
+    if (tag.code == 0) break;
+    prefix_end = tok_.position();
+  }
+  if (prefix_end > 0) store_.sections.push_back({db::SectionKind::kRaw, text_.substr(0, prefix_end)});
+  bool saw_eof = false;
+  while (!saw_eof) {
+    if (is(tag, 0, "EOF")) {
+      saw_eof = true;
+      break;
+    }
+    if (!is(tag, 0, "SECTION")) {
+      fail(Brim::eBadDxfStructure, "expected SECTION, found " + std::string(tag.value));
+      return result_;
+    }
+    std::uint32_t start = tag.offset;
+    RawTag name;
+    if (!next(name)) return result_;
+    if (name.code != 2) {
+      fail(Brim::eBadDxfStructure, "a section without a name");
+      return result_;
+    }
+    if (!next(tag)) return result_;
+    bool ok = false;
+    db::SectionKind kind = db::SectionKind::kRaw;
+    if (name.value == "HEADER") { kind = db::SectionKind::kHeader; ok = read_header(tag); }
+    else if (name.value == "CLASSES") { kind = db::SectionKind::kClasses; ok = skip_section(tag); }
+    else if (name.value == "TABLES") { kind = db::SectionKind::kTables; ok = read_tables(tag); }
+    else if (name.value == "BLOCKS") { kind = db::SectionKind::kBlocks; ok = read_blocks(tag); }
+    else if (name.value == "ENTITIES") { kind = db::SectionKind::kEntities; ok = read_entities(tag, nullptr); }
+    else if (name.value == "OBJECTS") { kind = db::SectionKind::kObjects; ok = read_objects(tag); }
+    else ok = skip_section(tag);
+    if (!ok) {
+      if (result_.status == Brim::eTruncatedFile && tok_.at_end()) result_.detail = "the file ends inside a section";
+      return result_;
+    }
+    std::size_t end = tok_.at_end() ? text_.size() : tag.offset;
+    store_.sections.push_back({kind, text_.substr(start, end - start)});
+  }
+  if (!saw_eof) {
+    fail(Brim::eMissingEof, "");
+    return result_;
+  }
+  if (!store_.layer_table || !store_.block_table || !store_.linetype_table) {
+    fail(Brim::eBadDxfStructure, "the drawing lacks its layer, linetype or block table");
+    return result_;
+  }
+  if (!finish()) return result_;
+  return result_;
+}
+
+bool detect_release_and_codepage(std::string_view text, std::string& release, std::string& codepage) {
+  // A quick look at the header only: the encoding must be known before parsing.
+  Tokenizer tok(text);
+  RawTag tag;
+  std::string_view var;
+  int seen = 0;
+  while (!tok.at_end() && seen < 2) {
+    if (tok.next(tag) != Brim::eOk) return false;
+    if (is(tag, 0, "ENDSEC")) break;
+    if (tag.code == 9) var = tag.value;
+    else if (var == names::kVarRelease && tag.code == 1) { release = std::string(tag.value); ++seen; }
+    else if (var == names::kVarCodepage && tag.code == 3) { codepage = std::string(tag.value); ++seen; }
+  }
+  return true;
+}
+
+}  // namespace
+
+ReadResult parse(std::string bytes, db::Store& store) {
+  ReadResult result;
+  if (bytes.empty()) {
+    result.status = Brim::eNotADrawing;
+    result.detail = "the file is empty";
+    return result;
+  }
+  if (Brim::ErrorStatus s = sniff(std::string_view(bytes).substr(0, 64)); s != Brim::eOk) {
+    result.status = s;
+    result.detail = "release " + bytes.substr(0, 6);
+    return result;
+  }
+  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
+    result.status = Brim::eNulCharacter;
+    result.line = 1 + std::count(static_cast<const char*>(bytes.data()), static_cast<const char*>(nul), '\n');
+    return result;
+  }
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  std::string release, codepage;
+  detect_release_and_codepage(bytes, release, codepage);
+  bool ascii_only = std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (!ascii_only && !release.empty() && release < names::kFirstUtf8Release) {
+    std::string converted;
+    if (text::codepage_to_utf8(codepage.empty() ? "ANSI_1252" : codepage, bytes, converted)) bytes.swap(converted);
+  }
+  store.bytes = std::move(bytes);
+  std::string_view text(store.bytes);
+  std::size_t first_nl = text.find('\n');
+  std::string_view first_line = text.substr(0, first_nl);
+  store.style.crlf = !first_line.empty() && first_line.back() == '\r';
+  store.style.padded = !first_line.empty() && first_line.front() == ' ';
+  Parser parser(store, text);
+  return parser.run();
+}
+
+}  // namespace brimlo::dxf

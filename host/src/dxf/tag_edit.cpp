@@ -1,0 +1,146 @@
+// tag_edit.cpp - editing an object's tags in place.
+#include "dxf/tag_edit.h"
+
+#include <algorithm>
+
+#include "dxf/tokenizer.h"
+
+namespace brimlo::dxf {
+
+namespace {
+// After the last tag of the first code of `after` that the range holds; else the range's end.
+std::size_t insertion_point(const std::vector<OutTag>& tags, std::size_t b, std::size_t e,
+                            std::initializer_list<int> after) {
+  for (int a : after)
+    for (std::size_t i = e; i > b; --i)
+      if (tags[i - 1].code == a) return i;
+  return e;
+}
+}  // namespace
+
+TagEdit::TagEdit(std::string_view text) {
+  Tokenizer tok(text);
+  RawTag tag;
+  while (!tok.at_end() && tok.next(tag) == Brim::eOk) tags_.push_back({tag.code, tag.value});
+}
+
+std::string_view TagEdit::own(std::string text) {
+  owned_.push_back(std::move(text));
+  return owned_.back();
+}
+
+bool TagEdit::has_subclasses() const {
+  return std::any_of(tags_.begin(), tags_.end(), [](const OutTag& t) { return t.code == 100; });
+}
+
+std::size_t TagEdit::xdata_start() const {
+  for (std::size_t i = 1; i < tags_.size(); ++i)
+    if (tags_[i].code == 1001) return i;
+  return tags_.size();
+}
+
+std::pair<std::size_t, std::size_t> TagEdit::range(std::string_view subclass) const {
+  std::size_t end_all = xdata_start();
+  if (subclass.empty() || !has_subclasses()) return {1, end_all};
+  for (std::size_t i = 1; i < end_all; ++i) {
+    if (tags_[i].code == 100 && tags_[i].value == subclass) {
+      std::size_t e = i + 1;
+      while (e < end_all && tags_[e].code != 100) ++e;
+      return {i + 1, e};
+    }
+  }
+  return {npos, npos};
+}
+
+void TagEdit::set(std::string_view subclass, int code, std::string value, std::initializer_list<int> after) {
+  auto [b, e] = range(subclass);
+  if (b == npos) return;
+  for (std::size_t i = b; i < e; ++i)
+    if (tags_[i].code == code) {
+      tags_[i].value = own(std::move(value));
+      return;
+    }
+  std::size_t at = insertion_point(tags_, b, e, after);
+  tags_.insert(tags_.begin() + static_cast<long>(at), OutTag{code, own(std::move(value))});
+}
+
+void TagEdit::remove(std::string_view subclass, int code) {
+  auto [b, e] = range(subclass);
+  if (b == npos) return;
+  for (std::size_t i = b; i < e; ++i)
+    if (tags_[i].code == code) {
+      tags_.erase(tags_.begin() + static_cast<long>(i));
+      return;
+    }
+}
+
+void TagEdit::replace_all(std::string_view subclass, int code, const std::vector<std::string>& values,
+                          std::initializer_list<int> after) {
+  auto [b, e] = range(subclass);
+  if (b == npos) return;
+  std::size_t first = npos;
+  for (std::size_t i = b; i < e;) {
+    if (tags_[i].code == code) {
+      if (first == npos) first = i;
+      tags_.erase(tags_.begin() + static_cast<long>(i));
+      --e;
+    } else {
+      ++i;
+    }
+  }
+  std::size_t at = first;
+  if (at == npos) at = insertion_point(tags_, b, e, after);
+  std::vector<OutTag> fresh;
+  for (const std::string& v : values) fresh.push_back({code, own(v)});
+  tags_.insert(tags_.begin() + static_cast<long>(at), fresh.begin(), fresh.end());
+}
+
+void TagEdit::set_identity(int handle_code, const std::string& handle, const std::string& owner) {
+  std::size_t end = tags_.size();
+  for (std::size_t i = 1; i < tags_.size(); ++i)
+    if (tags_[i].code == 100 || tags_[i].code == 1001) {
+      end = i;
+      break;
+    }
+  bool handle_done = false, owner_done = false, in_group = false;
+  std::size_t after_groups = 1;
+  for (std::size_t i = 1; i < end; ++i) {
+    OutTag& t = tags_[i];
+    if (t.code == 102) {
+      in_group = !t.value.empty() && t.value.front() == '{';
+      after_groups = i + 1;
+      continue;
+    }
+    if (in_group) continue;
+    if (t.code == handle_code && !handle_done) {
+      t.value = own(handle);
+      handle_done = true;
+      after_groups = std::max(after_groups, i + 1);
+    } else if (t.code == 330 && !owner_done) {
+      t.value = own(owner);
+      owner_done = true;
+    }
+  }
+  if (!handle_done) {
+    tags_.insert(tags_.begin() + 1, OutTag{handle_code, own(handle)});
+    ++after_groups;
+  }
+  if (!owner_done) tags_.insert(tags_.begin() + static_cast<long>(after_groups), OutTag{330, own(owner)});
+}
+
+void TagEdit::drop_xdata() { tags_.resize(xdata_start()); }
+
+void TagEdit::drop_app_groups() {
+  std::vector<OutTag> kept;
+  bool in_group = false;
+  for (const OutTag& t : tags_) {
+    if (t.code == 102) {
+      in_group = !t.value.empty() && t.value.front() == '{';
+      continue;
+    }
+    if (!in_group) kept.push_back(t);
+  }
+  tags_ = std::move(kept);
+}
+
+}  // namespace brimlo::dxf

@@ -1,0 +1,53 @@
+// tag_edit.h - an object's tags, editable in place: modelled values are
+// replaced where they stand, missing ones inserted where the format puts them.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brimlo::dxf {
+
+struct OutTag {
+  int code;
+  std::string_view value;
+};
+
+class TagEdit {
+ public:
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  /// Reads the tags of an object's text (its "0" pair first).
+  explicit TagEdit(std::string_view object_text);
+
+  std::vector<OutTag>& tags() { return tags_; }
+  std::string_view own(std::string text);
+
+  /// Tags of a subclass: after its 100 marker up to the next marker or the
+  /// extended data. An empty name, or a name the object lacks while it has no
+  /// markers at all, gives the whole body.
+  std::pair<std::size_t, std::size_t> range(std::string_view subclass) const;
+  std::size_t xdata_start() const;
+  /// Replaces the first value of code in the range, or inserts it after the
+  /// last tag of one of the codes in `after` (else at the range's end).
+  void set(std::string_view subclass, int code, std::string value, std::initializer_list<int> after);
+  void remove(std::string_view subclass, int code);
+  /// Replaces every value of code in the range by the list, at the place of the first.
+  void replace_all(std::string_view subclass, int code, const std::vector<std::string>& values,
+                   std::initializer_list<int> after);
+  /// Sets the handle (5, or 105) and the owner (330) of the identity part.
+  void set_identity(int handle_code, const std::string& handle, const std::string& owner);
+  /// Drops the extended data, which the caller then writes anew.
+  void drop_xdata();
+  /// Drops application groups (102 {...}) such as reactors.
+  void drop_app_groups();
+  bool has_subclasses() const;
+
+ private:
+  std::vector<OutTag> tags_;
+  std::deque<std::string> owned_;
+};
+
+}  // namespace brimlo::dxf

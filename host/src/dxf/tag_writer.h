@@ -1,0 +1,42 @@
+// tag_writer.h - writes DXF pairs in the drawing's own line style.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brimlo::dxf {
+
+/// Where written bytes go: a file or, in tests, a string.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void append(std::string_view bytes) = 0;
+};
+
+class StringSink : public ByteSink {
+ public:
+  void append(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+/// Line style of a drawing: group codes right-aligned to three columns (or
+/// not) and the line end its file used.
+struct LineStyle {
+  bool padded = true;
+  bool crlf = false;
+};
+
+class TagWriter {
+ public:
+  TagWriter(ByteSink& sink, LineStyle style) : sink_(sink), style_(style) {}
+  void tag(int code, std::string_view value);
+  void raw(std::string_view bytes) { sink_.append(bytes); }
+  const LineStyle& style() const { return style_; }
+
+ private:
+  ByteSink& sink_;
+  LineStyle style_;
+  std::string line_;
+};
+
+}  // namespace brimlo::dxf

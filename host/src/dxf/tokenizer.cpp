@@ -1,0 +1,50 @@
+// tokenizer.cpp - splits DXF text into (group code, value) pairs.
+#include "dxf/tokenizer.h"
+
+#include <cstring>
+
+namespace brimlo::dxf {
+
+bool parse_code(std::string_view line, int& code) {
+  std::size_t b = 0, e = line.size();
+  while (b < e && (line[b] == ' ' || line[b] == '\t')) ++b;
+  while (e > b && (line[e - 1] == ' ' || line[e - 1] == '\t' || line[e - 1] == '\r')) --e;
+  if (b == e) return false;
+  bool negative = line[b] == '-';
+  if (negative) ++b;
+  if (b == e || e - b > 6) return false;
+  int value = 0;
+  for (std::size_t i = b; i < e; ++i) {
+    if (line[i] < '0' || line[i] > '9') return false;
+    value = value * 10 + (line[i] - '0');
+  }
+  code = negative ? -value : value;
+  return true;
+}
+
+bool Tokenizer::read_line(std::string_view& line) {
+  if (pos_ >= text_.size()) return false;
+  const char* start = text_.data() + pos_;
+  std::size_t left = text_.size() - pos_;
+  const void* nl = std::memchr(start, '\n', left);
+  std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : left;
+  pos_ += nl ? len + 1 : len;
+  if (len > 0 && start[len - 1] == '\r') --len;
+  too_long_ = len > kMaxLineLength;
+  line = std::string_view(start, len);
+  ++line_;
+  return true;
+}
+
+Brim::ErrorStatus Tokenizer::next(RawTag& tag) {
+  tag.offset = static_cast<std::uint32_t>(pos_);
+  std::string_view code_line;
+  if (!read_line(code_line)) return Brim::eTruncatedFile;
+  if (too_long_) return Brim::eLineTooLong;
+  if (!parse_code(code_line, tag.code)) return Brim::eBadGroupCode;
+  if (!read_line(tag.value)) return Brim::eOddLineCount;
+  if (too_long_) return Brim::eLineTooLong;
+  return Brim::eOk;
+}
+
+}  // namespace brimlo::dxf

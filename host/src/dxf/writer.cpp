@@ -1,0 +1,371 @@
+// writer.cpp - writes the sections of a store, each object from the text it
+// was read with and its modelled values.
+#include "dxf/writer.h"
+
+#include <cstdio>
+
+#include "db/access.h"
+#include "db/store.h"
+#include "db/templates.h"
+#include "db/xdata.h"
+#include "dxf/names.h"
+#include "dxf/object_fields.h"
+#include "dxf/tag_edit.h"
+#include "support/text.h"
+
+namespace brimlo::dxf {
+
+using db::Access;
+
+namespace {
+
+std::string num(long v) { return std::to_string(v); }
+
+class Writer {
+ public:
+  Writer(const db::Store& store, ByteSink& sink) : store_(store), out_(sink, store.style) {}
+  void run();
+
+ private:
+  void header(std::string_view raw);
+  void tables();
+  void blocks();
+  void entities();
+  void objects();
+  void section_start(std::string_view name) {
+    out_.tag(0, "SECTION");
+    out_.tag(2, name);
+  }
+  void entity(const BmDbEntity* e);
+  void object(const BmDbObject* o);
+  void patch(const BmDbObject& o, TagEdit& edit);
+  void patch_layer(const BmDbLayerTableRecord& r, std::uint32_t changed, TagEdit& edit);
+  void patch_entity(const BmDbEntity& e, std::uint32_t changed, TagEdit& edit);
+  void write_xdata(const std::vector<db::XdataItem>& items);
+
+  const db::Store& store_;
+  TagWriter out_;
+};
+
+std::string_view record_subclass(const BmDbObject& o) {
+  if (BmDbLayerTableRecord::cast(&o)) return names::kSubclassLayer;
+  if (BmDbLinetypeTableRecord::cast(&o)) return names::kSubclassLinetype;
+  if (BmDbTextStyleTableRecord::cast(&o)) return names::kSubclassTextStyle;
+  if (BmDbRegAppTableRecord::cast(&o)) return names::kSubclassRegApp;
+  if (BmDbBlockTableRecord::cast(&o)) return names::kSubclassBlockRecord;
+  return {};
+}
+
+void Writer::patch_layer(const BmDbLayerTableRecord& r, std::uint32_t changed, TagEdit& edit) {
+  auto& rec = const_cast<BmDbLayerTableRecord&>(r);
+  std::string_view sub = names::kSubclassLayer;
+  if (changed & Access::kLayerColor) {
+    const BmCmColor& c = Access::color(rec);
+    int index = c.colorIndex();
+    if (index < 1 || index > 255) index = 7;
+    edit.set(sub, 62, num(Access::off(rec) ? -index : index), {70, 2});
+    if (c.isByColor()) {
+      edit.set(sub, 420, num(static_cast<long>(c.rgb())), {62});
+      if (c.hasBookName()) edit.set(sub, 430, text::narrow(c.bookName() + L"$" + c.colorName()), {420});
+      else edit.remove(sub, 430);
+    } else {
+      edit.remove(sub, 420);
+      edit.remove(sub, 430);
+    }
+  }
+  if (changed & Access::kLayerLinetype) {
+    BmDbObject* lt = Access::linetype(rec);
+    std::wstring name = lt ? static_cast<BmDbLinetypeTableRecord*>(lt)->name() : L"Continuous";
+    edit.set(sub, 6, text::narrow(name), {430, 420, 62});
+  }
+  if (changed & Access::kLayerPlottable) {
+    if (Access::plottable(rec)) edit.remove(sub, 290);
+    else edit.set(sub, 290, "0", {6, 62});
+  }
+  if (changed & Access::kLayerLineWeight) edit.set(sub, 370, num(Access::line_weight(rec)), {290, 6, 62});
+  if ((changed & Access::kLayerPlotStyle) && Access::plot_style(rec) != 0)
+    edit.set(sub, 390, format_handle(Access::plot_style(rec)), {370, 290, 6});
+}
+
+void Writer::patch_entity(const BmDbEntity& e, std::uint32_t changed, TagEdit& edit) {
+  auto& ent = const_cast<BmDbEntity&>(e);
+  std::string_view sub = edit.has_subclasses() ? names::kSubclassEntity : std::string_view();
+  if ((changed & Access::kEntityLayer) && Access::layer(ent))
+    edit.set(sub, 8, text::narrow(Access::layer(ent)->name()), {410, 67});
+  if (changed & Access::kEntityLinetype) {
+    if (BmDbLinetypeTableRecord* lt = Access::linetype(ent)) edit.set(sub, 6, text::narrow(lt->name()), {8});
+    else edit.remove(sub, 6);
+  }
+  if (changed & Access::kEntityColor) {
+    std::int16_t index = Access::color_index(ent);
+    std::uint32_t tc = Access::true_color(ent);
+    if (index == 256 && !(tc & 0x1000000u)) edit.remove(sub, 62);
+    else edit.set(sub, 62, num(index), {347, 6, 8});
+    if (tc & 0x1000000u) edit.set(sub, 420, num(static_cast<long>(tc & 0xFFFFFFu)), {62});
+    else edit.remove(sub, 420);
+    if (const std::wstring* name = Access::color_name(ent)) edit.set(sub, 430, text::narrow(*name), {420});
+    else edit.remove(sub, 430);
+  }
+  if (changed & Access::kEntityTransparency) {
+    const BmCmTransparency& t = Access::transparency(ent);
+    if (t.isByLayer()) edit.remove(sub, 440);
+    else edit.set(sub, 440, num(static_cast<long>(t.serializeOut())), {430, 420, 62, 6, 8});
+  }
+  if (changed & Access::kEntityLineWeight) {
+    BmDb::LineWeight w = Access::line_weight(ent);
+    if (w == BmDb::kLnWtByLayer) edit.remove(sub, 370);
+    else edit.set(sub, 370, num(w), {440, 430, 420, 62, 6, 8});
+  }
+  if (auto* vp = BmDbViewport::cast(&e); vp && (changed & Access::kViewportFrozen)) {
+    std::vector<std::string> handles;
+    for (std::uint64_t h : Access::frozen(*const_cast<BmDbViewport*>(vp))) handles.push_back(format_handle(h));
+    edit.replace_all(names::kSubclassViewport, 331, handles, {72, 51, 50});
+  }
+}
+
+void Writer::patch(const BmDbObject& o, TagEdit& edit) {
+  auto& obj = const_cast<BmDbObject&>(o);
+  std::uint32_t changed = Access::changed(o);
+  if (changed & Access::kChangedIdentity) {
+    int handle_code = o.dxfName() == "DIMSTYLE" ? 105 : 5;
+    edit.set_identity(handle_code, format_handle(o.handle().value()), format_handle(Access::owner(o)));
+  }
+  if (auto* table = BmDbSymbolTable::cast(&o); table && (changed & db::kChangedTableCount)) {
+    long count = 0;
+    for (BmDbSymbolTableRecord* r : Access::records(*const_cast<BmDbSymbolTable*>(table)))
+      if (!r->isErased()) ++count;
+    edit.set(names::kSubclassSymbolTable, 70, num(count), {100});
+  }
+  if (auto* record = BmDbSymbolTableRecord::cast(&o)) {
+    auto& rec = const_cast<BmDbSymbolTableRecord&>(*record);
+    std::string_view sub = edit.has_subclasses() ? record_subclass(o) : std::string_view();
+    if (changed & Access::kRecordName) edit.set(sub, 2, text::narrow(Access::name(rec)), {});
+    if ((changed & Access::kRecordFlags) && !BmDbBlockTableRecord::cast(&o))
+      edit.set(sub, 70, num(Access::flags(rec)), {2});
+  }
+  if (auto* layer = BmDbLayerTableRecord::cast(&o)) patch_layer(*layer, changed, edit);
+  if (auto* lt = BmDbLinetypeTableRecord::cast(&o); lt && (changed & Access::kLinetypeStyles)) {
+    // Dash definitions keep their places; only the style handles are renamed.
+    const auto& styles = Access::styles(*const_cast<BmDbLinetypeTableRecord*>(lt));
+    std::size_t k = 0;
+    for (OutTag& t : edit.tags())
+      if (t.code == 340 && k < styles.size()) t.value = edit.own(format_handle(styles[k++]));
+  }
+  if (auto* entity = BmDbEntity::cast(&o)) patch_entity(*entity, changed, edit);
+  if (auto* dict = BmDbDictionary::cast(&o); dict && (changed & Access::kDictEntries)) {
+    auto [b, e] = edit.range(names::kSubclassDictionary);
+    if (b != TagEdit::npos) {
+      auto& tags = edit.tags();
+      std::vector<OutTag> kept(tags.begin(), tags.begin() + static_cast<long>(b));
+      for (std::size_t i = b; i < e; ++i)
+        if (tags[i].code != 3 && tags[i].code != 350 && tags[i].code != 360) kept.push_back(tags[i]);
+      for (const auto& entry : Access::entries(*const_cast<BmDbDictionary*>(dict))) {
+        kept.push_back({3, edit.own(text::narrow(entry.name))});
+        kept.push_back({entry.code, edit.own(format_handle(entry.handle))});
+      }
+      kept.insert(kept.end(), tags.begin() + static_cast<long>(e), tags.end());
+      tags = std::move(kept);
+    }
+  }
+  (void)obj;
+}
+
+void Writer::write_xdata(const std::vector<db::XdataItem>& items) {
+  for (const db::XdataItem& item : items) {
+    if (item.code >= 1010 && item.code <= 1013) {
+      std::string_view v = item.value;
+      for (int k = 0; k < 3; ++k) {
+        std::size_t nl = v.find('\n');
+        out_.tag(item.code + 10 * k, v.substr(0, nl));
+        v = nl == std::string_view::npos ? std::string_view() : v.substr(nl + 1);
+      }
+    } else {
+      out_.tag(item.code, item.value);
+    }
+  }
+}
+
+void Writer::object(const BmDbObject* o) {
+  if (o->isErased()) return;
+  std::uint32_t changed = Access::changed(*o);
+  if (changed == 0) {
+    out_.raw(Access::span(*o));
+    return;
+  }
+  TagEdit edit(Access::span(*o));
+  patch(*o, edit);
+  bool layer_transparency = BmDbLayerTableRecord::cast(o) && (changed & Access::kLayerTransparency);
+  bool new_xdata = (changed & Access::kChangedXdata) || layer_transparency;
+  if (new_xdata) edit.drop_xdata();
+  for (const OutTag& t : edit.tags()) out_.tag(t.code, t.value);
+  if (!new_xdata) return;
+  std::vector<db::XdataItem> items = Access::xdata_items(*o);
+  if (layer_transparency) {
+    // Layer transparency is stored as extended data of its own application.
+    std::vector<db::XdataItem> kept;
+    bool skip = false;
+    for (db::XdataItem& item : items) {
+      if (item.code == 1001) skip = item.value == names::kTransparencyAppUtf8;
+      if (!skip) kept.push_back(std::move(item));
+    }
+    auto& layer = *const_cast<BmDbLayerTableRecord*>(static_cast<const BmDbLayerTableRecord*>(o));
+    const BmCmTransparency& t = Access::transparency(layer);
+    if (t.isByAlpha()) {
+      kept.push_back({1001, std::string(names::kTransparencyAppUtf8)});
+      kept.push_back({1071, num(static_cast<long>(t.serializeOut()))});
+    }
+    items = std::move(kept);
+  }
+  write_xdata(items);
+}
+
+void Writer::entity(const BmDbEntity* e) {
+  object(e);
+  auto* entity = const_cast<BmDbEntity*>(e);
+  if (auto* insert = BmDbBlockReference::cast(entity)) {
+    for (BmDbAttribute* a : Access::attributes(*insert)) object(a);
+    if (BmDbSequenceEnd* end = Access::seqend(*insert)) object(end);
+  } else if (auto* polyline = BmDbPolylineBase::cast(entity)) {
+    for (BmDbVertex* v : Access::vertices(*polyline)) object(v);
+    if (BmDbSequenceEnd* end = Access::seqend(*polyline)) object(end);
+  }
+}
+
+void Writer::header(std::string_view raw) {
+  TagEdit edit(raw);
+  auto& tags = edit.tags();
+  std::string seed = format_handle(store_.next_handle);
+  std::string clayer = store_.clayer ? text::narrow(store_.clayer->name()) : "0";
+  std::string mode = store_.color_dependent ? "1" : "0";
+  struct Var {
+    std::string_view name;
+    int code;
+    std::string value;
+    bool seen;
+  };
+  std::vector<Var> vars = {{names::kVarRelease, 1, std::string(names::kCurrentRelease), false},
+                           {names::kVarHandseed, 5, seed, false},
+                           {names::kVarClayer, 8, clayer, false},
+                           {names::kVarPlotStyleMode, 290, mode, false}};
+  bool changed = false;
+  Var* current = nullptr;
+  for (OutTag& t : tags) {
+    if (t.code == 9) {
+      current = nullptr;
+      for (Var& v : vars)
+        if (t.value == v.name) current = &v;
+      continue;
+    }
+    if (current && t.code == current->code && !current->seen) {
+      current->seen = true;
+      if (t.value != current->value) {
+        t.value = current->value;
+        changed = true;
+      }
+    }
+  }
+  std::vector<OutTag> extra;
+  for (Var& v : vars)
+    if (!v.seen) {
+      extra.push_back({9, v.name});
+      extra.push_back({v.code, v.value});
+      changed = true;
+    }
+  if (!changed) {
+    out_.raw(raw);
+    return;
+  }
+  // The section's last pair is its ENDSEC.
+  if (!tags.empty() && tags.back().code == 0) tags.insert(tags.end() - 1, extra.begin(), extra.end());
+  for (const OutTag& t : tags) out_.tag(t.code, t.value);
+}
+
+void Writer::tables() {
+  section_start("TABLES");
+  for (const BmDbSymbolTable* table : store_.tables) {
+    object(table);
+    for (const BmDbSymbolTableRecord* r : Access::records(*const_cast<BmDbSymbolTable*>(table))) object(r);
+    out_.tag(0, "ENDTAB");
+  }
+  out_.tag(0, "ENDSEC");
+}
+
+void Writer::blocks() {
+  section_start("BLOCKS");
+  for (const BmDbBlockTableRecord* block : store_.blocks) {
+    if (block->isErased()) continue;
+    auto& b = *const_cast<BmDbBlockTableRecord*>(block);
+    if (Access::begin(b)) object(Access::begin(b));
+    if (!store_.entities_in_entities_section(block))
+      for (const BmDbEntity* e : Access::entities(b)) entity(e);
+    if (Access::end(b)) object(Access::end(b));
+  }
+  out_.tag(0, "ENDSEC");
+}
+
+void Writer::entities() {
+  section_start("ENTITIES");
+  for (const BmDbEntity* e : store_.entities) entity(e);
+  out_.tag(0, "ENDSEC");
+}
+
+void Writer::objects() {
+  section_start("OBJECTS");
+  for (const BmDbObject* o : store_.objects) object(o);
+  out_.tag(0, "ENDSEC");
+}
+
+void Writer::run() {
+  for (const db::Section& s : store_.sections) {
+    switch (s.kind) {
+      case db::SectionKind::kHeader: header(s.raw); break;
+      case db::SectionKind::kTables: tables(); break;
+      case db::SectionKind::kBlocks: blocks(); break;
+      case db::SectionKind::kEntities: entities(); break;
+      case db::SectionKind::kObjects: objects(); break;
+      case db::SectionKind::kClasses:
+      case db::SectionKind::kRaw: out_.raw(s.raw); break;
+    }
+  }
+  out_.tag(0, "EOF");
+}
+
+}  // namespace
+
+void prepare_for_write(db::Store& store) {
+  if (store.layer_table) {
+    std::uint64_t normal = 0;
+    for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
+      auto& layer = static_cast<BmDbLayerTableRecord&>(*r);
+      if (Access::plot_style(layer) != 0 && store.find(Access::plot_style(layer))) continue;
+      if (normal == 0) normal = store.plot_style_handle(names::kDefaultPlotStyle, true);
+      if (normal == 0) break;
+      Access::plot_style(layer) = normal;
+      Access::changed(layer) |= Access::kLayerPlotStyle;
+    }
+    for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
+      auto& layer = static_cast<BmDbLayerTableRecord&>(*r);
+      if (!layer.isErased() && Access::transparency(layer).isByAlpha())
+        store.xdata_apps.insert(text::folded(names::kTransparencyApp));
+    }
+  }
+  if (store.regapp_table) {
+    for (const std::wstring& app : store.xdata_apps) {
+      if (store.lookup(store.regapp_table, app)) continue;
+      auto* record = new BmDbRegAppTableRecord;
+      // The folded name is upper case, as application names conventionally are.
+      Access::name(*record) = app == text::folded(names::kTransparencyApp) ? std::wstring(names::kTransparencyApp) : app;
+      store.adopt_new(record, store.regapp_table->handle().value(), db::record_template(*record));
+      Access::records(*store.regapp_table).push_back(record);
+      store.index_record(store.regapp_table, record);
+      Access::changed(*store.regapp_table) |= db::kChangedTableCount;
+    }
+  }
+}
+
+void write(const db::Store& store, ByteSink& sink) {
+  Writer writer(store, sink);
+  writer.run();
+}
+
+}  // namespace brimlo::dxf

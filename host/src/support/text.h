@@ -1,0 +1,20 @@
+// text.h - UTF-8 and wide-string conversion and case folding of names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brimlo::text {
+
+std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view wide);
+/// Upper-case fold used to compare names ignoring case (ASCII, Latin-1,
+/// Latin Extended-A, Greek and Cyrillic).
+wchar_t fold(wchar_t c);
+std::wstring folded(std::wstring_view name);
+bool equal_ignoring_case(std::wstring_view a, std::wstring_view b);
+/// Converts text of a Windows code page ("ANSI_1252", ...) to UTF-8; false
+/// when the code page is unknown or the text does not convert.
+bool codepage_to_utf8(std::string_view codepage, std::string_view in, std::string& out);
+
+}  // namespace brimlo::text
