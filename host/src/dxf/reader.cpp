@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_set>
 
 #include "db/access.h"
 #include "db/store.h"
@@ -67,6 +68,7 @@ class Parser {
   std::vector<BmDbEntity*> loose_;      ///< ENTITIES entities, placed once blocks are known
   std::uint64_t max_handle_ = 0;
   std::wstring clayer_name_;
+  std::unordered_set<std::string_view> seen_apps_;
 };
 
 bool is(const RawTag& tag, int code, std::string_view value) { return tag.code == code && tag.value == value; }
@@ -102,6 +104,8 @@ BmDbObject* Parser::make(const RawTag& zero, const RawTag& next_zero) {
     }
     max_handle_ = std::max(max_handle_, handle);
   }
+  for (const RawTag& t : tags_)
+    if (t.code == 1001 && seen_apps_.insert(t.value).second) store_.xdata_apps.insert(text::folded(text::widen(t.value)));
   std::string reason;
   if (!load_fields(*object, tags_, store_, pending_, reason)) {
     fail(Brim::eBadDxfValue, reason);
