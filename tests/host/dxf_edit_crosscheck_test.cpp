@@ -174,3 +174,36 @@ print('audit.errors=%d' % len(doc.audit().errors))
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DxfEditCrossCheck, DefaultDrawingOpensInOtherPrograms) {
+  if (!have_ezdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  TempDir dir;
+  BmDbDatabase db;
+  fs::path file = dir.path / "new.dxf";
+  ASSERT_EQ(db.saveAs(file.wstring().c_str()), Brim::eOk);
+  auto r = ezdxf_report(file, R"(
+print('version=%s' % doc.dxfversion)
+print('layer0=%s' % ('0' in doc.layers))
+print('linetypes=%s' % sorted(l.dxf.name.upper() for l in doc.linetypes))
+print('styles=%s' % [s.dxf.name for s in doc.styles])
+print('layouts=%s' % doc.layout_names_in_taborder())
+print('plotstyles=%s' % list(doc.rootdict['ACAD_PLOTSTYLENAME'].keys()))
+print('audit.errors=%d' % len(doc.audit().errors))
+)");
+  EXPECT_EQ(r["version"], "AC1032") << r["output"];
+  EXPECT_EQ(r["layer0"], "True");
+  EXPECT_EQ(r["linetypes"], "['BYBLOCK', 'BYLAYER', 'CONTINUOUS']");
+  EXPECT_EQ(r["styles"], "['Standard']");
+  EXPECT_EQ(r["layouts"], "['Model', 'Layout1']");
+  EXPECT_EQ(r["plotstyles"], "['Normal']");
+  EXPECT_EQ(r["audit.errors"], "0") << r["output"];
+
+  if (std::system("command -v librecad >/dev/null 2>&1") != 0) return;
+  std::string cmd = "cd " + dir.path.string() + " && QT_QPA_PLATFORM=offscreen timeout 60 librecad dxf2pdf new.dxf >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_TRUE(fs::exists(dir.path / "new.pdf") && fs::file_size(dir.path / "new.pdf") > 0);
+}
+
+}  // namespace

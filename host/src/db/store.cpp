@@ -43,17 +43,12 @@ const std::wstring* Store::intern(std::wstring_view name) {
 }
 
 BmDbSymbolTableRecord* Store::lookup(const BmDbSymbolTable* table, std::wstring_view name, bool erased_too) const {
+  // The index holds the latest record of each name: adding a record of an erased one's name replaces it.
   auto t = table_index.find(table);
-  if (t != table_index.end()) {
-    auto it = t->second.find(text::folded(name));
-    if (it != t->second.end() && (erased_too || !it->second->isErased())) return it->second;
-  }
-  // An erased record may share its name with a live one added later.
-  if (t == table_index.end() || !erased_too) {
-    for (BmDbSymbolTableRecord* r : Access::records(const_cast<BmDbSymbolTable&>(*table)))
-      if (!r->isErased() && text::equal_ignoring_case(r->name(), name)) return r;
-  }
-  return nullptr;
+  if (t == table_index.end()) return nullptr;
+  auto it = t->second.find(text::folded(name));
+  if (it == t->second.end() || (!erased_too && it->second->isErased())) return nullptr;
+  return it->second;
 }
 
 void Store::index_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) {
@@ -65,19 +60,6 @@ void Store::rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record,
   auto it = index.find(text::folded(old_name));
   if (it != index.end() && it->second == record) index.erase(it);
   index_record(table, record);
-}
-
-BmDbSymbolTable* Store::table_named(std::string_view dxf_name) const {
-  for (BmDbSymbolTable* t : tables) {
-    std::string_view span = Access::span(*t);
-    (void)span;
-    if (BmDbLayerTable::cast(t) && dxf_name == "LAYER") return t;
-    if (BmDbLinetypeTable::cast(t) && dxf_name == "LTYPE") return t;
-    if (BmDbTextStyleTable::cast(t) && dxf_name == "STYLE") return t;
-    if (BmDbRegAppTable::cast(t) && dxf_name == "APPID") return t;
-    if (BmDbBlockTable::cast(t) && dxf_name == "BLOCK_RECORD") return t;
-  }
-  return nullptr;
 }
 
 BmDbLayerTableRecord* Store::layer_zero() const {

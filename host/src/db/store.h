@@ -53,7 +53,6 @@ class Store {
   void index_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record);
   void rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record, const std::wstring& old_name);
 
-  BmDbSymbolTable* table_named(std::string_view dxf_name) const;
   BmDbLayerTableRecord* layer_zero() const;
   BmDbLinetypeTableRecord* linetype_named(std::wstring_view name) const;
   /// The plot-style placeholder of that name, added when absent.
