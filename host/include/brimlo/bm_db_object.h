@@ -45,7 +45,10 @@ class BmDbObject : public BmRxObject {
   /// Ends one opening: a writer or one of the readers. Closing an object that
   /// is not open is refused with eNotOpenForRead.
   Brim::ErrorStatus close();
-  /// Erases (true) or un-erases (false); needs write access.
+  /// Erases (true) or un-erases (false); needs write access. The vertices
+  /// and end marker of a polyline, the attributes and end marker of a block
+  /// reference go with it. A record cannot come back under a name that a
+  /// record added meanwhile holds (eDuplicateKey).
   Brim::ErrorStatus erase(bool erasing = true);
   /// The only reader becomes the writer.
   Brim::ErrorStatus upgradeOpen();

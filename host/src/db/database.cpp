@@ -42,7 +42,6 @@ Brim::ErrorStatus BmDbDatabase::readDwgFile(const wchar_t* fileName, int, bool, 
   Brim::ErrorStatus status = brimlo::io::read_whole_file(path, bytes);
   auto fresh = std::make_unique<Store>(this);
   if (status != Brim::eOk) {
-    store_ptr_->filename.clear();
     lastError_ = brimlo::text::widen(path) + L": " + brimErrorStatusText(status);
     return status;
   }

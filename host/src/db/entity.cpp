@@ -219,8 +219,10 @@ Brim::ErrorStatus BmDbViewport::getFrozenLayerList(BmDbObjectIdArray& ids) const
 }
 
 bool BmDbViewport::isLayerFrozenInViewport(BmDbObjectId layerId) const {
+  // Handles name objects of this drawing only.
+  if (!layerId.object_() || layerId.database() != db_) return false;
   for (std::uint64_t h : frozen_)
-    if (layerId.object_() && h == layerId.handle().value()) return true;
+    if (h == layerId.handle().value()) return true;
   return false;
 }
 
@@ -239,6 +241,9 @@ Brim::ErrorStatus BmDbViewport::freezeLayersInViewport(const BmDbObjectIdArray& 
 
 Brim::ErrorStatus BmDbViewport::thawLayersInViewport(const BmDbObjectIdArray& layerIds) {
   if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
+  for (const BmDbObjectId& id : layerIds) {
+    if (!BmDbLayerTableRecord::cast(id.object_()) || id.database() != db_) return Brim::eInvalidInput;
+  }
   for (const BmDbObjectId& id : layerIds) {
     for (auto it = frozen_.begin(); it != frozen_.end(); ++it)
       if (*it == id.handle().value()) {

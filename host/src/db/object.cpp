@@ -4,6 +4,7 @@
 
 #include "db/access.h"
 #include "db/store.h"
+#include "db/templates.h"
 #include "db/xdata.h"
 #include "support/text.h"
 
@@ -69,8 +70,28 @@ Brim::ErrorStatus BmDbObject::erase(bool erasing) {
   if (erasing == erased_) return erasing ? Brim::eWasErased : Brim::eOk;
   if (erasing)
     if (Brim::ErrorStatus s = eraseBlocked(); s != Brim::eOk) return s;
+  brimlo::db::Store& store = db_->store_();
+  auto* record = BmDbSymbolTableRecord::cast(this);
+  auto* table = record ? BmDbSymbolTable::cast(store.find(owner_)) : nullptr;
+  if (table && !erasing) {
+    // Back under its name, unless a record added meanwhile holds it.
+    if (store.lookup(table, record->name())) return Brim::eDuplicateKey;
+    store.index_record(table, record);
+  }
   erased_ = erasing;
-  db_->store_().header_changed = true;  // table counts change
+  // The table writes its count of live records.
+  if (table) brimlo::db::Access::changed(*table) |= brimlo::db::kChangedTableCount;
+  // The parts of a complex entity go with it: vertices and end marker, attributes.
+  if (auto* entity = BmDbEntity::cast(this)) {
+    std::vector<BmDbEntity*> parts;
+    brimlo::db::Access::subentities(*entity, parts);
+    if (auto* insert = BmDbBlockReference::cast(entity)) {
+      for (BmDbAttribute* a : brimlo::db::Access::attributes(*insert)) parts.push_back(a);
+      if (BmDbSequenceEnd* end = brimlo::db::Access::seqend(*insert)) parts.push_back(end);
+    }
+    for (BmDbEntity* part : parts) brimlo::db::Access::erased(*part) = erasing;
+  }
+  store.header_changed = true;
   return Brim::eOk;
 }
 

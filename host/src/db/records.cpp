@@ -9,6 +9,7 @@
 #include "brimlo/bm_db_entity.h"
 #include "brimlo/bm_db_symbol_table.h"
 #include "db/access.h"
+#include "db/cursor.h"
 #include "db/store.h"
 #include "db/templates.h"
 #include "dxf/names.h"
@@ -143,6 +144,7 @@ Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(const wchar_t* name) {
 Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(BmDbObjectId placeholderId) {
   if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
   if (!placeholderId.object_() || !placeholderId.object_()->isKindOf(BmDbPlaceHolder::desc())) return Brim::eInvalidInput;
+  if (db_ && placeholderId.database() != db_) return Brim::eWrongDatabase;  // its handle means nothing here
   plotStyle_ = placeholderId.handle().value();
   changed_ |= kChangedPlotStyle;
   return Brim::eOk;
@@ -226,25 +228,16 @@ Brim::ErrorStatus BmDbBlockTableRecord::eraseBlocked() const {
   return isLayout() ? Brim::eCannotBeErasedByCaller : Brim::eOk;
 }
 
-void BmDbBlockTableRecordIterator::skip(bool forward) {
-  const auto& entities = block_->entities_;
-  while (index_ >= 0 && index_ < static_cast<long>(entities.size()) && entities[index_]->isErased())
-    index_ += forward ? 1 : -1;
-}
+void BmDbBlockTableRecordIterator::skip(bool forward) { brimlo::db::cursor_skip(block_->entities_, index_, forward); }
 
 void BmDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
-  index_ = atBeginning ? 0 : static_cast<long>(block_->entities_.size()) - 1;
-  if (skipDeleted) skip(atBeginning);
+  brimlo::db::cursor_start(block_->entities_, index_, atBeginning, skipDeleted);
 }
 
-bool BmDbBlockTableRecordIterator::done() const {
-  return index_ < 0 || index_ >= static_cast<long>(block_->entities_.size());
-}
+bool BmDbBlockTableRecordIterator::done() const { return brimlo::db::cursor_done(block_->entities_, index_); }
 
 void BmDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
-  if (done()) return;
-  index_ += forward ? 1 : -1;
-  if (skipDeleted) skip(forward);
+  brimlo::db::cursor_step(block_->entities_, index_, forward, skipDeleted);
 }
 
 Brim::ErrorStatus BmDbBlockTableRecordIterator::getEntityId(BmDbObjectId& id) const {

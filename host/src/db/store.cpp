@@ -58,7 +58,12 @@ void Store::index_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) 
 void Store::rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record, const std::wstring& old_name) {
   auto& index = table_index[table];
   auto it = index.find(text::folded(old_name));
-  if (it != index.end() && it->second == record) index.erase(it);
+  if (it != index.end() && it->second == record) {
+    index.erase(it);
+    // An erased record of the old name is then the latest of it.
+    for (BmDbSymbolTableRecord* r : Access::records(*table))
+      if (r != record && text::equal_ignoring_case(r->name(), old_name)) index_record(table, r);
+  }
   index_record(table, record);
 }
 

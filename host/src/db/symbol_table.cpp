@@ -4,6 +4,7 @@
 #include "brimlo/bm_db_database.h"
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "db/access.h"
+#include "db/cursor.h"
 #include "db/store.h"
 #include "db/templates.h"
 
@@ -75,25 +76,16 @@ Brim::ErrorStatus BmDbSymbolTable::newIterator(BmDbSymbolTableIterator*& iterato
   return Brim::eOk;
 }
 
-void BmDbSymbolTableIterator::skip(bool forward) {
-  const auto& records = table_->records_;
-  while (index_ >= 0 && index_ < static_cast<long>(records.size()) && records[index_]->isErased())
-    index_ += forward ? 1 : -1;
-}
+void BmDbSymbolTableIterator::skip(bool forward) { brimlo::db::cursor_skip(table_->records_, index_, forward); }
 
 void BmDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
-  index_ = atBeginning ? 0 : static_cast<long>(table_->records_.size()) - 1;
-  if (skipDeleted) skip(atBeginning);
+  brimlo::db::cursor_start(table_->records_, index_, atBeginning, skipDeleted);
 }
 
-bool BmDbSymbolTableIterator::done() const {
-  return index_ < 0 || index_ >= static_cast<long>(table_->records_.size());
-}
+bool BmDbSymbolTableIterator::done() const { return brimlo::db::cursor_done(table_->records_, index_); }
 
 void BmDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
-  if (done()) return;
-  index_ += forward ? 1 : -1;
-  if (skipDeleted) skip(forward);
+  brimlo::db::cursor_step(table_->records_, index_, forward, skipDeleted);
 }
 
 Brim::ErrorStatus BmDbSymbolTableIterator::getRecordId(BmDbObjectId& id) const {

@@ -1,6 +1,7 @@
 // xdata.cpp - extended data between its file form (tags) and result-buffer chains.
 #include "db/xdata.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,9 +20,10 @@ bool is_real(int code) { return code >= 1040 && code <= 1042; }
 bool is_text(int code) { return code == 1000 || code == 1001 || code == 1002 || code == 1003 || code == 1005; }
 
 std::string format_real(double v) {
+  // The shortest text that reads back as the same double (16 digits may not).
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.16g", v);
-  std::string s(buf);
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, res.ptr);
   if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
   return s;
 }
