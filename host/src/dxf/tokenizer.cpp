@@ -39,12 +39,15 @@ bool Tokenizer::read_line(std::string_view& line) {
 Brim::ErrorStatus Tokenizer::next(RawTag& tag) {
   tag.offset = static_cast<std::uint32_t>(pos_);
   std::string_view code_line;
-  if (!read_line(code_line)) return Brim::eTruncatedFile;
-  if (too_long_) return Brim::eLineTooLong;
-  if (!parse_code(code_line, tag.code)) return Brim::eBadGroupCode;
-  if (!read_line(tag.value)) return Brim::eOddLineCount;
-  if (too_long_) return Brim::eLineTooLong;
-  return Brim::eOk;
+  Brim::ErrorStatus status = Brim::eOk;
+  if (!read_line(code_line)) status = Brim::eTruncatedFile;
+  else if (too_long_) status = Brim::eLineTooLong;
+  else if (!parse_code(code_line, tag.code)) status = Brim::eBadGroupCode;
+  else if (!read_line(tag.value)) status = Brim::eOddLineCount;
+  else if (too_long_) status = Brim::eLineTooLong;
+  // line_ counts the line to read next; a fault names the last line read.
+  if (status != Brim::eOk && line_ > 1) --line_;
+  return status;
 }
 
 }  // namespace brimlo::dxf
