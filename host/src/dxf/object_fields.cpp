@@ -124,7 +124,7 @@ bool load_entity_common(BmDbEntity& e, std::string_view subclass, const RawTag& 
   }
 }
 
-bool load_layer(BmDbLayerTableRecord& r, const std::vector<RawTag>& tags, db::Store& store, Pending& pending,
+bool load_layer(BmDbLayerTableRecord& r, const std::vector<RawTag>& tags, db::Store&, Pending& pending,
                 std::string& reason) {
   Fail fail{reason};
   bool has_true_color = false;
