@@ -270,7 +270,6 @@ TEST_F(Viewports, BlockTableAndBlockIteration) {
 }
 
 TEST_F(Viewports, EntityWithoutOwnerFollowsItsPaperSpaceFlag) {
-  GTEST_SKIP() << "host/src/dxf/reader.cpp places owner-less entities in model space, ignoring group 67";
   // A drawing of the old kind: entities name no owner.
   std::string entities = "0 LINE\n8 0\n67 1\n10 0.0\n20 0.0\n30 0.0\n11 1.0\n21 0.0\n31 0.0\n";
   auto db = fixture::read(dir_, fixture::drawing({.entities = entities}), "owners.dxf");

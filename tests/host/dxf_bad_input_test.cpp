@@ -223,7 +223,6 @@ TEST_F(DxfBadInput, EachFaultHasItsStatusAndLeavesTheDatabaseAlone) {
 }
 
 TEST_F(DxfBadInput, FaultsTheReaderMisses) {
-  GTEST_SKIP() << "reader.cpp: end after ENDSEC reads as truncated; tables accept records of another type";
   const Case cases[] = {
       // Complete sections, then the end of the file.
       {"missing EOF", [](auto& t) { return t.substr(0, t.size() - pair(0, "EOF").size()); }, Brim::eMissingEof},
@@ -238,7 +237,6 @@ TEST_F(DxfBadInput, FaultsTheReaderMisses) {
 
 // Found by the fuzzer: drawings that read, but whose saved file does not read back as it was.
 TEST_F(DxfBadInput, WhatReadsSavesToWhatReads) {
-  GTEST_SKIP() << "reader.cpp: entities land twice or EOF is kept inside a section kept as read";
   const std::string line = entity_head("LINE", "40", "17") + pair(100, "AcDbLine");
   const std::string extra_section = pair(0, "SECTION") + pair(2, "EXTRA") + pair(0, "ENDSEC");
   const struct {

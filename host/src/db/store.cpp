@@ -1,6 +1,8 @@
 // store.cpp - registering objects by handle and looking records up by name.
 #include "db/store.h"
 
+#include <algorithm>
+
 #include "db/access.h"
 #include "dxf/names.h"
 #include "dxf/object_fields.h"
@@ -96,7 +98,12 @@ std::uint64_t Store::plot_style_handle(std::wstring_view name, bool add) {
   adopt_new(placeholder, dict->handle().value(), "  0\nACDBPLACEHOLDER\n  5\n0\n330\n" + h + "\n");
   Access::type(*placeholder) = "ACDBPLACEHOLDER";
   objects.push_back(placeholder);
-  Access::entries(*dict).push_back({std::wstring(name), placeholder->handle().value(), 350});
+  // An entry of that name whose object is gone is repointed, not repeated.
+  auto& entries = Access::entries(*dict);
+  auto stale = std::find_if(entries.begin(), entries.end(),
+                            [&](const auto& e) { return text::equal_ignoring_case(e.name, name); });
+  if (stale != entries.end()) stale->handle = placeholder->handle().value();
+  else entries.push_back({std::wstring(name), placeholder->handle().value(), 350});
   Access::changed(*dict) |= Access::kDictEntries;
   return placeholder->handle().value();
 }

@@ -44,4 +44,61 @@ inline constexpr std::string_view kSubclassViewport = "AcDbViewport";
 inline constexpr std::string_view kSubclassDictionary = "AcDbDictionary";
 inline constexpr std::string_view kSubclassLayout = "AcDbLayout";
 
+// Releases before R2000 (R12, R13, R14) and what reading them adds.
+inline constexpr std::string_view kFirstLayoutRelease = "AC1015";
+inline constexpr std::string_view kFirstSubclassRelease = "AC1012";
+inline constexpr std::string_view kLegacyModelSpace = "$MODEL_SPACE";
+inline constexpr std::string_view kLegacyPaperSpace = "$PAPER_SPACE";
+inline constexpr std::wstring_view kLegacyModelSpaceW = L"$MODEL_SPACE";
+inline constexpr std::wstring_view kLegacyPaperSpaceW = L"$PAPER_SPACE";
+inline constexpr std::wstring_view kGroupDictionary = L"ACAD_GROUP";
+inline constexpr std::string_view kHostAppUtf8 = "ACAD";
+/// The extended data in which R12 keeps a viewport's view.
+inline constexpr std::string_view kViewportXdata = "MVIEW";
+inline constexpr std::wstring_view kModelLayout = L"Model";
+inline constexpr std::wstring_view kFirstPaperLayout = L"Layout1";
+inline constexpr std::wstring_view kByBlock = L"ByBlock";
+inline constexpr std::wstring_view kByLayer = L"ByLayer";
+inline constexpr std::wstring_view kContinuous = L"Continuous";
+inline constexpr std::wstring_view kStandardStyle = L"Standard";
+
+inline constexpr std::string_view kSubclassDictionaryWithDefault = "AcDbDictionaryWithDefault";
+inline constexpr std::string_view kSubclassDimStyleTable = "AcDbDimStyleTable";
+inline constexpr std::string_view kSubclassDimStyle = "AcDbDimStyleTableRecord";
+inline constexpr std::string_view kSubclassViewTable = "AcDbViewTableRecord";
+inline constexpr std::string_view kSubclassUcs = "AcDbUCSTableRecord";
+inline constexpr std::string_view kSubclassViewportRecord = "AcDbViewportTableRecord";
+inline constexpr std::string_view kSubclassLine = "AcDbLine";
+inline constexpr std::string_view kSubclassPoint = "AcDbPoint";
+inline constexpr std::string_view kSubclassCircle = "AcDbCircle";
+inline constexpr std::string_view kSubclassArc = "AcDbArc";
+inline constexpr std::string_view kSubclassTrace = "AcDbTrace";
+inline constexpr std::string_view kSubclassFace = "AcDbFace";
+inline constexpr std::string_view kSubclassShape = "AcDbShape";
+inline constexpr std::string_view kSubclassText = "AcDbText";
+inline constexpr std::string_view kSubclassAttribute = "AcDbAttribute";
+inline constexpr std::string_view kSubclassAttributeDefinition = "AcDbAttributeDefinition";
+inline constexpr std::string_view kSubclassBlockReference = "AcDbBlockReference";
+inline constexpr std::string_view kSubclassMInsert = "AcDbMInsertBlock";
+inline constexpr std::string_view kSubclassBlockBegin = "AcDbBlockBegin";
+inline constexpr std::string_view kSubclassBlockEnd = "AcDbBlockEnd";
+inline constexpr std::string_view kSubclass2dPolyline = "AcDb2dPolyline";
+inline constexpr std::string_view kSubclass3dPolyline = "AcDb3dPolyline";
+inline constexpr std::string_view kSubclassPolygonMesh = "AcDbPolygonMesh";
+inline constexpr std::string_view kSubclassPolyFaceMesh = "AcDbPolyFaceMesh";
+inline constexpr std::string_view kSubclassVertex = "AcDbVertex";
+inline constexpr std::string_view kSubclass2dVertex = "AcDb2dVertex";
+inline constexpr std::string_view kSubclass3dPolylineVertex = "AcDb3dPolylineVertex";
+inline constexpr std::string_view kSubclassPolygonMeshVertex = "AcDbPolygonMeshVertex";
+inline constexpr std::string_view kSubclassPolyFaceMeshVertex = "AcDbPolyFaceMeshVertex";
+inline constexpr std::string_view kSubclassFaceRecord = "AcDbFaceRecord";
+inline constexpr std::string_view kSubclassDimension = "AcDbDimension";
+inline constexpr std::string_view kSubclassAlignedDimension = "AcDbAlignedDimension";
+inline constexpr std::string_view kSubclassRotatedDimension = "AcDbRotatedDimension";
+inline constexpr std::string_view kSubclassAngularDimension = "AcDb2LineAngularDimension";
+inline constexpr std::string_view kSubclassDiametricDimension = "AcDbDiametricDimension";
+inline constexpr std::string_view kSubclassRadialDimension = "AcDbRadialDimension";
+inline constexpr std::string_view kSubclass3PointAngularDimension = "AcDb3PointAngularDimension";
+inline constexpr std::string_view kSubclassOrdinateDimension = "AcDbOrdinateDimension";
+
 }  // namespace brimlo::dxf::names

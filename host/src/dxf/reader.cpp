@@ -7,9 +7,12 @@
 #include <cstring>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 #include "db/access.h"
 #include "db/store.h"
+#include "dxf/legacy_subclasses.h"
+#include "dxf/legacy_upgrade.h"
 #include "dxf/names.h"
 #include "dxf/object_fields.h"
 #include "dxf/tokenizer.h"
@@ -45,6 +48,8 @@ class Parser {
   std::string_view span(const RawTag& from, const RawTag& to) const {
     return text_.substr(from.offset, to.offset - from.offset);
   }
+  /// The pair after a section's ENDSEC; a file ending there lacks its EOF.
+  [[nodiscard]] bool after_section(RawTag& tag);
   [[nodiscard]] bool skip_section(RawTag& tag);
   [[nodiscard]] bool read_header(RawTag& tag);
   [[nodiscard]] bool read_tables(RawTag& tag);
@@ -53,7 +58,11 @@ class Parser {
   [[nodiscard]] bool read_objects(RawTag& tag);
   /// Reads one entity and, for INSERT and POLYLINE, the entities that follow it.
   [[nodiscard]] bool read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<BmDbEntity*>& out);
-  BmDbObject* make(const RawTag& zero, const RawTag& next_zero);
+  BmDbObject* make(const RawTag& zero, const RawTag& next_zero) { return make(zero, span(zero, next_zero)); }
+  BmDbObject* make(const RawTag& zero, std::string_view text);
+  void add_table(BmDbSymbolTable* table, std::string_view name);
+  /// An object of an older release's drawing that its file lacks.
+  BmDbObject* synthesize(std::string text);
   [[nodiscard]] bool finish();
   BmDbBlockTableRecord* block_for_entities_section(const BmDbEntity& entity) const;
   bool has_cycle() const;
@@ -69,6 +78,9 @@ class Parser {
   std::uint64_t max_handle_ = 0;
   std::wstring clayer_name_;
   std::unordered_set<std::string_view> seen_apps_;
+  bool saw_release_ = false;
+  legacy::Generation generation_ = legacy::Generation::kR12;  ///< from the header
+  std::unordered_set<const BmDbEntity*> paper_;  ///< owner-less entities flagged as paper space
 };
 
 bool is(const RawTag& tag, int code, std::string_view value) { return tag.code == code && tag.value == value; }
@@ -83,11 +95,11 @@ bool Parser::read_object(const RawTag& zero, RawTag& next_zero) {
   }
 }
 
-BmDbObject* Parser::make(const RawTag& zero, const RawTag& next_zero) {
+BmDbObject* Parser::make(const RawTag& zero, std::string_view text) {
   BmDbObject* object = create_object(zero.value, tags_);
   store_.owned.emplace_back(object);
   Access::type(*object) = zero.value;
-  Access::set_span(*object, span(zero, next_zero));
+  Access::set_span(*object, text);
   Access::db(*object) = store_.db;
   std::uint64_t handle = 0, owner = 0;
   if (!read_identity(zero.value, tags_, handle, owner)) {
@@ -114,10 +126,48 @@ BmDbObject* Parser::make(const RawTag& zero, const RawTag& next_zero) {
   return object;
 }
 
+void Parser::add_table(BmDbSymbolTable* table, std::string_view name) {
+  store_.tables.push_back(table);
+  if (name == "LAYER") store_.layer_table = static_cast<BmDbLayerTable*>(table);
+  else if (name == "LTYPE") store_.linetype_table = static_cast<BmDbLinetypeTable*>(table);
+  else if (name == "STYLE") store_.style_table = static_cast<BmDbTextStyleTable*>(table);
+  else if (name == "APPID") store_.regapp_table = static_cast<BmDbRegAppTable*>(table);
+  else if (name == "BLOCK_RECORD") store_.block_table = static_cast<BmDbBlockTable*>(table);
+}
+
+BmDbObject* Parser::synthesize(std::string text) {
+  std::string_view kept = store_.keep(std::move(text));
+  Tokenizer tok(kept);
+  RawTag zero, t;
+  if (tok.next(zero) != Brim::eOk) return nullptr;
+  tags_.clear();
+  while (!tok.at_end() && tok.next(t) == Brim::eOk) tags_.push_back(t);
+  if (zero.value != "TABLE") return make(zero, kept);
+  std::string_view name;
+  for (const RawTag& tag : tags_)
+    if (tag.code == 2) name = tag.value;
+  BmDbSymbolTable* table = create_table(name);
+  store_.owned.emplace_back(table);
+  Access::type(*table) = zero.value;
+  Access::set_span(*table, kept);
+  Access::db(*table) = store_.db;
+  unhandled_.push_back(table);
+  add_table(table, name);
+  return table;
+}
+
+bool Parser::after_section(RawTag& tag) {
+  if (tok_.at_end()) {
+    fail(Brim::eMissingEof, "");
+    return false;
+  }
+  return next(tag);
+}
+
 bool Parser::skip_section(RawTag& tag) {
   while (!is(tag, 0, "ENDSEC"))
     if (!next(tag)) return false;
-  return next(tag);
+  return after_section(tag);
 }
 
 bool Parser::read_header(RawTag& tag) {
@@ -127,6 +177,7 @@ bool Parser::read_header(RawTag& tag) {
       var = tag.value;
     } else if (var == names::kVarRelease && tag.code == 1) {
       store_.release = std::string(tag.value);
+      saw_release_ = true;
     } else if (var == names::kVarCodepage && tag.code == 3) {
       store_.codepage = std::string(tag.value);
     } else if (var == names::kVarHandseed && tag.code == 5) {
@@ -143,7 +194,8 @@ bool Parser::read_header(RawTag& tag) {
     }
     if (!next(tag)) return false;
   }
-  return next(tag);
+  generation_ = legacy::generation_of(saw_release_ ? std::string_view(store_.release) : std::string_view());
+  return after_section(tag);
 }
 
 bool Parser::read_tables(RawTag& tag) {
@@ -174,12 +226,7 @@ bool Parser::read_tables(RawTag& tag) {
       return false;
     }
     max_handle_ = std::max(max_handle_, handle);
-    store_.tables.push_back(table);
-    if (table_name == "LAYER") store_.layer_table = static_cast<BmDbLayerTable*>(table);
-    else if (table_name == "LTYPE") store_.linetype_table = static_cast<BmDbLinetypeTable*>(table);
-    else if (table_name == "STYLE") store_.style_table = static_cast<BmDbTextStyleTable*>(table);
-    else if (table_name == "APPID") store_.regapp_table = static_cast<BmDbRegAppTable*>(table);
-    else if (table_name == "BLOCK_RECORD") store_.block_table = static_cast<BmDbBlockTable*>(table);
+    add_table(table, table_name);
     while (!is(tag, 0, "ENDTAB")) {
       if (tag.code != 0 || tag.value == "ENDSEC" || tag.value == "EOF" || tag.value == "TABLE") {
         fail(Brim::eBadDxfStructure, "table " + std::string(table_name) + " lacks its ENDTAB");
@@ -190,7 +237,8 @@ bool Parser::read_tables(RawTag& tag) {
       BmDbObject* object = make(rec_zero, tag);
       if (!object) return false;
       auto* record = BmDbSymbolTableRecord::cast(object);
-      if (!record) {
+      // The standard tables name the type of their records.
+      if (!record || (legacy::is_record_type(table_name) && rec_zero.value != table_name)) {
         fail(Brim::eBadDxfStructure, std::string(rec_zero.value) + " in table " + std::string(table_name));
         return false;
       }
@@ -204,7 +252,7 @@ bool Parser::read_tables(RawTag& tag) {
   // Layers name their linetypes; the linetype table may come after the layer table.
   for (auto& [layer, name] : pending_.layer_linetypes) Access::linetype(*layer) = store_.linetype_named(name);
   pending_.layer_linetypes.clear();
-  return next(tag);
+  return after_section(tag);
 }
 
 bool Parser::read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<BmDbEntity*>& out) {
@@ -216,6 +264,11 @@ bool Parser::read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<
   if (!entity) {
     fail(Brim::eBadDxfStructure, std::string(zero.value) + " is not an entity");
     return false;
+  }
+  if (Access::owner(*entity) == 0 && !block) {
+    // Paper space holds the owner-less entities flagged so (files before R2000).
+    for (const RawTag& t : tags_)
+      if (t.code == 67 && t.value.find('1') != std::string_view::npos) paper_.insert(entity);
   }
   zero = next_zero;
   auto* insert = BmDbBlockReference::cast(entity);
@@ -242,7 +295,6 @@ bool Parser::read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<
       if (is_end) break;
     }
   }
-  (void)block;
   out.push_back(entity);
   return true;
 }
@@ -260,8 +312,11 @@ bool Parser::read_blocks(RawTag& tag) {
     std::wstring name = std::move(pending_.block_begin_name);
     BmDbBlockTableRecord* record = nullptr;
     if (BmDbObject* owner = store_.find(Access::owner(*begin))) record = BmDbBlockTableRecord::cast(owner);
+    if (generation_ == legacy::Generation::kR12) name = legacy::block_name(name);
     if (!record && store_.block_table)
       record = static_cast<BmDbBlockTableRecord*>(store_.lookup(store_.block_table, name));
+    if (!record && generation_ == legacy::Generation::kR12)
+      record = legacy::add_block_record(store_, name, [this](std::string text) { return synthesize(std::move(text)); });
     if (!record || Access::begin(*record)) {
       fail(Brim::eBadDxfStructure, "block " + text::narrow(name) + " has no block record of its own");
       return false;
@@ -286,7 +341,7 @@ bool Parser::read_blocks(RawTag& tag) {
     }
     store_.blocks.push_back(record);
   }
-  return next(tag);
+  return after_section(tag);
 }
 
 BmDbBlockTableRecord* Parser::block_for_entities_section(const BmDbEntity& entity) const {
@@ -303,7 +358,7 @@ bool Parser::read_entities(RawTag& tag, BmDbBlockTableRecord*) {
     }
     if (!read_entity(tag, nullptr, loose_)) return false;
   }
-  return next(tag);
+  return after_section(tag);
 }
 
 bool Parser::read_objects(RawTag& tag) {
@@ -319,7 +374,7 @@ bool Parser::read_objects(RawTag& tag) {
     if (store_.objects.empty()) store_.root = BmDbDictionary::cast(object);
     store_.objects.push_back(object);
   }
-  return next(tag);
+  return after_section(tag);
 }
 
 bool Parser::has_cycle() const {
@@ -345,6 +400,14 @@ bool Parser::has_cycle() const {
 }
 
 bool Parser::finish() {
+  store_.next_handle = std::max(store_.file_handseed, max_handle_ + 1);
+  for (BmDbObject* o : unhandled_) {
+    store_.adopt(o, store_.new_handle());
+    Access::changed(*o) |= Access::kChangedIdentity;
+  }
+  if (!unhandled_.empty()) store_.header_changed = true;
+  const BmDbBlockTableRecord* last_block = nullptr;
+  bool last_in_section = false;
   for (BmDbEntity* e : loose_) {
     BmDbBlockTableRecord* block = block_for_entities_section(*e);
     if (!block && Access::owner(*e) != 0) {
@@ -353,8 +416,9 @@ bool Parser::finish() {
     }
     if (!block) {
       // Files without owners: paper-space flag 67 decides, as the file's own layout did.
+      std::wstring_view space = paper_.count(e) ? names::kPaperSpaceW : names::kModelSpaceW;
       for (BmDbBlockTableRecord* b : store_.blocks)
-        if (text::equal_ignoring_case(b->name(), names::kModelSpaceW)) block = b;
+        if (text::equal_ignoring_case(b->name(), space)) block = b;
     }
     if (!block) {
       fail(Brim::eBadDxfStructure, "entities without a model space block");
@@ -362,7 +426,12 @@ bool Parser::finish() {
     }
     Access::owner(*e) = block->handle().value();
     Access::entities(*block).push_back(e);
-    store_.entities.push_back(e);
+    // Those of an ordinary block are written with it, in BLOCKS.
+    if (block != last_block) {
+      last_block = block;
+      last_in_section = store_.entities_in_entities_section(block);
+    }
+    if (last_in_section) store_.entities.push_back(e);
   }
   for (auto& [insert, name] : pending_.block_names) {
     BmDbSymbolTableRecord* record = store_.block_table ? store_.lookup(store_.block_table, name) : nullptr;
@@ -395,12 +464,6 @@ bool Parser::finish() {
     fail(Brim::eSelfReferencingBlock, "");
     return false;
   }
-  store_.next_handle = std::max(store_.file_handseed, max_handle_ + 1);
-  for (BmDbObject* o : unhandled_) {
-    store_.adopt(o, store_.new_handle());
-    Access::changed(*o) |= Access::kChangedIdentity;
-  }
-  if (!unhandled_.empty()) store_.header_changed = true;
   return true;
 }
 
@@ -423,6 +486,7 @@ ReadResult Parser::run() {
   }
   if (prefix_end > 0) store_.sections.push_back({db::SectionKind::kRaw, text_.substr(0, prefix_end)});
   bool saw_eof = false;
+  bool seen[static_cast<int>(db::SectionKind::kRaw)] = {};
   while (!saw_eof) {
     if (is(tag, 0, "EOF")) {
       saw_eof = true;
@@ -439,6 +503,13 @@ ReadResult Parser::run() {
       fail(Brim::eBadDxfStructure, "a section without a name");
       return result_;
     }
+    for (auto [kind, known] : {std::pair{db::SectionKind::kHeader, "HEADER"}, {db::SectionKind::kClasses, "CLASSES"},
+                               {db::SectionKind::kTables, "TABLES"}, {db::SectionKind::kBlocks, "BLOCKS"},
+                               {db::SectionKind::kEntities, "ENTITIES"}, {db::SectionKind::kObjects, "OBJECTS"}})
+      if (name.value == known && std::exchange(seen[static_cast<int>(kind)], true)) {
+        fail(Brim::eBadDxfStructure, "a second " + std::string(known) + " section");
+        return result_;
+      }
     if (!next(tag)) return result_;
     bool ok = false;
     db::SectionKind kind = db::SectionKind::kRaw;
@@ -453,18 +524,21 @@ ReadResult Parser::run() {
       if (result_.status == Brim::eTruncatedFile && tok_.at_end()) result_.detail = "the file ends inside a section";
       return result_;
     }
-    std::size_t end = tok_.at_end() ? text_.size() : tag.offset;
-    store_.sections.push_back({kind, text_.substr(start, end - start)});
+    // The pair after the section (EOF, or the next SECTION) is not part of it.
+    store_.sections.push_back({kind, text_.substr(start, tag.offset - start)});
   }
   if (!saw_eof) {
     fail(Brim::eMissingEof, "");
     return result_;
   }
+  if (generation_ == legacy::Generation::kR12)
+    legacy::add_missing_structure(store_, pending_, [this](std::string text) { return synthesize(std::move(text)); });
   if (!store_.layer_table || !store_.block_table || !store_.linetype_table) {
     fail(Brim::eBadDxfStructure, "the drawing lacks its layer, linetype or block table");
     return result_;
   }
   if (!finish()) return result_;
+  legacy::upgrade(store_, generation_);
   return result_;
 }
 

@@ -23,10 +23,18 @@ TABLES = ("appids", "linetypes", "styles", "layers", "dimstyles", "ucs",
 MISSING = "<missing>"
 
 
+def equal(a, b):
+    """a == b, false where the types cannot be compared (a role name and a vector)."""
+    try:
+        return a == b
+    except TypeError:
+        return False
+
+
 def same(a, b):
     """Equality that tolerates float round-off and tuple/list/vector types."""
     if isinstance(a, (str, bytes)) or isinstance(b, (str, bytes)):
-        return a == b
+        return equal(a, b)
     if isinstance(a, numbers.Number) and isinstance(b, numbers.Number):
         if isinstance(a, numbers.Integral) and isinstance(b, numbers.Integral):
             return a == b
@@ -36,7 +44,7 @@ def same(a, b):
     try:
         la, lb = list(a), list(b)
     except TypeError:
-        return a == b
+        return equal(a, b)
     return len(la) == len(lb) and all(same(x, y) for x, y in zip(la, lb))
 
 
@@ -78,16 +86,50 @@ class Side:
     a different $HANDSEED.
     """
 
-    def __init__(self, path):
+    def __init__(self, path, original=None):
         self.path = path
         info = dxf_file_info(path)
         self.header = raw_header(path, info.encoding)
         self.doc = ezdxf.readfile(path)
         self.seed = int(info.handseed or "0", 16)
+        # Upgrading an old release makes objects the source lacks (table heads,
+        # block records, layouts, dictionaries): with the source's own handles
+        # given, every other handle is named by the object's role.
+        self.original = original
+        self.roles = self.role_names() if original is not None else {}
+
+    def role_names(self):
+        doc, roles = self.doc, {}
+        for name in TABLES:
+            roles[getattr(doc.tables, name).head.dxf.handle] = "head:" + name
+        for record in doc.block_records:
+            roles[record.dxf.handle] = "block record:" + record.dxf.name.upper()
+        for block in doc.blocks:
+            roles[block.block.dxf.handle] = "block:" + block.name.upper()
+            roles[block.endblk.dxf.handle] = "endblk:" + block.name.upper()
+
+        def walk(d, path):
+            roles[d.dxf.handle] = "object:" + path
+            for key, value in d.items():
+                if not hasattr(value, "dxf"):
+                    continue
+                if value.dxftype() in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
+                    walk(value, path + "/" + key)
+                else:
+                    roles[value.dxf.handle] = "object:" + path + "/" + key
+        walk(doc.rootdict, "")
+        for e in doc.entitydb.values():
+            if e.dxftype() == "SEQEND" and e.dxf.handle not in self.original:
+                roles[e.dxf.handle] = "seqend:" + str(e.dxf.get("owner"))
+        return roles
 
     def norm(self, value):
         """Rename invented handles in a handle value or a list of them."""
         if isinstance(value, str):
+            if self.original is not None:
+                if value.upper() in self.original or value == "0" or not all(c in "0123456789ABCDEFabcdef" for c in value):
+                    return value
+                return self.roles.get(value, f"<unmatched {value}>")
             try:
                 offset = int(value, 16) - self.seed
             except ValueError:
@@ -159,6 +201,8 @@ class Comparison:
         if x.dxftype() != y.dxftype():
             out.append(f"{where}: type {x.dxftype()} != {y.dxftype()}")
             return
+        if self.a.original is not None and x.dxf.handle.upper() not in self.a.original:
+            return  # made by the upgrade, here and by the reader of A alike: only its presence counts
         sx, sy = self.a.state(x), self.b.state(y)
         for aspect in sx:
             diff_mapping(f"{where}: {aspect}", sx[aspect], sy[aspect], out)
@@ -190,7 +234,7 @@ class Comparison:
                 self.out.append(f"{where}: missing {self.a.label(e)}")
         self.out.extend(f"{where}: extra {self.b.label(e)}"
                         for h, e in my.items() if h not in mx)
-        if [h for h in mx if h in my] != [h for h in my if h in mx]:
+        if self.a.original is None and [h for h in mx if h in my] != [h for h in my if h in mx]:
             self.out.append(f"{where}: entity order differs")
 
     def header(self):
@@ -199,6 +243,8 @@ class Comparison:
             skip.add("$ACADVER")
         ha = {k: v for k, v in self.a.header.items() if k not in skip}
         hb = {k: v for k, v in self.b.header.items() if k not in skip}
+        if self.a.original is not None:
+            hb = {k: v for k, v in hb.items() if k in ha}
         diff_mapping("header", ha, hb, self.out)
 
     def classes(self):
@@ -252,12 +298,28 @@ class Comparison:
         return self.out
 
 
+def file_handles(path, encoding):
+    """Handles that objects of a file carry in its text (not header values)."""
+    handles, section = set(), None
+    with open(path, encoding=encoding, errors="surrogateescape") as stream:
+        for tag in tag_compiler(ascii_tags_loader(stream)):
+            if tag.code == 2 and section == "SECTION":
+                section = tag.value
+            elif tag.code == 0:
+                section = "SECTION" if tag.value == "SECTION" else (None if tag.value == "ENDSEC" else section)
+            elif tag.code in (5, 105) and section != "HEADER":
+                handles.add(str(tag.value).upper())
+    return handles
+
+
 def compare_files(path_a, path_b):
     """Return the list of differences between two DXF files (empty: equal)."""
+    info = dxf_file_info(path_a)
+    original = file_handles(path_a, info.encoding) if info.version < "AC1015" else None
     sides = []
     for path in (path_a, path_b):
         try:
-            sides.append(Side(path))
+            sides.append(Side(path, original))
         except (IOError, ezdxf.DXFError) as error:
             return [f"cannot read {path}: {error}"]
     return Comparison(*sides).run()
