@@ -233,6 +233,7 @@ Brim::ErrorStatus BmDbViewport::freezeLayersInViewport(const BmDbObjectIdArray& 
   }
   for (const BmDbObjectId& id : layerIds) {
     if (isLayerFrozenInViewport(id)) continue;
+    db_->store_().materialize(id.object_());  // a layer only implied by entities needs its handle now
     frozen_.push_back(id.handle().value());
     changed_ |= kChangedFrozen;
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "db/access.h"
+#include "db/templates.h"
 #include "dxf/names.h"
 #include "dxf/object_fields.h"
 #include "support/text.h"
@@ -27,6 +28,14 @@ void Store::adopt_new(BmDbObject* object, std::uint64_t owner, std::string text)
   Access::changed(*object) = ~0u;  // every modelled field is written from the object
   header_changed = true;
   Access::added(*object);
+}
+
+void Store::materialize(BmDbObject* record) {
+  if (!implicit.erase(record)) return;
+  adopt(record, new_handle());
+  Access::changed(*record) = ~0u;
+  if (BmDbObject* table = find(Access::owner(*record))) Access::changed(*table) |= kChangedTableCount;
+  header_changed = true;
 }
 
 std::string_view Store::keep(std::string text) {

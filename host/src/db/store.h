@@ -98,6 +98,11 @@ class Store {
   dxf::LineStyle style;
   std::wstring filename;
   std::unordered_set<std::wstring> xdata_apps;  ///< folded names of applications used by extended data
+  /// Records that entities implied (a layer missing from its table): in the
+  /// database, written once changed.
+  std::unordered_set<const BmDbObject*> implicit;
+  /// Makes an implied record one of the file, with a handle of its own.
+  void materialize(BmDbObject* record);
 };
 
 }  // namespace brimlo::db

@@ -11,6 +11,7 @@
 
 #include "db/access.h"
 #include "db/store.h"
+#include "db/templates.h"
 #include "dxf/legacy_subclasses.h"
 #include "dxf/legacy_upgrade.h"
 #include "dxf/names.h"
@@ -63,6 +64,8 @@ class Parser {
   void add_table(BmDbSymbolTable* table, std::string_view name);
   /// An object of an older release's drawing that its file lacks.
   BmDbObject* synthesize(std::string text);
+  /// Layers that entities name but the table lacks are added, as CAD programs do on reading.
+  void resolve_names();
   [[nodiscard]] bool finish();
   BmDbBlockTableRecord* block_for_entities_section(const BmDbEntity& entity) const;
   bool has_cycle() const;
@@ -335,9 +338,12 @@ bool Parser::read_blocks(RawTag& tag) {
     auto* end = BmDbBlockEnd::cast(make(end_zero, tag));
     if (!end) return false;
     Access::end(*record) = end;
+    // Layout entities found here are written in ENTITIES, where the current format keeps them.
+    bool in_entities = store_.entities_in_entities_section(record);
     for (BmDbEntity* e : entities) {
       Access::owner(*e) = record->handle().value();
       Access::entities(*record).push_back(e);
+      if (in_entities) store_.entities.push_back(e);
     }
     store_.blocks.push_back(record);
   }
@@ -397,6 +403,32 @@ bool Parser::has_cycle() const {
   for (const BmDbBlockTableRecord* block : store_.blocks)
     if (visit(block)) return true;
   return false;
+}
+
+void Parser::resolve_names() {
+  for (auto& [entity, name] : pending_.layer_names) {
+    auto* layer = static_cast<BmDbLayerTableRecord*>(store_.lookup(store_.layer_table, name));
+    if (!layer) {
+      // Known to the database but written only once changed, so that an
+      // unchanged drawing saves as it was read; it takes its handle then.
+      layer = new BmDbLayerTableRecord;
+      store_.owned.emplace_back(layer);
+      Access::name(*layer) = name;
+      Access::type(*layer) = "LAYER";
+      Access::db(*layer) = store_.db;
+      Access::owner(*layer) = store_.layer_table->handle().value();
+      Access::set_span(*layer, store_.keep(db::record_template(*layer)));
+      Access::linetype(*layer) = store_.linetype_named(names::kContinuous);
+      Access::records(*store_.layer_table).push_back(layer);
+      store_.index_record(store_.layer_table, layer);
+      store_.implicit.insert(layer);
+    }
+    Access::layer(*entity) = layer;
+  }
+  pending_.layer_names.clear();
+  for (auto& [entity, name] : pending_.linetype_names)
+    if (BmDbLinetypeTableRecord* linetype = store_.linetype_named(name)) Access::linetype(*entity) = linetype;
+  pending_.linetype_names.clear();
 }
 
 bool Parser::finish() {
@@ -537,6 +569,7 @@ ReadResult Parser::run() {
     fail(Brim::eBadDxfStructure, "the drawing lacks its layer, linetype or block table");
     return result_;
   }
+  resolve_names();
   if (!finish()) return result_;
   legacy::upgrade(store_, generation_);
   return result_;

@@ -186,7 +186,7 @@ void Writer::write_xdata(const std::vector<db::XdataItem>& items) {
 }
 
 void Writer::object(const BmDbObject* o) {
-  if (o->isErased()) return;
+  if (o->isErased() || store_.implicit.count(o)) return;
   std::uint32_t changed = Access::changed(*o);
   if (changed == 0) {
     out_.raw(Access::span(*o));
@@ -333,6 +333,11 @@ void Writer::run() {
 }  // namespace
 
 void prepare_for_write(db::Store& store) {
+  // Implied records that were changed become records of the file.
+  std::vector<BmDbObject*> changed;
+  for (const BmDbObject* o : store.implicit)
+    if (Access::changed(*o) != 0 && !o->isErased()) changed.push_back(const_cast<BmDbObject*>(o));
+  for (BmDbObject* o : changed) store.materialize(o);
   if (store.layer_table) {
     std::uint64_t normal = 0;
     for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
