@@ -614,7 +614,10 @@ ReadResult parse(std::string bytes, db::Store& store) {
   std::string release, codepage;
   detect_release_and_codepage(bytes, release, codepage);
   bool ascii_only = std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (!ascii_only && !release.empty() && release < names::kFirstUtf8Release) {
+  // Only a well-formed older release says the text is in a code page; anything else is taken as UTF-8.
+  bool well_formed = release.size() == 6 && release.compare(0, 3, "AC1") == 0 &&
+                     std::all_of(release.begin() + 3, release.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!ascii_only && well_formed && release < names::kFirstUtf8Release) {
     std::string converted;
     if (text::codepage_to_utf8(codepage.empty() ? "ANSI_1252" : codepage, bytes, converted)) bytes.swap(converted);
   }
