@@ -29,14 +29,14 @@ class Cloner {
 
   /// The destination record for a source record: the one of the same name
   /// when there is one, else a copy. Null when it cannot be copied.
-  BmDbSymbolTableRecord* clone(BmDbSymbolTableRecord& source, bool primary);
+  BmDbSymbolTableRecord* clone(BmDbSymbolTableRecord& source);
 
  private:
   Store& dest_;
   BmDbIdMapping& mapping_;
 };
 
-BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source, bool primary) {
+BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source) {
   BmDbIdPair known(source.objectId(), BmDbObjectId(), false);
   if (mapping_.compute(known)) return BmDbSymbolTableRecord::cast(known.value().object_());
   BmDbSymbolTable* table = matching_table(dest_, source);
@@ -82,14 +82,13 @@ BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source, bool primary
   for (const auto& t : body)
     if (t.code == 1001) dest_.xdata_apps.insert(brimlo::text::folded(brimlo::text::widen(t.value)));
   mapping_.assign(BmDbIdPair(source.objectId(), record->objectId(), true));
-  (void)primary;
 
   // What the record refers to comes along: text styles of a linetype, the linetype of a layer.
   Store& src = source.database()->store_();
   if (auto* lt = BmDbLinetypeTableRecord::cast(record)) {
     for (std::uint64_t& h : Access::styles(*lt)) {
       auto* style = BmDbTextStyleTableRecord::cast(src.find(h));
-      BmDbSymbolTableRecord* copy = style ? clone(*style, false) : nullptr;
+      BmDbSymbolTableRecord* copy = style ? clone(*style) : nullptr;
       h = copy ? copy->handle().value() : 0;
     }
     Access::changed(*lt) |= Access::kLinetypeStyles;
@@ -97,7 +96,7 @@ BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source, bool primary
   if (auto* layer = BmDbLayerTableRecord::cast(record)) {
     for (auto& [l, name] : pending.layer_linetypes) {
       BmDbSymbolTableRecord* lt = src.linetype_named(name);
-      Access::linetype(*layer) = lt ? clone(*lt, false) : dest_.linetype_named(L"Continuous");
+      Access::linetype(*layer) = lt ? clone(*lt) : dest_.linetype_named(L"Continuous");
     }
     std::wstring style = src.plot_style_name(Access::plot_style(static_cast<BmDbLayerTableRecord&>(source)));
     Access::plot_style(*layer) = style.empty() ? 0 : dest_.plot_style_handle(style, true);
@@ -119,7 +118,7 @@ Brim::ErrorStatus BmDbDatabase::wblockCloneObjects(const BmDbObjectIdArray& ids,
     auto* record = BmDbSymbolTableRecord::cast(id.object_());
     if (!record || !record->database() || record->database() == this) return Brim::eInvalidInput;
     if (matching_table(*store_ptr_, *record) != table) return Brim::eInvalidInput;
-    if (!cloner.clone(*record, true)) return Brim::eNotApplicable;
+    if (!cloner.clone(*record)) return Brim::eNotApplicable;
   }
   return Brim::eOk;
 }

@@ -36,9 +36,9 @@ void BmCmTransparency::setAlphaPercent(double percent) {
 
 namespace {
 
-// The standard 256-entry index-colour palette, by rule: 1-9 fixed, 10-249 by
-// hue in steps of 10 with five shades each (bright/dark, full/half saturation),
-// 250-255 greys.
+// The index-colour palette, by rule: 1-9 fixed, 10-249 by hue in steps of 15
+// degrees with five shades of two saturations each, 250-255 greys. Close to the
+// palette CAD programs show; it serves to find a true colour's nearest index.
 std::uint32_t palette(int i) {
   static constexpr std::array<std::uint32_t, 10> kFirst = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
                                                            0x0000FF, 0xFF00FF, 0xFFFFFF, 0x808080, 0xC0C0C0};

@@ -44,8 +44,8 @@ class Parser {
     result_.line = tok_.line();
     result_.detail = std::move(detail);
   }
-  /// Reads the tags of the object that `zero` starts, up to the next code 0.
-  [[nodiscard]] bool read_object(const RawTag& zero, RawTag& next_zero);
+  /// Reads the tags of the object whose "0" pair was just read, up to the next code 0.
+  [[nodiscard]] bool read_object(RawTag& next_zero);
   std::string_view span(const RawTag& from, const RawTag& to) const {
     return text_.substr(from.offset, to.offset - from.offset);
   }
@@ -88,8 +88,7 @@ class Parser {
 
 bool is(const RawTag& tag, int code, std::string_view value) { return tag.code == code && tag.value == value; }
 
-bool Parser::read_object(const RawTag& zero, RawTag& next_zero) {
-  (void)zero;
+bool Parser::read_object(RawTag& next_zero) {
   tags_.clear();
   for (;;) {
     if (!next(next_zero)) return false;
@@ -208,7 +207,7 @@ bool Parser::read_tables(RawTag& tag) {
       return false;
     }
     RawTag zero = tag;
-    if (!read_object(zero, tag)) return false;
+    if (!read_object(tag)) return false;
     std::string_view table_name;
     for (const RawTag& t : tags_)
       if (t.code == 2) { table_name = t.value; break; }
@@ -236,7 +235,7 @@ bool Parser::read_tables(RawTag& tag) {
         return false;
       }
       RawTag rec_zero = tag;
-      if (!read_object(rec_zero, tag)) return false;
+      if (!read_object(tag)) return false;
       BmDbObject* object = make(rec_zero, tag);
       if (!object) return false;
       auto* record = BmDbSymbolTableRecord::cast(object);
@@ -248,7 +247,7 @@ bool Parser::read_tables(RawTag& tag) {
       Access::records(*table).push_back(record);
       store_.index_record(table, record);
     }
-    if (!read_object(tag, tag)) return false;  // ENDTAB carries no tags of its own
+    if (!read_object(tag)) return false;  // ENDTAB carries no tags of its own
   }
   if (store_.layer_table && !clayer_name_.empty())
     store_.clayer = static_cast<BmDbLayerTableRecord*>(store_.lookup(store_.layer_table, clayer_name_));
@@ -260,7 +259,7 @@ bool Parser::read_tables(RawTag& tag) {
 
 bool Parser::read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<BmDbEntity*>& out) {
   RawTag next_zero;
-  if (!read_object(zero, next_zero)) return false;
+  if (!read_object(next_zero)) return false;
   BmDbObject* object = make(zero, next_zero);
   if (!object) return false;
   auto* entity = BmDbEntity::cast(object);
@@ -280,7 +279,7 @@ bool Parser::read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<
     std::string_view child_type = insert ? "ATTRIB" : "VERTEX";
     while (zero.value == child_type || zero.value == "SEQEND") {
       bool is_end = zero.value == "SEQEND";
-      if (!read_object(zero, next_zero)) return false;
+      if (!read_object(next_zero)) return false;
       BmDbObject* child = make(zero, next_zero);
       if (!child) return false;
       if (is_end) {
@@ -309,7 +308,7 @@ bool Parser::read_blocks(RawTag& tag) {
       return false;
     }
     RawTag zero = tag;
-    if (!read_object(zero, tag)) return false;
+    if (!read_object(tag)) return false;
     auto* begin = static_cast<BmDbBlockBegin*>(make(zero, tag));
     if (!begin) return false;
     std::wstring name = std::move(pending_.block_begin_name);
@@ -334,7 +333,7 @@ bool Parser::read_blocks(RawTag& tag) {
       if (!read_entity(tag, record, entities)) return false;
     }
     RawTag end_zero = tag;
-    if (!read_object(end_zero, tag)) return false;
+    if (!read_object(tag)) return false;
     auto* end = BmDbBlockEnd::cast(make(end_zero, tag));
     if (!end) return false;
     Access::end(*record) = end;
@@ -374,7 +373,7 @@ bool Parser::read_objects(RawTag& tag) {
       return false;
     }
     RawTag zero = tag;
-    if (!read_object(zero, tag)) return false;
+    if (!read_object(tag)) return false;
     BmDbObject* object = make(zero, tag);
     if (!object) return false;
     if (store_.objects.empty()) store_.root = BmDbDictionary::cast(object);

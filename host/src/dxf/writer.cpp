@@ -124,7 +124,6 @@ void Writer::patch_entity(const BmDbEntity& e, std::uint32_t changed, TagEdit& e
 }
 
 void Writer::patch(const BmDbObject& o, TagEdit& edit) {
-  auto& obj = const_cast<BmDbObject&>(o);
   std::uint32_t changed = Access::changed(o);
   if (changed & Access::kChangedIdentity) {
     int handle_code = o.dxfName() == "DIMSTYLE" ? 105 : 5;
@@ -167,7 +166,6 @@ void Writer::patch(const BmDbObject& o, TagEdit& edit) {
       tags = std::move(kept);
     }
   }
-  (void)obj;
 }
 
 void Writer::write_xdata(const std::vector<db::XdataItem>& items) {
