@@ -222,7 +222,7 @@ TEST_F(DxfBadInput, EachFaultHasItsStatusAndLeavesTheDatabaseAlone) {
   for (const Case& c : cases) check(c);
 }
 
-TEST_F(DxfBadInput, FaultsTheReaderMisses) {
+TEST_F(DxfBadInput, StructureOutOfPlace) {
   const Case cases[] = {
       // Complete sections, then the end of the file.
       {"missing EOF", [](auto& t) { return t.substr(0, t.size() - pair(0, "EOF").size()); }, Brim::eMissingEof},
@@ -230,6 +230,13 @@ TEST_F(DxfBadInput, FaultsTheReaderMisses) {
        [](auto& t) { return t.substr(0, must_find(t, pair(0, "SECTION") + pair(2, "BLOCKS"))); }, Brim::eMissingEof},
       // Layer "0" written as a linetype inside the layer table.
       {"record of another type", [](auto& t) { return replaced(t, pair(0, "LAYER") + pair(5, "27"), pair(0, "LTYPE") + pair(5, "27")); },
+       Brim::eBadDxfStructure},
+      // Found by the fuzzer: structure markers standing where objects do would be written back as structure.
+      {"block end among the entities",
+       [](auto& t) { return in_entities(t, entity_head("ENDBLK", "40", "17") + pair(100, "AcDbBlockEnd")); },
+       Brim::eBadDxfStructure},
+      {"section marker inside a block",
+       [](auto& t) { return replaced(t, pair(0, "ENDBLK") + pair(5, "19"), entity_head("SECTION", "40", "17") + pair(0, "ENDBLK") + pair(5, "19")); },
        Brim::eBadDxfStructure},
   };
   for (const Case& c : cases) check(c);

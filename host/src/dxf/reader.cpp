@@ -88,6 +88,12 @@ class Parser {
 
 bool is(const RawTag& tag, int code, std::string_view value) { return tag.code == code && tag.value == value; }
 
+/// Types that mark the file's structure: never an object, wherever they stand.
+bool is_structural(std::string_view type) {
+  return type == "SECTION" || type == "ENDSEC" || type == "EOF" || type == "TABLE" || type == "ENDTAB" ||
+         type == "BLOCK" || type == "ENDBLK";
+}
+
 bool Parser::read_object(RawTag& next_zero) {
   tags_.clear();
   for (;;) {
@@ -230,7 +236,7 @@ bool Parser::read_tables(RawTag& tag) {
     max_handle_ = std::max(max_handle_, handle);
     add_table(table, table_name);
     while (!is(tag, 0, "ENDTAB")) {
-      if (tag.code != 0 || tag.value == "ENDSEC" || tag.value == "EOF" || tag.value == "TABLE") {
+      if (tag.code != 0 || is_structural(tag.value)) {
         fail(Brim::eBadDxfStructure, "table " + std::string(table_name) + " lacks its ENDTAB");
         return false;
       }
@@ -326,7 +332,7 @@ bool Parser::read_blocks(RawTag& tag) {
     Access::begin(*record) = begin;
     std::vector<BmDbEntity*> entities;
     while (!is(tag, 0, "ENDBLK")) {
-      if (tag.code != 0 || tag.value == "ENDSEC" || tag.value == "EOF" || tag.value == "BLOCK") {
+      if (tag.code != 0 || is_structural(tag.value)) {
         fail(Brim::eBadDxfStructure, "block " + text::narrow(name) + " lacks its ENDBLK");
         return false;
       }
@@ -357,8 +363,8 @@ BmDbBlockTableRecord* Parser::block_for_entities_section(const BmDbEntity& entit
 
 bool Parser::read_entities(RawTag& tag, BmDbBlockTableRecord*) {
   while (!is(tag, 0, "ENDSEC")) {
-    if (tag.code != 0 || tag.value == "EOF" || tag.value == "SECTION") {
-      fail(Brim::eBadDxfStructure, "the ENTITIES section lacks its ENDSEC");
+    if (tag.code != 0 || is_structural(tag.value)) {
+      fail(Brim::eBadDxfStructure, "unexpected " + std::string(tag.value) + " in the ENTITIES section");
       return false;
     }
     if (!read_entity(tag, nullptr, loose_)) return false;
@@ -368,8 +374,8 @@ bool Parser::read_entities(RawTag& tag, BmDbBlockTableRecord*) {
 
 bool Parser::read_objects(RawTag& tag) {
   while (!is(tag, 0, "ENDSEC")) {
-    if (tag.code != 0 || tag.value == "EOF" || tag.value == "SECTION") {
-      fail(Brim::eBadDxfStructure, "the OBJECTS section lacks its ENDSEC");
+    if (tag.code != 0 || is_structural(tag.value)) {
+      fail(Brim::eBadDxfStructure, "unexpected " + std::string(tag.value) + " in the OBJECTS section");
       return false;
     }
     RawTag zero = tag;
