@@ -3,30 +3,38 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <cwctype>
 #include <memory>
 
 namespace brimlo::text {
 
 std::wstring widen(std::string_view s) {
+  // Malformed, overlong and NUL-producing sequences become U+FFFD, so no name
+  // read from a file can hold a NUL or a surrogate.
   std::wstring out;
   out.reserve(s.size());
+  auto cont = [&](std::size_t i) { return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; };
   for (std::size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp = 0xFFFD;
     std::size_t len = 1;
     if (c < 0x80) {
       cp = c;
-    } else if ((c >> 5) == 0x6 && i + 1 < s.size()) {
+    } else if ((c >> 5) == 0x6 && cont(i + 1)) {
       cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
       len = 2;
-    } else if ((c >> 4) == 0xE && i + 2 < s.size()) {
+      if (cp < 0x80) cp = 0xFFFD;
+    } else if ((c >> 4) == 0xE && cont(i + 1) && cont(i + 2)) {
       cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
       len = 3;
-    } else if ((c >> 3) == 0x1E && i + 3 < s.size()) {
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    } else if ((c >> 3) == 0x1E && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
       cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
       len = 4;
+      if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
     }
+    if (cp == 0) cp = 0xFFFD;
     out.push_back(static_cast<wchar_t>(cp));
     i += len;
   }
@@ -38,6 +46,7 @@ std::string narrow(std::wstring_view w) {
   out.reserve(w.size());
   for (wchar_t wc : w) {
     auto cp = static_cast<char32_t>(wc);
+    if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
     if (cp < 0x80) {
       out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
