@@ -12,104 +12,22 @@ using fixture::Open;
 
 namespace {
 
-const char* kStyle = R"(
-0 STYLE
-5 130
-330 5
-100 AcDbSymbolTableRecord
-100 AcDbTextStyleTableRecord
-2 ZigStyle
-70 0
-40 0.0
-41 1.0
-50 0.0
-71 0
-42 2.5
-3 simplex
-4
-)";
-
 // Zigzag: a complex linetype whose second dash is text in ZigStyle, with
 // extended data of its own application.
 const fixture::Extra kSource = {
-    .layers = R"(
-0 LAYER
-5 100
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 Wall
-70 0
-62 3
-6 Zigzag
-)",
-    .linetypes = R"(
-0 LTYPE
-5 124
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 Zigzag
-70 0
-3 zig zag text
-72 65
-73 2
-40 1.5
-49 1.0
-74 0
-49 -0.5
-74 2
-75 0
-340 130
-46 0.1
-50 0.0
-44 0.0
-45 0.0
-9 Z
-1001 SRCAPP
-1000 hello
-0 LTYPE
-5 125
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 Dashed
-70 0
-3 source dashes
-72 65
-73 2
-40 0.75
-49 0.5
-74 0
-49 -0.25
-74 0
-)",
-    .styles = kStyle,
-    .appids = R"(
-0 APPID
-5 135
-330 3
-100 AcDbSymbolTableRecord
-100 AcDbRegAppTableRecord
-2 SRCAPP
-70 0
-)"};
+    .layers = fixture::layer_record("100", "Wall", {.color = 3, .linetype = "Zigzag"}),
+    .linetypes = fixture::linetype_record("124", "Zigzag",
+                                          {.description = "zig zag text",
+                                           .dashes = {{1.0}, {-0.5, "130", "Z"}},
+                                           .extra = "1001 SRCAPP\n1000 hello"}) +
+                 fixture::linetype_record("125", "Dashed",
+                                          {.description = "source dashes", .dashes = {{0.5}, {-0.25}}}),
+    .styles = fixture::style_record("130", "ZigStyle", 0, "simplex"),
+    .appids = fixture::appid_record("135", "SRCAPP")};
 
 // The destination's own Dashed, different from the source's; its handle is
 // the source Zigzag's, so a copy must take a new one.
-const char* kDestDashed = R"(
-0 LTYPE
-5 124
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 Dashed
-70 0
-3 dest dashes
-72 65
-73 0
-40 0.0
-)";
+const std::string kDestDashed = fixture::linetype_record("124", "Dashed", {.description = "dest dashes"});
 
 class Clone : public testing::Test {
  protected:
@@ -117,6 +35,7 @@ class Clone : public testing::Test {
   void load() {
     source_ = fixture::read(dir_, fixture::drawing(kSource), "source.dxf");
     dest_ = fixture::read(dir_, fixture::drawing({.linetypes = kDestDashed}), "dest.dxf");
+    mapping_ = {};
   }
   BmDbObjectId linetype(BmDbDatabase& db, const wchar_t* n) { return fixture::record(db.linetypeTableId(), n); }
   BmDbObjectId style(BmDbDatabase& db, const wchar_t* n) { return fixture::record(db.textStyleTableId(), n); }
@@ -125,14 +44,19 @@ class Clone : public testing::Test {
     for (BmDbObjectId id : ids) array.append(id);
     return dest_->wblockCloneObjects(array, owner, mapping, BmDb::kDrcIgnore);
   }
-  static BmDbIdPair pair(const BmDbIdMapping& mapping, BmDbObjectId key) {
+  /// Copies the source's linetype of that name into the destination's table.
+  Brim::ErrorStatus clone_linetype(const wchar_t* name) {
+    return clone({linetype(*source_, name)}, dest_->linetypeTableId(), mapping_);
+  }
+  BmDbIdPair pair(BmDbObjectId key) const {
     BmDbIdPair p(key, BmDbObjectId(), false);
-    EXPECT_TRUE(mapping.compute(p));
+    EXPECT_TRUE(mapping_.compute(p));
     return p;
   }
 
   fixture::TempDir dir_;
   std::unique_ptr<BmDbDatabase> source_, dest_;
+  BmDbIdMapping mapping_;
 };
 
 TEST_F(Clone, ComplexLinetypeBringsItsTextStyle) {
@@ -142,15 +66,12 @@ TEST_F(Clone, ComplexLinetypeBringsItsTextStyle) {
     load();
     BmDbObjectId existing = destHasStyle ? fixture::add<BmDbTextStyleTableRecord>(dest_->textStyleTableId(), L"zigstyle")
                                          : BmDbObjectId();
-    BmDbObjectId srcLt = linetype(*source_, L"Zigzag");
-    BmDbObjectId srcStyle = style(*source_, L"ZigStyle");
-    BmDbIdMapping mapping;
-    ASSERT_EQ(clone({srcLt}, dest_->linetypeTableId(), mapping), Brim::eOk);
-
-    BmDbIdPair lt = pair(mapping, srcLt);
+    BmDbObjectId srcLt = linetype(*source_, L"Zigzag"), srcStyle = style(*source_, L"ZigStyle");
+    ASSERT_EQ(clone_linetype(L"Zigzag"), Brim::eOk);
+    BmDbIdPair lt = pair(srcLt);
     EXPECT_TRUE(lt.isCloned());
     EXPECT_EQ(lt.value(), linetype(*dest_, L"Zigzag"));
-    BmDbIdPair st = pair(mapping, srcStyle);
+    BmDbIdPair st = pair(srcStyle);
     EXPECT_EQ(st.isCloned(), !destHasStyle);
     EXPECT_EQ(st.value(), style(*dest_, L"ZigStyle"));
     if (destHasStyle) {
@@ -171,11 +92,9 @@ TEST_F(Clone, ComplexLinetypeBringsItsTextStyle) {
 }
 
 TEST_F(Clone, DuplicateNameKeepsTheDestinationRecord) {
-  BmDbObjectId srcDashed = linetype(*source_, L"Dashed");
-  BmDbObjectId destDashed = linetype(*dest_, L"Dashed");
-  BmDbIdMapping mapping;
-  ASSERT_EQ(clone({srcDashed}, dest_->linetypeTableId(), mapping), Brim::eOk);
-  BmDbIdPair p = pair(mapping, srcDashed);
+  BmDbObjectId srcDashed = linetype(*source_, L"Dashed"), destDashed = linetype(*dest_, L"Dashed");
+  ASSERT_EQ(clone_linetype(L"Dashed"), Brim::eOk);
+  BmDbIdPair p = pair(srcDashed);
   EXPECT_FALSE(p.isCloned());
   EXPECT_EQ(p.value(), destDashed);
   Open<BmDbLinetypeTableRecord> kept(destDashed, BmDb::kForRead);
@@ -186,12 +105,11 @@ TEST_F(Clone, DuplicateNameKeepsTheDestinationRecord) {
   Open<BmDbLinetypeTableRecord> saved(linetype(*again, L"Dashed"), BmDb::kForRead);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->comments(), L"dest dashes");
-  EXPECT_EQ(mapping.pairs().size(), 1u);
+  EXPECT_EQ(mapping_.pairs().size(), 1u);
 }
 
 TEST_F(Clone, CopiesSurviveSavingAndReading) {
-  BmDbIdMapping mapping;
-  ASSERT_EQ(clone({linetype(*source_, L"Zigzag")}, dest_->linetypeTableId(), mapping), Brim::eOk);
+  ASSERT_EQ(clone_linetype(L"Zigzag"), Brim::eOk);
   auto again = fixture::reread(*dest_, dir_);
   BmDbObjectId ltId = linetype(*again, L"Zigzag");
   BmDbObjectId styleId = style(*again, L"ZigStyle");
@@ -210,10 +128,7 @@ TEST_F(Clone, CopiesSurviveSavingAndReading) {
 }
 
 TEST_F(Clone, LayerBringsItsLinetypeAndThatItsStyle) {
-  BmDbIdMapping mapping;
-  BmDbObjectIdArray ids;
-  ids.append(fixture::record(source_->layerTableId(), L"Wall"));
-  ASSERT_EQ(dest_->wblockCloneObjects(ids, dest_->layerTableId(), mapping, BmDb::kDrcIgnore), Brim::eOk);
+  ASSERT_EQ(clone({fixture::record(source_->layerTableId(), L"Wall")}, dest_->layerTableId(), mapping_), Brim::eOk);
   auto again = fixture::reread(*dest_, dir_);
   Open<BmDbLayerTableRecord> wall(fixture::record(again->layerTableId(), L"Wall"), BmDb::kForRead);
   ASSERT_TRUE(wall);

@@ -14,170 +14,14 @@ using fixture::Open;
 namespace {
 
 const fixture::Extra kDrawing = {
-    .layers = R"(
-0 LAYER
-5 100
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 Red
-70 0
-62 1
-6 Continuous
-0 LAYER
-5 101
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 Spare
-70 0
-62 2
-6 Continuous
-)",
-    .linetypes = R"(
-0 LTYPE
-5 120
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 Dashed
-70 0
-3 dashes
-72 65
-73 2
-40 0.75
-49 0.5
-74 0
-49 -0.25
-74 0
-)",
-    .block_records = R"(
-0 BLOCK_RECORD
-5 140
-330 9
-100 AcDbSymbolTableRecord
-100 AcDbBlockTableRecord
-2 Door
-70 0
-)",
-    .blocks = R"(
-0 BLOCK
-5 150
-330 140
-100 AcDbEntity
-8 0
-100 AcDbBlockBegin
-2 Door
-70 2
-10 0.0
-20 0.0
-30 0.0
-3 Door
-1
-0 ATTDEF
-5 151
-330 140
-100 AcDbEntity
-8 0
-100 AcDbText
-10 0.0
-20 0.0
-30 0.0
-40 1.0
-1 none
-100 AcDbAttributeDefinition
-3 Number
-2 NO
-70 0
-0 ENDBLK
-5 152
-330 140
-100 AcDbEntity
-8 0
-100 AcDbBlockEnd
-)",
-    .entities = R"(
-0 POLYLINE
-5 180
-330 17
-100 AcDbEntity
-8 0
-100 AcDb2dPolyline
-66 1
-10 0.0
-20 0.0
-30 0.0
-70 0
-0 VERTEX
-5 181
-330 180
-100 AcDbEntity
-8 0
-100 AcDbVertex
-100 AcDb2dVertex
-10 0.0
-20 0.0
-30 0.0
-0 VERTEX
-5 182
-330 180
-100 AcDbEntity
-8 0
-100 AcDbVertex
-100 AcDb2dVertex
-10 1.0
-20 1.0
-30 0.0
-0 SEQEND
-5 183
-330 180
-100 AcDbEntity
-8 0
-0 INSERT
-5 190
-330 17
-100 AcDbEntity
-8 0
-100 AcDbBlockReference
-66 1
-2 Door
-10 0.0
-20 0.0
-30 0.0
-0 ATTRIB
-5 191
-330 190
-100 AcDbEntity
-8 0
-100 AcDbText
-10 0.0
-20 0.0
-30 0.0
-40 1.0
-1 12
-100 AcDbAttribute
-2 NO
-70 0
-0 ATTRIB
-5 192
-330 190
-100 AcDbEntity
-8 0
-100 AcDbText
-10 0.0
-20 0.0
-30 0.0
-40 1.0
-1 13
-100 AcDbAttribute
-2 NO
-70 0
-0 SEQEND
-5 193
-330 190
-100 AcDbEntity
-8 0
-)"};
+    .layers = fixture::layer_record("100", "Red", {.color = 1}) + fixture::layer_record("101", "Spare", {.color = 2}),
+    .linetypes = fixture::linetype_record("120", "Dashed", {.description = "dashes", .dashes = {{0.5}, {-0.25}}}),
+    .block_records = fixture::block_record("140", "Door"),
+    .blocks = fixture::block({.record = "140", .begin = "150", .end = "152", .name = "Door", .flags = 2},
+                             fixture::attdef("151", "140", "NO", "Number", "none")),
+    .entities = fixture::polyline("180", fixture::kModel, {"0", "0"}) +
+                fixture::insert("190", fixture::kModel, "Door",
+                                {{.tag = "NO", .value = "12"}, {.tag = "NO", .value = "13"}})};
 
 BmCmColor book_color() {
   BmCmColor c;
@@ -225,46 +69,35 @@ const std::vector<Change>& changes() {
   return list;
 }
 
-/// The polyline's vertices and end marker, each telling whether it carries the change.
-std::vector<bool> subents_carry(BmDbObjectId polylineId, const Change& c) {
-  std::vector<bool> out;
-  Open<BmDbPolylineBase> pl(polylineId, BmDb::kForRead);
-  for (BmDbObjectId v : pl->vertexIds()) {
-    Open<BmDbVertex> vertex(v, BmDb::kForRead);
-    out.push_back(c.carries(*vertex));
+/// The polyline's vertices and end marker.
+std::vector<BmDbObjectId> subents(BmDbObjectId polylineId) {
+  std::vector<BmDbObjectId> ids;
+  {
+    Open<BmDbPolylineBase> pl(polylineId, BmDb::kForRead);
+    if (pl) ids = pl->vertexIds();
   }
-  BmDbSequenceEnd* end = nullptr;
-  EXPECT_EQ(pl->openSequenceEnd(end, BmDb::kForRead), Brim::eOk);
-  if (end) {
-    out.push_back(c.carries(*end));
-    end->close();
+  ids.push_back(fixture::sequence_end<BmDbPolylineBase>(polylineId));
+  return ids;
+}
+
+/// Whether each entity carries the change.
+std::vector<bool> carry(const std::vector<BmDbObjectId>& ids, const Change& c) {
+  std::vector<bool> out;
+  for (BmDbObjectId id : ids) {
+    Open<BmDbEntity> e(id, BmDb::kForRead);
+    out.push_back(e && c.carries(*e));
   }
   return out;
 }
 
-std::vector<bool> attributes_carry(BmDbObjectId insertId, const Change& c) {
-  std::vector<bool> out;
-  Open<BmDbBlockReference> insert(insertId, BmDb::kForRead);
-  BmDbObjectIterator* it = insert->attributeIterator();
-  for (; !it->done(); it->step()) {
-    Open<BmDbAttribute> a(it->objectId(), BmDb::kForRead);
-    out.push_back(c.carries(*a));
-  }
-  delete it;
-  return out;
-}
-
-class Entity : public testing::Test {
+class Entity : public fixture::DrawingTest {
  protected:
   void load() {
-    db_ = fixture::read(dir_, fixture::drawing(kDrawing));
-    auto ids = fixture::entities(db_->modelSpaceId());
+    auto ids = read_drawing(kDrawing);
     ASSERT_EQ(ids.size(), 2u);
     polyline_ = ids[0];
     insert_ = ids[1];
   }
-  fixture::TempDir dir_;
-  std::unique_ptr<BmDbDatabase> db_;
   BmDbObjectId polyline_, insert_;
 };
 
@@ -279,7 +112,7 @@ TEST_F(Entity, PolylineSubentitiesFollowOnlyWithDoSubents) {
         EXPECT_TRUE(c.carries(*pl));
       }
       const std::vector<bool> expected(3, doSubents);  // two vertices and the end marker
-      EXPECT_EQ(subents_carry(polyline_, c), expected);
+      EXPECT_EQ(carry(subents(polyline_), c), expected);
       // The file holds what the objects hold.
       auto again = fixture::reread(*db_, dir_);
       BmDbObjectId saved = fixture::entities(again->modelSpaceId()).at(0);
@@ -287,7 +120,7 @@ TEST_F(Entity, PolylineSubentitiesFollowOnlyWithDoSubents) {
         Open<BmDbEntity> pl(saved, BmDb::kForRead);
         EXPECT_TRUE(c.carries(*pl)) << "after reading back";
       }
-      EXPECT_EQ(subents_carry(saved, c), expected) << "after reading back";
+      EXPECT_EQ(carry(subents(saved), c), expected) << "after reading back";
     }
   }
 }
@@ -301,7 +134,7 @@ TEST_F(Entity, AttributesAreNoSubentitiesOfTheirInsert) {
       ASSERT_EQ(c.apply(*insert, true, *db_), Brim::eOk);
       EXPECT_TRUE(c.carries(*insert));
     }
-    EXPECT_EQ(attributes_carry(insert_, c), std::vector<bool>(2, false));
+    EXPECT_EQ(carry(fixture::attributes(insert_), c), std::vector<bool>(2, false));
   }
 }
 
@@ -309,17 +142,14 @@ TEST_F(Entity, BlockReferenceAndItsAttributes) {
   load();
   Open<BmDbBlockReference> insert(insert_, BmDb::kForRead);
   EXPECT_EQ(insert->blockTableRecord(), fixture::record(db_->blockTableId(), L"Door"));
-  BmDbObjectIterator* it = insert->attributeIterator();
-  std::vector<BmDbObjectId> attributes;
-  for (; !it->done(); it->step()) attributes.push_back(it->objectId());
-  delete it;
+  std::vector<BmDbObjectId> attributes = fixture::attributes(insert_);
   ASSERT_EQ(attributes.size(), 2u);
   {
     Open<BmDbAttribute> first(attributes[0], BmDb::kForWrite);
     EXPECT_EQ(first->ownerId(), insert_);
     ASSERT_EQ(first->erase(), Brim::eOk);
   }
-  it = insert->attributeIterator();
+  BmDbObjectIterator* it = insert->attributeIterator();
   ASSERT_FALSE(it->done());
   EXPECT_EQ(it->objectId(), attributes[1]);  // the erased one is skipped
   it->step();
@@ -333,62 +163,33 @@ TEST_F(Entity, BlockReferenceAndItsAttributes) {
 
 TEST_F(Entity, ErasingAComplexEntityErasesItsParts) {
   load();
-  std::vector<BmDbObjectId> parts;
-  {
-    Open<BmDbPolylineBase> pl(polyline_, BmDb::kForRead);
-    parts = pl->vertexIds();
-    BmDbSequenceEnd* end = nullptr;
-    ASSERT_EQ(pl->openSequenceEnd(end, BmDb::kForRead), Brim::eOk);
-    parts.push_back(end->objectId());
-    end->close();
-  }
-  {
-    Open<BmDbBlockReference> insert(insert_, BmDb::kForRead);
-    BmDbObjectIterator* it = insert->attributeIterator();
-    for (; !it->done(); it->step()) parts.push_back(it->objectId());
-    delete it;
-    BmDbSequenceEnd* end = nullptr;
-    ASSERT_EQ(insert->openSequenceEnd(end, BmDb::kForRead), Brim::eOk);
-    parts.push_back(end->objectId());
-    end->close();
-  }
+  std::vector<BmDbObjectId> parts = subents(polyline_);
+  for (BmDbObjectId id : fixture::attributes(insert_)) parts.push_back(id);
+  parts.push_back(fixture::sequence_end<BmDbBlockReference>(insert_));
   ASSERT_EQ(parts.size(), 6u);
+  for (BmDbObjectId id : parts) ASSERT_FALSE(id.isNull());
   auto erased = [&] {
     std::vector<bool> out;
     for (BmDbObjectId id : parts) out.push_back(id.isErased());
     return out;
   };
-  for (BmDbObjectId id : {polyline_, insert_}) {
-    Open<BmDbEntity> e(id, BmDb::kForWrite);
-    ASSERT_EQ(e->erase(), Brim::eOk);
-  }
+  for (BmDbObjectId id : {polyline_, insert_}) ASSERT_EQ(fixture::erase(id), Brim::eOk);
   EXPECT_EQ(erased(), std::vector<bool>(6, true));
   // Nothing of them is written.
   auto again = fixture::reread(*db_, dir_);
   EXPECT_TRUE(fixture::entities(again->modelSpaceId()).empty());
 
-  for (BmDbObjectId id : {polyline_, insert_}) {
-    Open<BmDbEntity> e(id, BmDb::kForWrite, true);
-    ASSERT_EQ(e->erase(false), Brim::eOk);
-  }
+  for (BmDbObjectId id : {polyline_, insert_}) ASSERT_EQ(fixture::erase(id, false), Brim::eOk);
   EXPECT_EQ(erased(), std::vector<bool>(6, false));
 }
 
 TEST_F(Entity, Refusals) {
   load();
   BmDbObjectId spare = fixture::record(db_->layerTableId(), L"Spare");
-  {
-    Open<BmDbLayerTableRecord> layer(spare, BmDb::kForWrite);
-    ASSERT_EQ(layer->erase(), Brim::eOk);
-  }
+  ASSERT_EQ(fixture::erase(spare), Brim::eOk);
   BmDbDatabase other;
   using E = BmDbEntity;
-  struct Case {
-    const char* what;
-    std::function<Brim::ErrorStatus(E&)> apply;
-    Brim::ErrorStatus expected;
-  };
-  const Case cases[] = {
+  const fixture::Attempt<E> cases[] = {
       {"unknown layer", [](E& e) { return e.setLayer(L"Nowhere"); }, Brim::eKeyNotFound},
       {"erased layer by name", [](E& e) { return e.setLayer(L"Spare"); }, Brim::eKeyNotFound},
       {"erased layer by id", [&](E& e) { return e.setLayer(spare); }, Brim::eWasErased},
@@ -400,7 +201,7 @@ TEST_F(Entity, Refusals) {
       {"colour index 300", [](E& e) { return e.setColorIndex(300); }, Brim::eInvalidInput},
       {"line weight 7", [](E& e) { return e.setLineWeight(static_cast<BmDb::LineWeight>(7)); }, Brim::eInvalidInput},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Open<E> e(polyline_, BmDb::kForWrite);
     EXPECT_EQ(c.apply(*e), c.expected);
@@ -412,7 +213,7 @@ TEST_F(Entity, Refusals) {
   Open<E> reader(polyline_, BmDb::kForRead);
   EXPECT_EQ(reader->setLayer(L"Red"), Brim::eNotOpenForWrite);
   EXPECT_EQ(reader->layer(), L"0");
-  EXPECT_EQ(subents_carry(polyline_, changes()[0]), std::vector<bool>(3, false));
+  EXPECT_EQ(carry(subents(polyline_), changes()[0]), std::vector<bool>(3, false));
 }
 
 }  // namespace

@@ -15,474 +15,43 @@ namespace {
 
 // Each layer, linetype and style below is used in exactly one way (or none).
 const fixture::Extra kDrawing = {
-    .layers = R"(
-0 LAYER
-5 100
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 Defpoints
-70 0
-62 7
-6 Continuous
-0 LAYER
-5 101
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 Xref|Walls
-70 48
-62 7
-6 Continuous
-0 LAYER
-5 102
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 Current
-70 0
-62 7
-6 Continuous
-0 LAYER
-5 103
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 MsLayer
-70 0
-62 7
-6 Continuous
-0 LAYER
-5 104
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 PsLayer
-70 0
-62 7
-6 Continuous
-0 LAYER
-5 105
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 BlkLayer
-70 0
-62 7
-6 Continuous
-0 LAYER
-5 106
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 AttLayer
-70 0
-62 7
-6 Continuous
-0 LAYER
-5 107
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 VtxLayer
-70 0
-62 7
-6 Continuous
-0 LAYER
-5 108
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 Unused
-70 0
-62 7
-6 LayerLt
-0 LAYER
-5 109
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 Gone
-70 0
-62 7
-6 GoneLt
-0 LAYER
-5 10A
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 ErasedUse
-70 0
-62 7
-6 Continuous
-)",
-    .linetypes = R"(
-0 LTYPE
-5 120
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 LayerLt
-70 0
-3
-72 65
-73 0
-40 0.0
-0 LTYPE
-5 121
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 EntLt
-70 0
-3
-72 65
-73 0
-40 0.0
-0 LTYPE
-5 122
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 CurLt
-70 0
-3
-72 65
-73 0
-40 0.0
-0 LTYPE
-5 123
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 Xref|Dash
-70 48
-3
-72 65
-73 0
-40 0.0
-0 LTYPE
-5 124
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 Complex
-70 0
-3 dashes with text
-72 65
-73 2
-40 1.5
-49 1.0
-74 0
-49 -0.5
-74 2
-75 0
-340 130
-46 0.1
-50 0.0
-44 0.0
-45 0.0
-9 X
-0 LTYPE
-5 125
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 GoneLt
-70 0
-3
-72 65
-73 0
-40 0.0
-0 LTYPE
-5 126
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 SpareLt
-70 0
-3
-72 65
-73 0
-40 0.0
-0 LTYPE
-5 127
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 AttLt
-70 0
-3
-72 65
-73 0
-40 0.0
-)",
-    .styles = R"(
-0 STYLE
-5 130
-330 5
-100 AcDbSymbolTableRecord
-100 AcDbTextStyleTableRecord
-2 LtStyle
-70 0
-40 0.0
-41 1.0
-50 0.0
-71 0
-42 2.5
-3 txt
-4
-0 STYLE
-5 131
-330 5
-100 AcDbSymbolTableRecord
-100 AcDbTextStyleTableRecord
-2 TxtStyle
-70 0
-40 0.0
-41 1.0
-50 0.0
-71 0
-42 2.5
-3 txt
-4
-0 STYLE
-5 132
-330 5
-100 AcDbSymbolTableRecord
-100 AcDbTextStyleTableRecord
-2 AttDefStyle
-70 0
-40 0.0
-41 1.0
-50 0.0
-71 0
-42 2.5
-3 txt
-4
-0 STYLE
-5 133
-330 5
-100 AcDbSymbolTableRecord
-100 AcDbTextStyleTableRecord
-2 SpareStyle
-70 0
-40 0.0
-41 1.0
-50 0.0
-71 0
-42 2.5
-3 txt
-4
-0 STYLE
-5 134
-330 5
-100 AcDbSymbolTableRecord
-100 AcDbTextStyleTableRecord
-2 Xref|Font
-70 48
-40 0.0
-41 1.0
-50 0.0
-71 0
-42 2.5
-3 txt
-4
-)",
-    .block_records = R"(
-0 BLOCK_RECORD
-5 140
-330 9
-100 AcDbSymbolTableRecord
-100 AcDbBlockTableRecord
-2 Part
-70 0
-)",
-    .blocks = R"(
-0 BLOCK
-5 150
-330 140
-100 AcDbEntity
-8 0
-100 AcDbBlockBegin
-2 Part
-70 2
-10 0.0
-20 0.0
-30 0.0
-3 Part
-1
-0 LINE
-5 151
-330 140
-100 AcDbEntity
-8 BlkLayer
-100 AcDbLine
-10 0.0
-20 0.0
-30 0.0
-11 1.0
-21 0.0
-31 0.0
-0 ATTDEF
-5 152
-330 140
-100 AcDbEntity
-8 0
-100 AcDbText
-10 0.0
-20 0.0
-30 0.0
-40 1.0
-1 default
-7 AttDefStyle
-100 AcDbAttributeDefinition
-3 Prompt
-2 TAG
-70 0
-0 POLYLINE
-5 153
-330 140
-100 AcDbEntity
-8 0
-100 AcDb2dPolyline
-66 1
-10 0.0
-20 0.0
-30 0.0
-70 0
-0 VERTEX
-5 154
-330 153
-100 AcDbEntity
-8 VtxLayer
-100 AcDbVertex
-100 AcDb2dVertex
-10 0.0
-20 0.0
-30 0.0
-0 VERTEX
-5 155
-330 153
-100 AcDbEntity
-8 0
-100 AcDbVertex
-100 AcDb2dVertex
-10 1.0
-20 1.0
-30 0.0
-0 SEQEND
-5 156
-330 153
-100 AcDbEntity
-8 0
-0 ENDBLK
-5 157
-330 140
-100 AcDbEntity
-8 0
-100 AcDbBlockEnd
-)",
-    .entities = R"(
-0 LINE
-5 180
-330 17
-100 AcDbEntity
-8 MsLayer
-6 EntLt
-100 AcDbLine
-10 0.0
-20 0.0
-30 0.0
-11 1.0
-21 0.0
-31 0.0
-0 LINE
-5 181
-330 17
-100 AcDbEntity
-8 ErasedUse
-100 AcDbLine
-10 0.0
-20 0.0
-30 0.0
-11 1.0
-21 0.0
-31 0.0
-0 INSERT
-5 182
-330 17
-100 AcDbEntity
-8 0
-100 AcDbBlockReference
-66 1
-2 Part
-10 0.0
-20 0.0
-30 0.0
-0 ATTRIB
-5 183
-330 182
-100 AcDbEntity
-8 AttLayer
-6 AttLt
-100 AcDbText
-10 0.0
-20 0.0
-30 0.0
-40 1.0
-1 value
-100 AcDbAttribute
-2 TAG
-70 0
-0 SEQEND
-5 184
-330 182
-100 AcDbEntity
-8 0
-0 LINE
-5 185
-330 1B
-100 AcDbEntity
-67 1
-8 PsLayer
-100 AcDbLine
-10 0.0
-20 0.0
-30 0.0
-11 1.0
-21 0.0
-31 0.0
-0 TEXT
-5 186
-330 1B
-100 AcDbEntity
-67 1
-8 0
-100 AcDbText
-10 0.0
-20 0.0
-30 0.0
-40 1.0
-1 words
-7 TxtStyle
-100 AcDbText
-)"};
+    .layers = fixture::layer_record("100", "Defpoints") + fixture::layer_record("101", "Xref|Walls", {.flags = 48}) +
+              fixture::layer_record("102", "Current") + fixture::layer_record("103", "MsLayer") +
+              fixture::layer_record("104", "PsLayer") + fixture::layer_record("105", "BlkLayer") +
+              fixture::layer_record("106", "AttLayer") + fixture::layer_record("107", "VtxLayer") +
+              fixture::layer_record("108", "Unused", {.linetype = "LayerLt"}) +
+              fixture::layer_record("109", "Gone", {.linetype = "GoneLt"}) + fixture::layer_record("10A", "ErasedUse"),
+    .linetypes = fixture::linetype_record("120", "LayerLt") + fixture::linetype_record("121", "EntLt") +
+                 fixture::linetype_record("122", "CurLt") +
+                 fixture::linetype_record("123", "Xref|Dash", {.flags = 48}) +
+                 fixture::linetype_record("124", "Complex",
+                                          {.description = "dashes with text", .dashes = {{1.0}, {-0.5, "130", "X"}}}) +
+                 fixture::linetype_record("125", "GoneLt") + fixture::linetype_record("126", "SpareLt") +
+                 fixture::linetype_record("127", "AttLt"),
+    .styles = fixture::style_record("130", "LtStyle") + fixture::style_record("131", "TxtStyle") +
+              fixture::style_record("132", "AttDefStyle") + fixture::style_record("133", "SpareStyle") +
+              fixture::style_record("134", "Xref|Font", 48),
+    .block_records = fixture::block_record("140", "Part"),
+    .blocks = fixture::block({.record = "140", .begin = "150", .end = "157", .name = "Part", .flags = 2},
+                             fixture::line("151", "140", "BlkLayer") +
+                                 fixture::attdef("152", "140", "TAG", "Prompt", "default", "AttDefStyle") +
+                                 fixture::polyline("153", "140", {"VtxLayer", "0"})),
+    .entities = fixture::line("180", fixture::kModel, "MsLayer", "6 EntLt") +
+                fixture::line("181", fixture::kModel, "ErasedUse") +
+                fixture::insert("182", fixture::kModel, "Part",
+                                {{.tag = "TAG", .value = "value", .layer = "AttLayer", .extra = "6 AttLt"}}) +
+                fixture::line("185", fixture::kPaper, "PsLayer", "67 1") +
+                fixture::text("186", fixture::kPaper, "words", "TxtStyle", "67 1")};
 
-class ErasePurge : public testing::Test {
+class ErasePurge : public fixture::DrawingTest {
  protected:
   void SetUp() override {
-    db_ = fixture::read(dir_, fixture::drawing(kDrawing, "CurLt"));
+    read_drawing(kDrawing, "CurLt");
     ASSERT_EQ(db_->setClayer(layer(L"Current")), Brim::eOk);
   }
   BmDbObjectId layer(const wchar_t* n) const { return fixture::record(db_->layerTableId(), n, true); }
   BmDbObjectId linetype(const wchar_t* n) const { return fixture::record(db_->linetypeTableId(), n, true); }
   BmDbObjectId style(const wchar_t* n) const { return fixture::record(db_->textStyleTableId(), n, true); }
-  void erase(BmDbObjectId id) {
-    Open<BmDbObject> o(id, BmDb::kForWrite);
-    ASSERT_EQ(o.status, Brim::eOk);
-    ASSERT_EQ(o->erase(), Brim::eOk);
-  }
   /// Every record of the three tables, erased ones included.
   BmDbObjectIdArray all_records() const {
     BmDbObjectIdArray ids;
@@ -505,9 +74,6 @@ class ErasePurge : public testing::Test {
       if (auto* r = BmDbSymbolTableRecord::cast(id.object_()); r && r->database() == db_.get()) out.insert(r->name());
     return out;
   }
-
-  fixture::TempDir dir_;
-  std::unique_ptr<BmDbDatabase> db_;
 };
 
 TEST_F(ErasePurge, EraseRefusals) {
@@ -565,17 +131,14 @@ TEST(Erase, TableCountFollowsErasing) {
   for (const wchar_t* n : {L"A", L"B"}) fixture::add<BmDbLayerTableRecord>(db.layerTableId(), n);
   auto again = fixture::reread(db, dir, "first.dxf");
   EXPECT_EQ(layer_count(dir.text("first.dxf")), 3);
-  {
-    Open<BmDbObject> a(fixture::record(again->layerTableId(), L"A"), BmDb::kForWrite);
-    ASSERT_EQ(a->erase(), Brim::eOk);
-  }
+  ASSERT_EQ(fixture::erase(fixture::record(again->layerTableId(), L"A")), Brim::eOk);
   ASSERT_EQ(again->saveAs(dir.file("second.dxf").c_str()), Brim::eOk);
   EXPECT_EQ(layer_count(dir.text("second.dxf")), 2);
 }
 
 TEST_F(ErasePurge, PurgeKeepsWhatIsReferenced) {
-  erase(layer(L"Gone"));
-  erase(fixture::entities(db_->modelSpaceId())[1]);  // the LINE on ErasedUse
+  ASSERT_EQ(fixture::erase(layer(L"Gone")), Brim::eOk);
+  ASSERT_EQ(fixture::erase(fixture::entities(db_->modelSpaceId())[1]), Brim::eOk);  // the LINE on ErasedUse
   BmDbDatabase other;
   BmDbObjectIdArray ids = all_records();
   ids.append(db_->layoutDictionaryId());  // not a record: stays
@@ -627,7 +190,7 @@ TEST_F(ErasePurge, PurgeKeepsWhatIsReferenced) {
 TEST_F(ErasePurge, PurgingAgainFreesWhatPurgedRecordsUsed) {
   BmDbObjectIdArray ids = all_records();
   ASSERT_EQ(db_->purge(ids), Brim::eOk);
-  for (const BmDbObjectId& id : ids) erase(id);
+  for (const BmDbObjectId& id : ids) ASSERT_EQ(fixture::erase(id), Brim::eOk);
   ids = all_records();
   ASSERT_EQ(db_->purge(ids), Brim::eOk);
   std::set<std::wstring> left;

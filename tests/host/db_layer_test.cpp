@@ -123,47 +123,21 @@ std::vector<Row> rows() {
 std::string file_layers(const std::vector<Row>& list) {
   std::string text;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    text += "0 LAYER\n5 " + std::to_string(200 + i) +
-            "\n330 1\n100 AcDbSymbolTableRecord\n100 AcDbLayerTableRecord\n2 File" + std::to_string(i) +
-            "\n70 0\n62 7\n6 Continuous\n370 -3\n390 13\n";
-    if (list[i].fileHasTransparency) text += "1001 AcCmTransparency\n1071 33554483\n";
+    std::string extra = "370 -3\n390 13\n";
+    if (list[i].fileHasTransparency) extra += "1001 AcCmTransparency\n1071 33554483\n";
+    text += fixture::layer_record(std::to_string(200 + i), "File" + std::to_string(i), {.extra = extra});
   }
   return text;
 }
-
-const char* kHidden = R"(
-0 LTYPE
-5 120
-330 2
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 Hidden
-70 0
-3 hidden
-72 65
-73 2
-40 0.375
-49 0.25
-74 0
-49 -0.125
-74 0
-)";
-
-const char* kTransparencyApp = R"(
-0 APPID
-5 121
-330 3
-100 AcDbSymbolTableRecord
-100 AcDbRegAppTableRecord
-2 AcCmTransparency
-70 0
-)";
 
 TEST(Layer, PropertiesSurviveSaving) {
   const std::vector<Row> list = rows();
   fixture::TempDir dir;
   auto db = fixture::read(
-      dir, fixture::drawing({.layers = file_layers(list), .linetypes = kHidden, .appids = kTransparencyApp}));
+      dir, fixture::drawing({.layers = file_layers(list),
+                             .linetypes = fixture::linetype_record(
+                                 "120", "Hidden", {.description = "hidden", .dashes = {{0.25}, {-0.125}}}),
+                             .appids = fixture::appid_record("121", "AcCmTransparency")}));
   // Each row on a layer of the file and on a new one.
   for (std::size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(list[i].what);
@@ -249,12 +223,7 @@ TEST(Layer, Refusals) {
     dict->close();
   }
   using L = BmDbLayerTableRecord;
-  struct Case {
-    const char* what;
-    std::function<Brim::ErrorStatus(L&)> apply;
-    Brim::ErrorStatus expected;
-  };
-  const Case cases[] = {
+  const fixture::Attempt<L> cases[] = {
       {"colour BYLAYER", [](L& l) { return l.setColor(BmCmColor(BmCm::kByLayer)); }, Brim::eInvalidInput},
       {"colour BYBLOCK", [](L& l) { return l.setColor(BmCmColor(BmCm::kByBlock)); }, Brim::eInvalidInput},
       {"weight BYLAYER", [](L& l) { return l.setLineWeight(BmDb::kLnWtByLayer); }, Brim::eInvalidInput},
@@ -271,7 +240,7 @@ TEST(Layer, Refusals) {
       {"a layer as plot style", [&](L& l) { return l.setPlotStyleName(db.layerZero()); }, Brim::eInvalidInput},
       {"freezing the current layer", [](L& l) { return l.setIsFrozen(true); }, Brim::eCannotBeCurrent},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Open<L> layer(work, BmDb::kForWrite);
     Props before = props(*layer);

@@ -11,56 +11,16 @@ using fixture::Open;
 
 namespace {
 
-const char* kLayers = R"(
-0 LAYER
-5 100
-330 1
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 Locked
-70 4
-62 7
-6 Continuous
-)";
-
-const char* kEntities = R"(
-0 LINE
-5 110
-330 17
-100 AcDbEntity
-8 Locked
-100 AcDbLine
-10 0
-20 0
-30 0
-11 1
-21 1
-31 0
-0 LINE
-5 111
-330 17
-100 AcDbEntity
-8 0
-100 AcDbLine
-10 0
-20 0
-30 0
-11 2
-21 2
-31 0
-)";
-
-class OpenClose : public testing::Test {
+class OpenClose : public fixture::DrawingTest {
  protected:
   void SetUp() override {
-    db_ = fixture::read(dir_, fixture::drawing({.layers = kLayers, .entities = kEntities}));
-    auto ids = fixture::entities(db_->modelSpaceId());
+    auto ids = read_drawing({.layers = fixture::layer_record("100", "Locked", {.flags = 4}),
+                             .entities = fixture::line("110", fixture::kModel, "Locked") +
+                                         fixture::line("111", fixture::kModel)});
     ASSERT_EQ(ids.size(), 2u);
     on_locked_ = ids[0];
     on_zero_ = ids[1];
   }
-  fixture::TempDir dir_;
-  std::unique_ptr<BmDbDatabase> db_;
   BmDbObjectId on_locked_, on_zero_;
 };
 
@@ -142,10 +102,7 @@ TEST_F(OpenClose, RefusalsBeforeOpening) {
 }
 
 TEST_F(OpenClose, ErasedObjectsOpenOnlyWithOpenErased) {
-  {
-    Open<BmDbEntity> e(on_zero_, BmDb::kForWrite);
-    ASSERT_EQ(e->erase(), Brim::eOk);
-  }
+  ASSERT_EQ(fixture::erase(on_zero_), Brim::eOk);
   EXPECT_TRUE(on_zero_.isErased());
   for (BmDb::OpenMode mode : {BmDb::kForRead, BmDb::kForWrite}) {
     Open<BmDbEntity> refused(on_zero_, mode);
@@ -154,10 +111,7 @@ TEST_F(OpenClose, ErasedObjectsOpenOnlyWithOpenErased) {
     Open<BmDbEntity> allowed(on_zero_, mode, true);
     EXPECT_EQ(allowed.status, Brim::eOk);
   }
-  {
-    Open<BmDbEntity> e(on_zero_, BmDb::kForWrite, true);
-    ASSERT_EQ(e->erase(false), Brim::eOk);
-  }
+  ASSERT_EQ(fixture::erase(on_zero_, false), Brim::eOk);
   Open<BmDbEntity> again(on_zero_, BmDb::kForRead);
   EXPECT_EQ(again.status, Brim::eOk);
 }

@@ -14,76 +14,26 @@ using fixture::Open;
 namespace {
 
 std::string viewport(const std::string& handle, int number, const std::string& frozen) {
-  return "0 VIEWPORT\n5 " + handle + "\n330 1B\n100 AcDbEntity\n67 1\n8 0\n100 AcDbViewport\n" +
+  return fixture::entity("VIEWPORT", handle, fixture::kPaper, "0", "67 1") + "100 AcDbViewport\n" +
          "10 210.0\n20 148.5\n30 0.0\n40 420.0\n41 297.0\n68 1\n69 " + std::to_string(number) +
          "\n12 0.0\n22 0.0\n13 0.0\n23 0.0\n14 10.0\n24 10.0\n15 10.0\n25 10.0\n16 0.0\n26 0.0\n36 1.0\n"
          "17 0.0\n27 0.0\n37 0.0\n42 50.0\n43 0.0\n44 0.0\n45 297.0\n50 0.0\n51 0.0\n72 1000\n" +
          frozen + "90 32864\n1\n281 0\n";
 }
 
-std::string layer(const std::string& handle, const std::string& name) {
-  return "0 LAYER\n5 " + handle + "\n330 1\n100 AcDbSymbolTableRecord\n100 AcDbLayerTableRecord\n2 " + name +
-         "\n70 0\n62 7\n6 Continuous\n";
-}
+// Paper space holds a viewport, a line and a viewport with A and B frozen.
+const fixture::Extra kDrawing = {
+    .layers = fixture::layer_record("100", "A") + fixture::layer_record("101", "B") + fixture::layer_record("102", "C"),
+    .block_records = fixture::block_record("140", "Frame"),
+    .blocks = fixture::block({.record = "140", .begin = "150", .end = "151", .name = "Frame"}),
+    .entities = viewport("180", 1, "") + fixture::line("190", fixture::kPaper, "0", "67 1") +
+                viewport("181", 2, "331 100\n331 101\n")};
 
-const char* kPaperLine = R"(
-0 LINE
-5 190
-330 1B
-100 AcDbEntity
-67 1
-8 0
-100 AcDbLine
-10 0.0
-20 0.0
-30 0.0
-11 1.0
-21 0.0
-31 0.0
-)";
-
-const char* kFrameRecord = R"(
-0 BLOCK_RECORD
-5 140
-330 9
-100 AcDbSymbolTableRecord
-100 AcDbBlockTableRecord
-2 Frame
-70 0
-)";
-
-const char* kFrameBlock = R"(
-0 BLOCK
-5 150
-330 140
-100 AcDbEntity
-8 0
-100 AcDbBlockBegin
-2 Frame
-70 0
-10 0.0
-20 0.0
-30 0.0
-3 Frame
-1
-0 ENDBLK
-5 151
-330 140
-100 AcDbEntity
-8 0
-100 AcDbBlockEnd
-)";
-
-class Viewports : public testing::Test {
+class Viewports : public fixture::DrawingTest {
  protected:
   void SetUp() override {
-    fixture::Extra extra;
-    extra.layers = layer("100", "A") + layer("101", "B") + layer("102", "C");
-    extra.block_records = kFrameRecord;
-    extra.blocks = kFrameBlock;
-    extra.entities = viewport("180", 1, "") + kPaperLine + viewport("181", 2, "331 100\n331 101\n");
-    db_ = fixture::read(dir_, fixture::drawing(extra));
-    paperSpace_ = fixture::record(db_->blockTableId(), L"*Paper_Space");
+    read_drawing(kDrawing);
+    paperSpace_ = fixture::paper_space(*db_);
   }
   BmDbObjectId layer_id(BmDbDatabase& db, const wchar_t* n) { return fixture::record(db.layerTableId(), n); }
   static std::vector<std::wstring> frozen(BmDbObjectId vp) {
@@ -100,8 +50,6 @@ class Viewports : public testing::Test {
     return a;
   }
 
-  fixture::TempDir dir_;
-  std::unique_ptr<BmDbDatabase> db_;
   BmDbObjectId paperSpace_;
 };
 
@@ -166,9 +114,9 @@ TEST_F(Viewports, FreezingAndThawingSurviveSaving) {
     }
     EXPECT_EQ(frozen(vpId), s.frozen);
     auto again = fixture::reread(*db_, dir_);
-    BmDbObjectId saved = fixture::entities(fixture::record(again->blockTableId(), L"*Paper_Space")).at(2);
-    EXPECT_EQ(frozen(saved), s.frozen) << "after reading back";
-    EXPECT_TRUE(frozen(fixture::entities(fixture::record(again->blockTableId(), L"*Paper_Space")).at(0)).empty());
+    auto saved = fixture::entities(fixture::paper_space(*again));
+    EXPECT_EQ(frozen(saved.at(2)), s.frozen) << "after reading back";
+    EXPECT_TRUE(frozen(saved.at(0)).empty());
   }
   {
     Open<V> vp(vpId, BmDb::kForWrite);
@@ -273,7 +221,7 @@ TEST_F(Viewports, EntityWithoutOwnerFollowsItsPaperSpaceFlag) {
   // A drawing of the old kind: entities name no owner.
   std::string entities = "0 LINE\n8 0\n67 1\n10 0.0\n20 0.0\n30 0.0\n11 1.0\n21 0.0\n31 0.0\n";
   auto db = fixture::read(dir_, fixture::drawing({.entities = entities}), "owners.dxf");
-  EXPECT_EQ(fixture::entities(fixture::record(db->blockTableId(), L"*Paper_Space")).size(), 1u);
+  EXPECT_EQ(fixture::entities(fixture::paper_space(*db)).size(), 1u);
   EXPECT_TRUE(fixture::entities(db->modelSpaceId()).empty());
 }
 

@@ -139,31 +139,15 @@ std::vector<Item> concat(std::vector<Item> a, const std::vector<Item>& b) {
   return a;
 }
 
-const char* kLine = R"(
-0 LINE
-5 180
-330 17
-100 AcDbEntity
-8 0
-100 AcDbLine
-10 0.0
-20 0.0
-30 0.0
-11 1.0
-21 0.0
-31 0.0
-)";
+const std::string kLine = fixture::line("180", fixture::kModel);
 
-class Xdata : public testing::Test {
+class Xdata : public fixture::DrawingTest {
  protected:
   void SetUp() override {
-    db_ = fixture::read(dir_, fixture::drawing({.entities = kLine}));
+    line_ = read_drawing({.entities = kLine}).at(0);
     layer_ = fixture::add<BmDbLayerTableRecord>(db_->layerTableId(), L"Tagged");
-    line_ = fixture::entities(db_->modelSpaceId()).at(0);
     for (const wchar_t* a : {L"BRIMLO_A", L"BRIMLO_B"}) fixture::add<BmDbRegAppTableRecord>(db_->regAppTableId(), a);
   }
-  fixture::TempDir dir_;
-  std::unique_ptr<BmDbDatabase> db_;
   BmDbObjectId layer_, line_;
 };
 
@@ -258,13 +242,10 @@ TEST_F(Xdata, BareApplicationNameRemovesItsData) {
 
 TEST(XdataFromFile, StaysBesideNewData) {
   // A line with data of its own application, a layer with its transparency.
-  fixture::Extra extra;
-  extra.entities = std::string(kLine) + "1001 BRIMLO_B\n1000 from the file\n";
-  extra.layers = "0 LAYER\n5 100\n330 1\n100 AcDbSymbolTableRecord\n100 AcDbLayerTableRecord\n2 Glass\n70 0\n"
-                 "62 7\n6 Continuous\n1001 AcCmTransparency\n1071 33554483\n";
-  extra.appids = "0 APPID\n5 101\n330 3\n100 AcDbSymbolTableRecord\n100 AcDbRegAppTableRecord\n2 BRIMLO_B\n70 0\n"
-                 "0 APPID\n5 102\n330 3\n100 AcDbSymbolTableRecord\n100 AcDbRegAppTableRecord\n2 AcCmTransparency\n"
-                 "70 0\n";
+  const fixture::Extra extra = {
+      .layers = fixture::layer_record("100", "Glass", {.extra = "1001 AcCmTransparency\n1071 33554483"}),
+      .appids = fixture::appid_record("101", "BRIMLO_B") + fixture::appid_record("102", "AcCmTransparency"),
+      .entities = kLine + "1001 BRIMLO_B\n1000 from the file\n"};
   fixture::TempDir dir;
   auto db = fixture::read(dir, fixture::drawing(extra));
   fixture::add<BmDbRegAppTableRecord>(db->regAppTableId(), L"BRIMLO_A");

@@ -220,6 +220,29 @@ const std::string kR12 = fixture::pairs(R"(
 0 EOF
 )");
 
+// R14 tables: records with handles and subclass markers, naming no owner.
+std::string r14_tables() {
+  auto table = [](const char* type, const char* handle, const std::vector<std::string>& records) {
+    std::string out = std::string("0 TABLE\n2 ") + type + "\n5 " + handle + "\n100 AcDbSymbolTable\n70 " +
+                      std::to_string(records.size()) + "\n";
+    for (const std::string& r : records) out += r;
+    return out + "0 ENDTAB\n";
+  };
+  auto linetype = [](const char* handle, const char* name, const std::string& description) {
+    return fixture::table_record("LTYPE", handle, "", name,
+                                 "70 0\n3 " + description + "\n" + fixture::linetype_pattern({}));
+  };
+  return "0 SECTION\n2 TABLES\n" +
+         table("LTYPE", "5",
+               {linetype("14", "BYBLOCK", ""), linetype("15", "BYLAYER", ""),
+                linetype("16", "CONTINUOUS", "Solid line")}) +
+         table("LAYER", "2", {fixture::table_record("LAYER", "10", "", "0", "70 0\n62 7\n6 CONTINUOUS")}) +
+         table("BLOCK_RECORD", "1",
+               {fixture::table_record("BLOCK_RECORD", "1F", "", "*MODEL_SPACE", ""),
+                fixture::table_record("BLOCK_RECORD", "1B", "", "*PAPER_SPACE", "")}) +
+         "0 ENDSEC\n";
+}
+
 // Subclass markers and block records, but no layouts or plot styles, and
 // entities that leave their owner to their section.
 const std::string kR14 = fixture::pairs(R"(
@@ -233,75 +256,7 @@ const std::string kR14 = fixture::pairs(R"(
 0 SECTION
 2 CLASSES
 0 ENDSEC
-0 SECTION
-2 TABLES
-0 TABLE
-2 LTYPE
-5 5
-100 AcDbSymbolTable
-70 3
-0 LTYPE
-5 14
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 BYBLOCK
-70 0
-3
-72 65
-73 0
-40 0.0
-0 LTYPE
-5 15
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 BYLAYER
-70 0
-3
-72 65
-73 0
-40 0.0
-0 LTYPE
-5 16
-100 AcDbSymbolTableRecord
-100 AcDbLinetypeTableRecord
-2 CONTINUOUS
-70 0
-3 Solid line
-72 65
-73 0
-40 0.0
-0 ENDTAB
-0 TABLE
-2 LAYER
-5 2
-100 AcDbSymbolTable
-70 1
-0 LAYER
-5 10
-100 AcDbSymbolTableRecord
-100 AcDbLayerTableRecord
-2 0
-70 0
-62 7
-6 CONTINUOUS
-0 ENDTAB
-0 TABLE
-2 BLOCK_RECORD
-5 1
-100 AcDbSymbolTable
-70 2
-0 BLOCK_RECORD
-5 1F
-100 AcDbSymbolTableRecord
-100 AcDbBlockTableRecord
-2 *MODEL_SPACE
-0 BLOCK_RECORD
-5 1B
-100 AcDbSymbolTableRecord
-100 AcDbBlockTableRecord
-2 *PAPER_SPACE
-0 ENDTAB
-0 ENDSEC
+)" + r14_tables() + R"(
 0 SECTION
 2 BLOCKS
 0 BLOCK
@@ -476,6 +431,17 @@ std::vector<std::wstring> dictionary_keys(BmDbObjectId id) {
 
 BmDbObjectId space(BmDbDatabase& db, const wchar_t* name) { return fixture::record(db.blockTableId(), name); }
 
+/// The block is a layout's, and that layout's block is it.
+void expect_layout(BmDbDatabase& db, const wchar_t* name) {
+  SCOPED_TRACE(brimlo::text::narrow(name));
+  Open<BmDbBlockTableRecord> block(space(db, name), BmDb::kForRead);
+  ASSERT_TRUE(block);
+  EXPECT_TRUE(block->isLayout());
+  Open<BmDbLayout> layout(block->getLayoutId(), BmDb::kForRead);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->getBlockTableRecordId(), block->objectId());
+}
+
 TEST(LegacyRelease, GenerationAndBlockNames) {
   const std::pair<const char*, legacy::Generation> generations[] = {
       {"", legacy::Generation::kR12},        {"AC1009", legacy::Generation::kR12},
@@ -546,14 +512,7 @@ TEST_F(LegacyDrawing, R12IsUsableInTheDatabase) {
     Open<BmDbEntity> e(id, BmDb::kForRead);
     EXPECT_EQ(e->blockId(), model);
   }
-  for (const wchar_t* name : {L"*Model_Space", L"*Paper_Space"}) {
-    Open<BmDbBlockTableRecord> block(space(*db, name), BmDb::kForRead);
-    ASSERT_TRUE(block) << name;
-    EXPECT_TRUE(block->isLayout());
-    Open<BmDbLayout> layout(block->getLayoutId(), BmDb::kForRead);
-    ASSERT_TRUE(layout) << name;
-    EXPECT_EQ(layout->getBlockTableRecordId(), block->objectId());
-  }
+  for (const wchar_t* name : {L"*Model_Space", L"*Paper_Space"}) expect_layout(*db, name);
   EXPECT_EQ(dictionary_keys(db->layoutDictionaryId()), (std::vector<std::wstring>{L"Layout1", L"Model"}));
   EXPECT_EQ(dictionary_keys(db->plotStyleNameDictionaryId()), (std::vector<std::wstring>{L"Normal"}));
   EXPECT_EQ(dictionary_keys(db->namedObjectsDictionaryId()),
@@ -570,13 +529,12 @@ TEST_F(LegacyDrawing, R12IsUsableInTheDatabase) {
   Open<BmDbBlockReference> insert(fixture::entities(model)[1], BmDb::kForRead);
   ASSERT_TRUE(insert);
   EXPECT_EQ(insert->blockTableRecord(), space(*db, L"DOOR"));
-  BmDbObjectIterator* attributes = insert->attributeIterator();
-  ASSERT_FALSE(attributes->done());
+  std::vector<BmDbObjectId> attributes = fixture::attributes(insert->objectId());
+  ASSERT_FALSE(attributes.empty());
   {
-    Open<BmDbAttribute> attribute(attributes->objectId(), BmDb::kForRead);
+    Open<BmDbAttribute> attribute(attributes[0], BmDb::kForRead);
     EXPECT_EQ(attribute->ownerId(), insert->objectId());
   }
-  delete attributes;
   Open<BmDbBlockTableRecord> door(space(*db, L"DOOR"), BmDb::kForRead);
   EXPECT_TRUE(door->hasAttributeDefinitions());
   Open<BmDbViewport> viewport(sheet[0], BmDb::kForRead);
@@ -660,13 +618,7 @@ TEST_F(LegacyDrawing, UpgradedFilesSaveAgainUnchanged) {
 
 TEST_F(LegacyDrawing, R14GetsLayoutsPlotStylesAndOwners) {
   auto db = fixture::read(dir_, kR14);
-  for (const wchar_t* name : {L"*MODEL_SPACE", L"*PAPER_SPACE"}) {
-    Open<BmDbBlockTableRecord> block(space(*db, name), BmDb::kForRead);
-    ASSERT_TRUE(block) << name;
-    Open<BmDbLayout> layout(block->getLayoutId(), BmDb::kForRead);
-    ASSERT_TRUE(layout) << name;
-    EXPECT_EQ(layout->getBlockTableRecordId(), block->objectId());
-  }
+  for (const wchar_t* name : {L"*MODEL_SPACE", L"*PAPER_SPACE"}) expect_layout(*db, name);
   EXPECT_EQ(fixture::entities(space(*db, L"*PAPER_SPACE")).size(), 1u);
   EXPECT_EQ(dictionary_keys(db->namedObjectsDictionaryId()),
             (std::vector<std::wstring>{L"ACAD_GROUP", L"ACAD_LAYOUT", L"ACAD_PLOTSTYLENAME"}));
