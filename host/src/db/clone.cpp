@@ -78,7 +78,6 @@ BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source) {
   Access::records(*table).push_back(record);
   dest_.index_record(table, record);
   Access::changed(*table) |= 1u << 8;  // record count
-  dest_.header_changed = true;
   for (const auto& t : body)
     if (t.code == 1001) dest_.xdata_apps.insert(brimlo::text::folded(brimlo::text::widen(t.value)));
   mapping_.assign(BmDbIdPair(source.objectId(), record->objectId(), true));

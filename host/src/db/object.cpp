@@ -91,7 +91,6 @@ Brim::ErrorStatus BmDbObject::erase(bool erasing) {
     }
     for (BmDbEntity* part : parts) brimlo::db::Access::erased(*part) = erasing;
   }
-  store.header_changed = true;
   return Brim::eOk;
 }
 

@@ -26,7 +26,6 @@ void Store::adopt_new(BmDbObject* object, std::uint64_t owner, std::string text)
   Access::owner(*object) = owner;
   Access::set_span(*object, keep(std::move(text)));
   Access::changed(*object) = ~0u;  // every modelled field is written from the object
-  header_changed = true;
   Access::added(*object);
 }
 
@@ -35,7 +34,6 @@ void Store::materialize(BmDbObject* record) {
   adopt(record, new_handle());
   Access::changed(*record) = ~0u;
   if (BmDbObject* table = find(Access::owner(*record))) Access::changed(*table) |= kChangedTableCount;
-  header_changed = true;
 }
 
 std::string_view Store::keep(std::string text) {

@@ -93,7 +93,6 @@ class Store {
   BmDbLayerTableRecord* clayer = nullptr;
   std::wstring celtype = L"ByLayer";
   bool color_dependent = true;  ///< $PSTYLEMODE 1
-  bool header_changed = false;
 
   dxf::LineStyle style;
   std::wstring filename;

@@ -594,7 +594,6 @@ void upgrade(db::Store& store, Generation generation) {
   else upgrade_r13(store);
   order_sections(store);
   store.release = std::string(names::kCurrentRelease);
-  store.header_changed = true;
 }
 
 }  // namespace brimlo::dxf::legacy

@@ -442,7 +442,6 @@ bool Parser::finish() {
     store_.adopt(o, store_.new_handle());
     Access::changed(*o) |= Access::kChangedIdentity;
   }
-  if (!unhandled_.empty()) store_.header_changed = true;
   const BmDbBlockTableRecord* last_block = nullptr;
   bool last_in_section = false;
   for (BmDbEntity* e : loose_) {
