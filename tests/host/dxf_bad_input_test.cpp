@@ -192,7 +192,7 @@ TEST_F(DxfBadInput, EachFaultHasItsStatusAndLeavesTheDatabaseAlone) {
 
       // The layer "0" takes the handle of a linetype.
       {"duplicate handle", [&](auto& t) { return replaced(t, layer_zero, pair(0, "LAYER") + pair(5, "26")); },
-       Brim::eDuplicateHandle},
+       Brim::eDuplicateHandle, [](auto& b) { return must_find(b, pair(0, "LAYER") + pair(5, "26")); }},
       {"entity owned by nothing",
        [](auto& t) { return in_entities(t, entity_head("LINE", "40", "FFF") + pair(100, "AcDbLine")); },
        Brim::eDanglingHandle},
@@ -206,7 +206,9 @@ TEST_F(DxfBadInput, EachFaultHasItsStatusAndLeavesTheDatabaseAlone) {
       {"block inserting itself", [](auto& t) { return with_blocks(t, "B", ""); }, Brim::eSelfReferencingBlock},
       {"blocks inserting each other", [](auto& t) { return with_blocks(t, "C", "B"); }, Brim::eSelfReferencingBlock},
 
-      {"layer colour not a number", [](auto& t) { return replaced(t, pair(62, "7"), pair(62, "abc")); }, Brim::eBadDxfValue},
+      // A fault of an object's value names the line where the object starts.
+      {"layer colour not a number", [](auto& t) { return replaced(t, pair(62, "7"), pair(62, "abc")); }, Brim::eBadDxfValue,
+       [](auto& b) { return b.rfind(pair(0, "LAYER"), must_find(b, pair(62, "abc"))); }},
       {"layer colour with trailing junk", [](auto& t) { return replaced(t, pair(62, "7"), pair(62, "7x")); },
        Brim::eBadDxfValue},
       {"handle not hex", [&](auto& t) { return replaced(t, layer_zero, pair(0, "LAYER") + pair(5, "2G")); },

@@ -44,6 +44,12 @@ class Parser {
     result_.line = tok_.line();
     result_.detail = std::move(detail);
   }
+  /// A fault of an object as a whole: the line is that of its "0" pair.
+  void fail_at(std::uint32_t offset, Brim::ErrorStatus status, std::string detail) {
+    if (result_.status != Brim::eOk) return;
+    fail(status, std::move(detail));
+    result_.line = 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + offset, '\n'));
+  }
   /// Reads the tags of the object whose "0" pair was just read, up to the next code 0.
   [[nodiscard]] bool read_object(RawTag& next_zero);
   std::string_view span(const RawTag& from, const RawTag& to) const {
@@ -111,7 +117,7 @@ BmDbObject* Parser::make(const RawTag& zero, std::string_view text) {
   Access::db(*object) = store_.db;
   std::uint64_t handle = 0, owner = 0;
   if (!read_identity(zero.value, tags_, handle, owner)) {
-    fail(Brim::eBadDxfValue, "malformed handle in " + std::string(zero.value));
+    fail_at(zero.offset, Brim::eBadDxfValue, "malformed handle in " + std::string(zero.value));
     return nullptr;
   }
   Access::owner(*object) = owner;
@@ -119,7 +125,7 @@ BmDbObject* Parser::make(const RawTag& zero, std::string_view text) {
     unhandled_.push_back(object);
   } else {
     if (!store_.adopt(object, handle)) {
-      fail(Brim::eDuplicateHandle, "handle " + format_handle(handle) + " is used twice");
+      fail_at(zero.offset, Brim::eDuplicateHandle, "handle " + format_handle(handle) + " is used twice");
       return nullptr;
     }
     max_handle_ = std::max(max_handle_, handle);
@@ -128,7 +134,7 @@ BmDbObject* Parser::make(const RawTag& zero, std::string_view text) {
     if (t.code == 1001 && seen_apps_.insert(t.value).second) store_.xdata_apps.insert(text::folded(text::widen(t.value)));
   std::string reason;
   if (!load_fields(*object, tags_, store_, pending_, reason)) {
-    fail(Brim::eBadDxfValue, reason);
+    fail_at(zero.offset, Brim::eBadDxfValue, reason);
     return nullptr;
   }
   return object;
