@@ -678,6 +678,10 @@ TEST_F(LegacyDrawing, ASectionAloneMakesACompleteDrawing) {
     std::string text = dir_.text("out.dxf");
     expect_handles_and_owners(objects_of(text));
     EXPECT_NE(text.find("$ACADVER\n  1\nAC1032\n"), std::string::npos);
+    // The records readers look for first: the active view and the standard dimension style.
+    EXPECT_NE(text.find("  0\nVPORT\n"), std::string::npos);
+    EXPECT_NE(text.find("  2\n*Active\n"), std::string::npos);
+    EXPECT_NE(text.find("  0\nDIMSTYLE\n"), std::string::npos);
     EXPECT_EQ(text.find("EOF"), text.size() - 4);
   }
 }

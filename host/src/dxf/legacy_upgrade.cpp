@@ -570,6 +570,14 @@ void add_missing_structure(db::Store& store, Pending& pending, const MakeObject&
          {{0, "STYLE"}, {2, text::narrow(names::kStandardStyle)}, {70, "0"}, {40, "0.0"}, {41, "1.0"},
           {50, "0.0"}, {71, "0"}, {42, "2.5"}, {3, "txt"}, {4, ""}},
          0);
+  ensure(find_table(store, "VPORT"), L"*Active",
+         {{0, "VPORT"}, {2, "*Active"}, {70, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"}, {12, "0.0"},
+          {22, "0.0"}, {13, "0.0"}, {23, "0.0"}, {14, "10.0"}, {24, "10.0"}, {15, "10.0"}, {25, "10.0"}, {16, "0.0"},
+          {26, "0.0"}, {36, "1.0"}, {17, "0.0"}, {27, "0.0"}, {37, "0.0"}, {40, "297.0"}, {41, "1.5"}, {42, "50.0"},
+          {43, "0.0"}, {44, "0.0"}, {50, "0.0"}, {51, "0.0"}, {71, "0"}, {72, "1000"}, {73, "1"}, {74, "3"}, {75, "0"},
+          {76, "0"}, {77, "0"}, {78, "0"}},
+         0);
+  ensure(find_table(store, "DIMSTYLE"), L"Standard", {{0, "DIMSTYLE"}, {2, "Standard"}, {70, "0"}}, 0);
   ensure(store.regapp_table, names::kHostApp, {{0, "APPID"}, {2, std::string(names::kHostAppUtf8)}, {70, "0"}}, 0);
   // Layers that entities name but the table lacks come into being, as when R12 reads them.
   for (auto& [entity, name] : pending.layer_names) {
