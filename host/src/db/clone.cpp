@@ -75,9 +75,7 @@ BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source) {
   Access::owner(*record) = table->handle().value();
   Access::set_span(*record, text);
   Access::changed(*record) |= Access::kChangedIdentity;
-  Access::records(*table).push_back(record);
-  dest_.index_record(table, record);
-  Access::changed(*table) |= 1u << 8;  // record count
+  dest_.append_record(table, record);
   for (const auto& t : body)
     if (t.code == 1001) dest_.xdata_apps.insert(brimlo::text::folded(brimlo::text::widen(t.value)));
   mapping_.assign(BmDbIdPair(source.objectId(), record->objectId(), true));

@@ -1,15 +1,6 @@
 // database.cpp - a drawing database: construction, file I/O and its tables.
 #include "brimlo/bm_db_database.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
 #include "brimlo/bm_db_dictionary.h"
 #include "brimlo/bm_db_symbol_table.h"
 #include "brimlo/bm_db_symbol_table_record.h"

@@ -64,6 +64,17 @@ void Store::index_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) 
   table_index[table][text::folded(record->name())] = record;
 }
 
+void Store::append_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) {
+  Access::records(*table).push_back(record);
+  index_record(table, record);
+  Access::changed(*table) |= kChangedTableCount;
+}
+
+void Store::add_new_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) {
+  adopt_new(record, table->handle().value(), record_template(*record));
+  append_record(table, record);
+}
+
 void Store::rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record, const std::wstring& old_name) {
   auto& index = table_index[table];
   auto it = index.find(text::folded(old_name));

@@ -51,6 +51,10 @@ class Store {
 
   BmDbSymbolTableRecord* lookup(const BmDbSymbolTable* table, std::wstring_view name, bool erased_too = false) const;
   void index_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record);
+  /// Appends a record that belongs to the store already to its table: in order, by name, in the count.
+  void append_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record);
+  /// Adds a new record, made from the template of its class, at the end of its table.
+  void add_new_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record);
   void rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record, const std::wstring& old_name);
 
   BmDbLayerTableRecord* layer_zero() const;

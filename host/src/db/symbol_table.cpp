@@ -60,10 +60,7 @@ Brim::ErrorStatus BmDbSymbolTable::add(BmDbObjectId& id, BmDbSymbolTableRecord* 
   if (record->name().empty()) return Brim::eInvalidSymbolTableName;
   brimlo::db::Store& store = db_->store_();
   if (store.lookup(this, record->name())) return Brim::eDuplicateKey;
-  store.adopt_new(record, handle_, brimlo::db::record_template(*record));
-  records_.push_back(record);
-  store.index_record(this, record);
-  changed_ |= brimlo::db::kChangedTableCount;
+  store.add_new_record(this, record);
   Access::open_for_write(*record);
   id = record->objectId();
   return Brim::eOk;

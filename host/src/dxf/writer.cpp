@@ -358,10 +358,7 @@ void prepare_for_write(db::Store& store) {
       auto* record = new BmDbRegAppTableRecord;
       // The folded name is upper case, as application names conventionally are.
       Access::name(*record) = app == text::folded(names::kTransparencyApp) ? std::wstring(names::kTransparencyApp) : app;
-      store.adopt_new(record, store.regapp_table->handle().value(), db::record_template(*record));
-      Access::records(*store.regapp_table).push_back(record);
-      store.index_record(store.regapp_table, record);
-      Access::changed(*store.regapp_table) |= db::kChangedTableCount;
+      store.add_new_record(store.regapp_table, record);
     }
   }
 }
