@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <unordered_set>
 #include <utility>
 
@@ -395,24 +394,39 @@ bool Parser::read_objects(RawTag& tag) {
 }
 
 bool Parser::has_cycle() const {
-  // Depth-first walk of block references; a grey block reached again is a cycle.
-  std::unordered_map<const BmDbBlockTableRecord*, int> colour;
-  std::function<bool(const BmDbBlockTableRecord*)> visit = [&](const BmDbBlockTableRecord* block) {
-    int& c = colour[block];
-    if (c == 1) return true;
-    if (c == 2) return false;
-    c = 1;
-    for (BmDbEntity* e : Access::entities(*block)) {
-      auto* insert = BmDbBlockReference::cast(e);
-      if (!insert) continue;
-      auto* target = BmDbBlockTableRecord::cast(store_.find(Access::block(*insert)));
-      if (target && visit(target)) return true;
-    }
-    colour[block] = 2;
-    return false;
+  // Depth-first walk of block references with a stack of its own, so that
+  // deeply nested blocks cannot exhaust the call stack; a block reached again
+  // while it is still on the stack is a cycle.
+  enum class Mark { kNew, kOnStack, kDone };
+  std::unordered_map<const BmDbBlockTableRecord*, Mark> marks;
+  auto target_of = [&](const BmDbEntity* e) -> const BmDbBlockTableRecord* {
+    auto* insert = BmDbBlockReference::cast(e);
+    return insert ? BmDbBlockTableRecord::cast(store_.find(Access::block(*const_cast<BmDbBlockReference*>(insert))))
+                  : nullptr;
   };
-  for (const BmDbBlockTableRecord* block : store_.blocks)
-    if (visit(block)) return true;
+  std::vector<std::pair<const BmDbBlockTableRecord*, std::size_t>> stack;
+  for (const BmDbBlockTableRecord* root : store_.blocks) {
+    if (marks[root] != Mark::kNew) continue;
+    marks[root] = Mark::kOnStack;
+    stack.emplace_back(root, 0);
+    while (!stack.empty()) {
+      auto& [block, next] = stack.back();
+      const auto& entities = Access::entities(*block);
+      if (next == entities.size()) {
+        marks[block] = Mark::kDone;
+        stack.pop_back();
+        continue;
+      }
+      const BmDbBlockTableRecord* target = target_of(entities[next++]);
+      if (!target) continue;
+      Mark& mark = marks[target];
+      if (mark == Mark::kOnStack) return true;
+      if (mark == Mark::kNew) {
+        mark = Mark::kOnStack;
+        stack.emplace_back(target, 0);
+      }
+    }
+  }
   return false;
 }
 
