@@ -587,9 +587,6 @@ void add_missing_structure(db::Store& store, Pending& pending, const MakeObject&
     Access::layer(*entity) = static_cast<BmDbLayerTableRecord*>(layer);
   }
   pending.layer_names.clear();
-  for (auto& [entity, name] : pending.linetype_names)
-    if (BmDbLinetypeTableRecord* linetype = store.linetype_named(name)) Access::linetype(*entity) = linetype;
-  pending.linetype_names.clear();
   for (auto& [layer, name] : pending.layer_linetypes) Access::linetype(*layer) = store.linetype_named(name);
   pending.layer_linetypes.clear();
   add_layout_block(store, names::kModelSpaceW, false, make, 0);

@@ -184,7 +184,7 @@ void Writer::write_xdata(const std::vector<db::XdataItem>& items) {
 }
 
 void Writer::object(const BmDbObject* o) {
-  if (o->isErased() || store_.implicit.count(o)) return;
+  if (o->isErased() || (!store_.implicit.empty() && store_.implicit.count(o))) return;
   std::uint32_t changed = Access::changed(*o);
   if (changed == 0) {
     out_.raw(Access::span(*o));
