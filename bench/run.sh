@@ -3,7 +3,7 @@
 #
 #   bench/run.sh [N]        N entities, default 1000000
 #
-# Environment: BRIMLO  host binary (default: build/shell/brimlo)
+# Environment: BRIMLO  host binary (default: build/bin/brimlo)
 #              LAYERS  layers in the drawing (default 1000)
 #              RUNS    host runs, best time is kept (default 3)
 #              PYTHON  python with ezdxf (default /usr/bin/python3)
@@ -13,7 +13,7 @@ set -euo pipefail
 
 N=${1:-1000000}
 here=$(cd "$(dirname "$0")" && pwd)
-BRIMLO=${BRIMLO:-$here/../build/shell/brimlo}
+BRIMLO=${BRIMLO:-$here/../build/bin/brimlo}
 LAYERS=${LAYERS:-1000}
 RUNS=${RUNS:-3}
 PY=${PYTHON:-/usr/bin/python3}

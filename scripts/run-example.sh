@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 mkdir -p build/example
-build/shell/brimlo examples/plan.dxf -o build/example/plan.dxf
+build/bin/brimlo examples/plan.dxf -o build/example/plan.dxf
 echo "saved build/example/plan.dxf"

@@ -1,53 +1,114 @@
-// main.cpp - the brimlo program: opens a drawing and saves it elsewhere.
-#include <clocale>
-#include <cstdio>
-#include <cstring>
-#include <string>
+// main.cpp - the brimlo program: options, modules, then the drawings.
+#include <unistd.h>
 
-#include "brimlo/brimlo_db.h"
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <locale>
+
+#include "editor/session.h"
+#include "profile/profile_store.h"
+#include "profile/profiles.h"
+#include "shell/batch.h"
+#include "shell/options.h"
+#include "support/text.h"
 
 namespace {
 
-std::wstring widen(const char* s) {
-  std::wstring out;
-  std::mbstate_t state{};
-  std::size_t n = std::mbsrtowcs(nullptr, &s, 0, &state);
-  if (n == static_cast<std::size_t>(-1)) {
-    for (const char* p = s; *p; ++p) out.push_back(static_cast<unsigned char>(*p));
-    return out;
+constexpr char kVersion[] = "brimlo 0.3.0";
+constexpr char kDefaultModule[] = "Stratmap.bmx";
+
+/// The user's locale for the program and the C++ streams; a UTF-8 one when
+/// the environment names none that works.
+void set_locale() {
+  if (!std::setlocale(LC_ALL, "") || std::setlocale(LC_CTYPE, nullptr) == std::string("C"))
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  try {
+    std::locale::global(std::locale(""));
+  } catch (const std::runtime_error&) {
+    std::locale::global(std::locale(std::locale::classic(), "C.UTF-8", std::locale::ctype));
   }
-  out.resize(n);
-  std::mbsrtowcs(out.data(), &s, n, &state);
-  return out;
 }
 
-int usage() {
-  std::fprintf(stderr, "usage: brimlo DRAWING -o OUT\n");
-  return 2;
+bool read_script(const std::string& path, std::vector<std::wstring>& inputs) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == ';') continue;
+    inputs.push_back(brimlo::text::widen(line));
+  }
+  return !in.bad();
+}
+
+std::vector<std::wstring> split_folders(const std::string& dirs) {
+  std::vector<std::wstring> out;
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    if (end > start) out.push_back(brimlo::text::widen(dirs.substr(start, end - start)));
+    start = end + 1;
+  }
+  return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
-  if (std::setlocale(LC_CTYPE, nullptr) == std::string("C")) std::setlocale(LC_CTYPE, "C.UTF-8");
-  const char* input = nullptr;
-  const char* output = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    if ((!std::strcmp(argv[i], "-o") || !std::strcmp(argv[i], "--save-as")) && i + 1 < argc) output = argv[++i];
-    else if (argv[i][0] == '-') return usage();
-    else if (!input) input = argv[i];
-    else return usage();
+  set_locale();
+  using namespace brimlo;
+  shell::Options options;
+  std::string error;
+  if (!shell::parse_options(argc, argv, options, error)) {
+    std::cerr << "brimlo: " << error << "\n" << shell::usage_text();
+    return shell::kBadUsage;
   }
-  if (!input || !output) return usage();
-  BmDbDatabase db(false, true);
-  if (Brim::ErrorStatus s = db.readDwgFile(widen(input).c_str()); s != Brim::eOk) {
-    std::fprintf(stderr, "brimlo: %ls\n", db.lastReadError().c_str());
-    return 2;
+  if (options.help) {
+    std::cout << shell::usage_text();
+    return shell::kSucceeded;
   }
-  if (Brim::ErrorStatus s = db.saveAs(widen(output).c_str()); s != Brim::eOk) {
-    std::fprintf(stderr, "brimlo: %s: %ls\n", output, brimErrorStatusText(s));
-    return 2;
+  if (options.version) {
+    std::cout << kVersion << '\n';
+    return shell::kSucceeded;
   }
-  return 0;
+  std::vector<std::wstring> inputs;
+  for (const auto& input : options.inputs) {
+    if (!input.from_file) {
+      inputs.push_back(text::widen(input.text));
+    } else if (!read_script(input.text, inputs)) {
+      std::cerr << "brimlo: cannot read the script " << input.text << '\n';
+      return shell::kBadUsage;
+    }
+  }
+
+  editor::Session session(std::cout, std::cerr);
+  session.console().set_quiet(options.quiet);
+  if (options.support_path) session.support_path() = split_folders(*options.support_path);
+  if (options.profile && !profile::select_profile(text::widen(*options.profile))) {
+    std::cerr << "brimlo: cannot select the profile " << *options.profile << '\n';
+    return shell::kBadUsage;
+  }
+  if (auto warning = profile::take_warning()) std::cerr << "brimlo: " << *warning << '\n';
+
+  if (!options.no_modules) {
+    std::vector<std::string> modules = options.modules;
+    bool defaults = modules.empty();
+    if (defaults) {
+      std::error_code ec;
+      auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+      modules.push_back((program.parent_path() / kDefaultModule).string());
+    }
+    for (const std::string& path : modules) {
+      if (session.modules().load(path, error)) continue;
+      std::cerr << "brimlo: " << error << '\n';
+      // A module asked for by name must load; the default one may be missing.
+      if (!defaults) return shell::kBadUsage;
+    }
+  }
+  bool interactive = options.inputs.empty() && isatty(STDIN_FILENO);
+  return shell::run_drawings(session, options, inputs, interactive);
 }

@@ -1,6 +1,7 @@
 // bm_db_database.h - a drawing database: its tables, dictionaries and file I/O.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,10 +125,23 @@ class BmDbDatabase {
 
   /// Host-internal: the store behind the database.
   brimlo::db::Store& store_() const { return *store_ptr_; }
+  /// Host-internal: called before each change of an object (a write opening)
+  /// or of the drawing's own settings, so that the undo journal can keep
+  /// what was there.
+  void setChangeHook_(std::function<void()> hook) { changeHook_ = std::move(hook); }
+  void noteChange_() const {
+    if (changeHook_) changeHook_();
+  }
+  /// Host-internal: the whole drawing as DXF text, as it would be saved.
+  std::string writeImage_() const;
+  /// Host-internal: replaces the whole content by an image of writeImage_;
+  /// every object id of the old content becomes invalid.
+  Brim::ErrorStatus restoreImage_(std::string image);
 
  private:
   std::unique_ptr<brimlo::db::Store> store_ptr_;
   std::wstring lastError_;
+  std::function<void()> changeHook_;
 };
 
 /// The host's application services: the working drawing.

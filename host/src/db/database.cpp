@@ -62,6 +62,21 @@ Brim::ErrorStatus BmDbDatabase::saveAs(const wchar_t* fileName, bool, int versio
   return status;
 }
 
+std::string BmDbDatabase::writeImage_() const {
+  brimlo::dxf::StringSink sink;
+  brimlo::dxf::write(*store_ptr_, sink);
+  return std::move(sink.text);
+}
+
+Brim::ErrorStatus BmDbDatabase::restoreImage_(std::string image) {
+  auto fresh = std::make_unique<Store>(this);
+  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(image), *fresh);
+  if (r.status != Brim::eOk) return r.status;
+  fresh->filename = store_ptr_->filename;
+  store_ptr_ = std::move(fresh);
+  return Brim::eOk;
+}
+
 const std::wstring& BmDbDatabase::filename() const { return store_ptr_->filename; }
 const std::wstring& BmDbDatabase::lastReadError() const { return lastError_; }
 
@@ -75,6 +90,7 @@ Brim::ErrorStatus BmDbDatabase::setClayer(BmDbObjectId layerId) {
   if (layer->database() != this) return Brim::eWrongDatabase;
   if (layer->isErased()) return Brim::eWasErased;
   if (layer->isFrozen()) return Brim::eCannotBeCurrent;
+  if (store_ptr_->clayer != layer) noteChange_();
   store_ptr_->clayer = layer;
   return Brim::eOk;
 }

@@ -97,6 +97,13 @@ class Store {
   BmDbLayerTableRecord* clayer = nullptr;
   std::wstring celtype = L"ByLayer";
   bool color_dependent = true;  ///< $PSTYLEMODE 1
+  /// Units the drawing's texts show distances and angles in (read only).
+  struct Units {
+    int lunits = 2;
+    int luprec = 4;
+    int aunits = 0;
+    int auprec = 0;
+  } units;
 
   dxf::LineStyle style;
   std::wstring filename;

@@ -13,6 +13,10 @@ inline constexpr std::string_view kVarClayer = "$CLAYER";
 inline constexpr std::string_view kVarCeltype = "$CELTYPE";
 inline constexpr std::string_view kVarPlotStyleMode = "$PSTYLEMODE";
 inline constexpr std::string_view kVarCodepage = "$DWGCODEPAGE";
+inline constexpr std::string_view kVarLunits = "$LUNITS";
+inline constexpr std::string_view kVarLuprec = "$LUPREC";
+inline constexpr std::string_view kVarAunits = "$AUNITS";
+inline constexpr std::string_view kVarAuprec = "$AUPREC";
 
 inline constexpr std::string_view kCurrentRelease = "AC1032";
 inline constexpr std::string_view kFirstUtf8Release = "AC1021";

@@ -4,6 +4,7 @@
 #include "dxf/reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
@@ -58,6 +59,7 @@ class Parser {
   [[nodiscard]] bool after_section(RawTag& tag);
   [[nodiscard]] bool skip_section(RawTag& tag);
   [[nodiscard]] bool read_header(RawTag& tag);
+  void read_unit(std::string_view var, std::string_view value);
   [[nodiscard]] bool read_tables(RawTag& tag);
   [[nodiscard]] bool read_blocks(RawTag& tag);
   [[nodiscard]] bool read_entities(RawTag& tag, BmDbBlockTableRecord* block);
@@ -183,6 +185,28 @@ bool Parser::skip_section(RawTag& tag) {
   return after_section(tag);
 }
 
+// A unit setting out of range or malformed keeps its default: it only
+// affects how numbers are shown.
+void Parser::read_unit(std::string_view var, std::string_view value) {
+  struct Setting {
+    std::string_view name;
+    int db::Store::Units::*field;
+    int low, high;
+  };
+  static constexpr Setting settings[] = {{names::kVarLunits, &db::Store::Units::lunits, 1, 5},
+                                         {names::kVarLuprec, &db::Store::Units::luprec, 0, 8},
+                                         {names::kVarAunits, &db::Store::Units::aunits, 0, 4},
+                                         {names::kVarAuprec, &db::Store::Units::auprec, 0, 8}};
+  for (const Setting& s : settings) {
+    if (var != s.name) continue;
+    int v = 0;
+    std::string_view t = value;
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    std::from_chars_result r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec == std::errc() && v >= s.low && v <= s.high) store_.units.*(s.field) = v;
+  }
+}
+
 bool Parser::read_header(RawTag& tag) {
   std::string_view var;
   while (!is(tag, 0, "ENDSEC")) {
@@ -204,6 +228,8 @@ bool Parser::read_header(RawTag& tag) {
       store_.celtype = text::widen(tag.value);
     } else if (var == names::kVarPlotStyleMode && tag.code == 290) {
       store_.color_dependent = tag.value.find('1') != std::string_view::npos;
+    } else if (tag.code == 70) {
+      read_unit(var, tag.value);
     }
     if (!next(tag)) return false;
   }

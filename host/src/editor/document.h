@@ -1,0 +1,67 @@
+// document.h - one open drawing in the editor: its database, file, script
+// namespace, undo journal and selection sets.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brimlo/brimlo_db.h"
+#include "editor/undo_journal.h"
+
+namespace brimlo::mod {
+struct Module;
+}
+namespace brimlo::script {
+class Interpreter;
+}
+
+namespace brimlo::editor {
+
+/// A script function a module defined in this drawing.
+struct ScriptFunction {
+  std::wstring name;
+  mod::Module* module = nullptr;
+  int code = 0;
+};
+
+class Document {
+ public:
+  /// Takes an open database; path empty for a new drawing, which is named
+  /// as the editor numbers them ("Drawing1.dxf") in the working folder.
+  Document(std::unique_ptr<BmDbDatabase> db, std::wstring path, std::wstring untitled_name);
+  ~Document();
+
+  BmDbDatabase& db() { return *db_; }
+  /// Full path; for a new drawing the working folder and its editor name.
+  const std::wstring& path() const { return path_; }
+  bool titled() const { return titled_; }
+  /// The folder with its trailing separator, and the file name.
+  std::wstring prefix() const;
+  std::wstring name() const;
+  void set_path(std::wstring path);
+
+  UndoJournal& undo() { return undo_; }
+  script::Interpreter& interpreter() { return *interpreter_; }
+
+  /// Script functions by upper-cased name.
+  std::map<std::wstring, ScriptFunction>& functions() { return functions_; }
+
+  /// Selection sets by number; each holds entity ids.
+  std::map<std::int64_t, std::vector<BmDbObjectId>>& selections() { return selections_; }
+  std::int64_t next_selection() { return ++last_selection_; }
+
+ private:
+  std::unique_ptr<BmDbDatabase> db_;
+  std::wstring path_;
+  bool titled_;
+  UndoJournal undo_;
+  std::unique_ptr<script::Interpreter> interpreter_;
+  std::map<std::wstring, ScriptFunction> functions_;
+  std::map<std::int64_t, std::vector<BmDbObjectId>> selections_;
+  std::int64_t last_selection_ = 0;
+};
+
+}  // namespace brimlo::editor

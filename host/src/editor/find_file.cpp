@@ -1,0 +1,41 @@
+// find_file.cpp - searching files for scripts and modules.
+#include "editor/find_file.h"
+
+#include <cwchar>
+#include <filesystem>
+
+#include "brimlo/bm_ed.h"
+#include "editor/session.h"
+#include "support/text.h"
+
+namespace brimlo::editor {
+
+namespace fs = std::filesystem;
+
+std::optional<std::wstring> find_file(Session& session, const std::wstring& name) {
+  if (name.empty()) return std::nullopt;
+  fs::path wanted(text::narrow(name));
+  std::vector<fs::path> candidates;
+  if (wanted.is_absolute()) {
+    candidates.push_back(wanted);
+  } else {
+    if (Document* doc = session.current()) candidates.push_back(fs::path(text::narrow(doc->prefix())) / wanted);
+    for (const std::wstring& folder : session.support_path()) candidates.push_back(fs::path(text::narrow(folder)) / wanted);
+  }
+  std::error_code ec;
+  for (const fs::path& c : candidates)
+    if (fs::is_regular_file(c, ec)) return text::widen(fs::absolute(c, ec).lexically_normal().string());
+  return std::nullopt;
+}
+
+}  // namespace brimlo::editor
+
+int bmedFindFile(const wchar_t* fileName, wchar_t* result, std::size_t resultChars) {
+  using brimlo::editor::Session;
+  if (!fileName || !result || resultChars == 0 || !Session::active()) return RTERROR;
+  std::optional<std::wstring> found = brimlo::editor::find_file(*Session::active(), fileName);
+  if (!found) return RTERROR;
+  if (found->size() + 1 > resultChars) return RTERROR;  // a cut path would name another file
+  std::wmemcpy(result, found->c_str(), found->size() + 1);
+  return RTNORM;
+}

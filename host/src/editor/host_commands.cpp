@@ -1,0 +1,129 @@
+// host_commands.cpp - saving and undoing from the command line.
+#include "editor/host_commands.h"
+
+#include <cwctype>
+#include <filesystem>
+
+#include "editor/session.h"
+#include "support/text.h"
+
+namespace brimlo::editor {
+
+namespace {
+
+constexpr wchar_t kGroup[] = L"BRIMLO";
+
+std::wstring upper_option(std::wstring word) {
+  while (!word.empty() && (word.front() == L'_' || word.front() == L'.')) word.erase(0, 1);
+  for (wchar_t& c : word) c = static_cast<wchar_t>(std::towupper(c));
+  return word;
+}
+
+}  // namespace
+
+bool save_document(Session& s, Document& doc, const std::wstring& path, std::wstring& reason) {
+  std::error_code ec;
+  std::wstring full = text::widen(std::filesystem::absolute(text::narrow(path), ec).lexically_normal().string());
+  Brim::ErrorStatus status;
+  {
+    UndoJournal::Suspend not_a_change(doc.undo());
+    status = doc.db().saveAs(full.c_str());
+  }
+  if (status != Brim::eOk) {
+    reason = L"cannot save " + full + L": " + std::wstring(brimErrorStatusText(status));
+    return false;
+  }
+  doc.set_path(full);
+  s.console().print(L"\nSaved " + full + L"\n");
+  return true;
+}
+
+namespace {
+
+bool qsave(Session& s, std::wstring& reason) {
+  Document* doc = s.current();
+  if (!doc->titled()) {
+    reason = L"QSAVE: the drawing has no file yet; use SAVEAS";
+    return false;
+  }
+  return save_document(s, *doc, doc->path(), reason);
+}
+
+bool saveas(Session& s, std::wstring& reason) {
+  std::wstring path;
+  if (!s.take_input(path) || path.empty()) {
+    reason = L"SAVEAS: a file name is expected";
+    return false;
+  }
+  return save_document(s, *s.current(), path, reason);
+}
+
+bool undo_groups(Session& s, int count, std::wstring& reason) {
+  Document& doc = *s.current();
+  if (!doc.undo().enabled()) {
+    s.console().print(L"\nUndo is switched off.\n");
+    return true;
+  }
+  Brim::ErrorStatus status;
+  int done = doc.undo().undo(count, status);
+  // Ids of the old content are gone: so are selection sets made of them.
+  if (done > 0) doc.selections().clear();
+  if (status != Brim::eOk) {
+    reason = L"UNDO: the drawing cannot be restored: " + std::wstring(brimErrorStatusText(status));
+    return false;
+  }
+  if (done == 0) s.console().print(L"\nNothing to undo.\n");
+  return true;
+}
+
+bool u(Session& s, std::wstring& reason) { return undo_groups(s, 1, reason); }
+
+bool undo(Session& s, std::wstring& reason) {
+  std::wstring word;
+  if (!s.take_input(word)) {
+    reason = L"UNDO: an option is expected (BEgin, ENd, Control or a number)";
+    return false;
+  }
+  UndoJournal& journal = s.current()->undo();
+  std::wstring option = upper_option(word);
+  if (option == L"BE" || option == L"BEGIN") {
+    if (journal.enabled()) journal.begin_explicit();
+    return true;
+  }
+  if (option == L"E" || option == L"EN" || option == L"END") {
+    journal.end_explicit();
+    return true;
+  }
+  if (option == L"C" || option == L"CONTROL") {
+    std::wstring mode;
+    s.take_input(mode);
+    mode = upper_option(mode);
+    if (mode == L"N" || mode == L"NONE") {
+      journal.set_enabled(false);
+      return true;
+    }
+    if (mode == L"A" || mode == L"ALL") {
+      journal.set_enabled(true);
+      return true;
+    }
+    reason = L"UNDO Control: All or None is expected";
+    return false;
+  }
+  wchar_t* end = nullptr;
+  long count = std::wcstol(word.c_str(), &end, 10);
+  if (end && *end == 0 && !word.empty() && count > 0) return undo_groups(s, static_cast<int>(std::min(count, 1L << 30)), reason);
+  reason = L"UNDO: unknown option \"" + word + L"\"";
+  return false;
+}
+
+}  // namespace
+
+void add_host_commands(Session& session) {
+  CommandStack& stack = session.commands();
+  (void)stack.add_host_command(kGroup, L"QSAVE", qsave);
+  (void)stack.add_host_command(kGroup, L"SAVEAS", saveas);
+  (void)stack.add_host_command(kGroup, L"U", u);
+  (void)stack.add_host_command(kGroup, L"UNDO", undo);
+}
+
+}  // namespace brimlo::editor

@@ -1,0 +1,199 @@
+// session.cpp - the running host: drawings, modules and command-line input.
+#include "editor/session.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "afx/extension_chain.h"
+#include "editor/host_commands.h"
+#include "editor/script_context.h"
+#include "script/interpreter.h"
+#include "support/text.h"
+
+namespace brimlo::editor {
+
+Session* Session::active_ = nullptr;
+
+namespace {
+
+std::wstring user_name() {
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return text::widen(pw->pw_name);
+  if (const char* user = std::getenv("USER")) return text::widen(user);
+  return L"";
+}
+
+std::wstring trimmed(const std::wstring& line) {
+  std::size_t b = line.find_first_not_of(L" \t\r\n");
+  if (b == std::wstring::npos) return L"";
+  std::size_t e = line.find_last_not_of(L" \t\r\n");
+  return line.substr(b, e - b + 1);
+}
+
+/// Words of a command line: separated by blanks; a word may be quoted to
+/// hold blanks ("My Drawing.dxf").
+std::vector<std::wstring> split_words(const std::wstring& line) {
+  std::vector<std::wstring> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
+    if (i >= line.size()) break;
+    std::wstring word;
+    if (line[i] == L'"') {
+      ++i;
+      while (i < line.size() && line[i] != L'"') word += line[i++];
+      if (i < line.size()) ++i;
+    } else {
+      while (i < line.size() && line[i] != L' ' && line[i] != L'\t') word += line[i++];
+    }
+    words.push_back(word);
+  }
+  return words;
+}
+
+}  // namespace
+
+Session::Session(std::ostream& out, std::ostream& err)
+    : console_(out, err),
+      commands_([this] { return modules_.running(); }),
+      modules_([this](const std::function<void()>& f) { for_each_document(f); }),
+      login_name_(user_name()) {
+  active_ = this;
+  modules_.on_unload = [this](mod::Module* m) { drop_module_registrations(m); };
+  std::error_code ec;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) modules_.module_path().push_back(program.parent_path().string());
+  add_host_commands(*this);
+}
+
+Session::~Session() {
+  while (!documents_.empty()) close_document(documents_.back().get());
+  modules_.unload_all();
+  if (active_ == this) active_ = nullptr;
+}
+
+void Session::drop_module_registrations(mod::Module* module) {
+  commands_.remove_module(module);
+  for (auto& doc : documents_)
+    std::erase_if(doc->functions(), [&](const auto& entry) { return entry.second.module == module; });
+  afx::release_libraries_of(mod::to_handle(module->instance.get()));
+}
+
+void Session::set_current(Document* document) {
+  current_ = document;
+  bmdbHostApplicationServices()->setWorkingDatabase(document ? &document->db() : nullptr);
+}
+
+void Session::for_each_document(const std::function<void()>& f) {
+  Document* was = current_;
+  for (auto& doc : documents_) {
+    set_current(doc.get());
+    f();
+  }
+  set_current(was);
+}
+
+Document* Session::open_document(const std::wstring& path, std::wstring& error) {
+  std::unique_ptr<BmDbDatabase> db;
+  std::wstring full;
+  if (path.empty()) {
+    db = std::make_unique<BmDbDatabase>(true);
+  } else {
+    db = std::make_unique<BmDbDatabase>(false);
+    std::error_code ec;
+    full = text::widen(std::filesystem::absolute(text::narrow(path), ec).lexically_normal().string());
+    if (Brim::ErrorStatus s = db->readDwgFile(full.c_str()); s != Brim::eOk) {
+      error = db->lastReadError().empty() ? path + L": " + std::wstring(brimErrorStatusText(s)) : db->lastReadError();
+      return nullptr;
+    }
+  }
+  std::wstring untitled = L"Drawing" + std::to_wstring(++untitled_count_) + L".dxf";
+  documents_.push_back(std::make_unique<Document>(std::move(db), full, untitled));
+  Document* doc = documents_.back().get();
+  set_current(doc);
+  modules_.broadcast(BmRx::kLoadDwgMsg);
+  set_current(doc);
+  return doc;
+}
+
+void Session::close_document(Document* document) {
+  set_current(document);
+  modules_.broadcast(BmRx::kUnloadDwgMsg);
+  std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
+  set_current(documents_.empty() ? nullptr : documents_.back().get());
+}
+
+bool Session::take_input(std::wstring& value) {
+  if (command_inputs_.empty()) return false;
+  value = command_inputs_.front();
+  command_inputs_.pop_front();
+  return true;
+}
+
+int Session::run_command(const std::vector<std::wstring>& words, std::wstring& reason) {
+  if (words.empty() || words.front().empty()) {
+    reason = L"no command given";
+    return RTERROR;
+  }
+  Command* command = commands_.find(words.front());
+  if (!command) {
+    reason = L"Unknown command \"" + words.front() + L"\".";
+    return RTERROR;
+  }
+  std::deque<std::wstring> outer;
+  outer.swap(command_inputs_);
+  command_inputs_.assign(words.begin() + 1, words.end());
+  bool ok = true;
+  if (command->host_body_) {
+    ok = command->host_body_(*this, reason);
+  } else {
+    mod::ModuleManager::Running running(modules_, command->module_);
+    command->body_();
+  }
+  if (ok && !command_inputs_.empty()) {
+    ok = false;
+    reason = std::wstring(command->globalName()) + L": unexpected input \"" + command_inputs_.front() + L"\"";
+  }
+  command_inputs_.swap(outer);
+  return ok ? RTNORM : RTCAN;
+}
+
+InputResult Session::run_input(const std::wstring& raw) {
+  InputResult result;
+  std::wstring line = trimmed(raw);
+  if (line.empty()) return result;
+  Document* doc = current_;
+  if (!doc) {
+    result = {false, L"no drawing is open"};
+    console_.error(L"; error: " + result.error);
+    return result;
+  }
+  int reports_before = reports_;
+  doc->undo().begin();
+  if (script::looks_like_expression(line)) {
+    ScriptContext context(*this);
+    script::EvalOutcome outcome = doc->interpreter().evaluate_line(line, context);
+    if (outcome.ok) {
+      console_.new_line();
+      console_.print(outcome.text + L"\n");
+    } else {
+      result = {false, outcome.error};
+      console_.error(L"; error: " + outcome.error);
+    }
+  } else {
+    std::wstring reason;
+    if (run_command(split_words(line), reason) != RTNORM) {
+      result = {false, reason};
+      console_.error(reason);
+    }
+  }
+  // The input may have closed its drawing; only a drawing still open ends its group.
+  for (auto& d : documents_)
+    if (d.get() == doc) doc->undo().end();
+  if (result.ok && reports_ != reports_before) result = {false, L"a fatal error was reported"};
+  return result;
+}
+
+}  // namespace brimlo::editor

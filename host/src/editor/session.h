@@ -1,0 +1,106 @@
+// session.h - the running host: its open drawings, the current one, the
+// command stack, the loaded modules, the command line and its settings.
+// The SDK's free functions reach it through Session::active().
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "brimlo/bm_rx_modules.h"
+#include "editor/command_stack.h"
+#include "editor/console.h"
+#include "editor/document.h"
+#include "modules/module_manager.h"
+
+namespace brimlo::editor {
+
+/// What the user interface does for the editor; absent when no UI runs.
+class UiDriver {
+ public:
+  virtual ~UiDriver() = default;
+  virtual void update_display() = 0;
+  virtual int file_nav_dialog(const std::wstring& title, const std::wstring& default_name,
+                              const std::wstring& extensions, const std::wstring& dialog_name, int flags,
+                              std::vector<std::wstring>& chosen) = 0;
+  virtual int help(const std::wstring& file, const std::wstring& topic, int command) = 0;
+};
+
+/// The outcome of one command-line input.
+struct InputResult {
+  bool ok = true;
+  std::wstring error;  ///< the reason, already printed as an error line
+};
+
+class Session {
+ public:
+  Session(std::ostream& out, std::ostream& err);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  /// The session the SDK's functions act on; null outside one.
+  static Session* active() { return active_; }
+
+  Console& console() { return console_; }
+  CommandStack& commands() { return commands_; }
+  mod::ModuleManager& modules() { return modules_; }
+
+  /// Opens a drawing file, or a new default drawing for an empty path; it
+  /// becomes current and the modules hear of it. Null with the reason.
+  Document* open_document(const std::wstring& path, std::wstring& error);
+  /// The modules hear first; then the drawing goes (unsaved changes too).
+  void close_document(Document* document);
+  Document* current() const { return current_; }
+  const std::vector<std::unique_ptr<Document>>& documents() const { return documents_; }
+  /// Runs f with each open drawing current in turn (module messages).
+  void for_each_document(const std::function<void()>& f);
+
+  /// Runs one command-line input: a script expression or a command line.
+  InputResult run_input(const std::wstring& line);
+  /// Runs a command with its inputs (bmedCommandS, the script's command).
+  /// RTNORM, RTERROR (unknown command) or RTCAN (it failed).
+  int run_command(const std::vector<std::wstring>& words, std::wstring& reason);
+
+  /// Inputs of the running command, taken by host commands as they prompt.
+  std::deque<std::wstring>& command_inputs() { return command_inputs_; }
+  bool take_input(std::wstring& value);
+
+  /// Fatal-error reports so far; an input during which one came counts as failed.
+  int reports() const { return reports_; }
+  void count_report() { ++reports_; }
+
+  std::vector<std::wstring>& support_path() { return support_path_; }
+  std::wstring& login_name() { return login_name_; }
+  short& cmdecho() { return cmdecho_; }
+  short& lwunits() { return lwunits_; }
+  short& lwdefault() { return lwdefault_; }
+
+  UiDriver* ui() const { return ui_; }
+  void set_ui(UiDriver* ui) { ui_ = ui; }
+
+ private:
+  void set_current(Document* document);
+  void drop_module_registrations(mod::Module* module);
+
+  static Session* active_;
+  Console console_;
+  CommandStack commands_;
+  mod::ModuleManager modules_;
+  std::vector<std::unique_ptr<Document>> documents_;
+  Document* current_ = nullptr;
+  int untitled_count_ = 0;
+  std::deque<std::wstring> command_inputs_;
+  int reports_ = 0;
+  std::vector<std::wstring> support_path_;
+  std::wstring login_name_;
+  short cmdecho_ = 1;
+  short lwunits_ = 1;
+  short lwdefault_ = 25;
+  UiDriver* ui_ = nullptr;
+};
+
+}  // namespace brimlo::editor

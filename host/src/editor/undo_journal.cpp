@@ -1,0 +1,56 @@
+// undo_journal.cpp - undo groups kept as images of the drawing.
+#include "editor/undo_journal.h"
+
+namespace brimlo::editor {
+
+UndoJournal::UndoJournal(BmDbDatabase& db) : db_(db) {
+  db_.setChangeHook_([this] { before_change(); });
+}
+
+UndoJournal::~UndoJournal() { db_.setChangeHook_(nullptr); }
+
+void UndoJournal::before_change() {
+  if (!enabled_ || suspended_ || depth_ == 0 || open_changed_) return;
+  // The image is taken before the first change lands, so it holds the
+  // drawing as the group found it.
+  open_image_ = db_.writeImage_();
+  open_changed_ = true;
+}
+
+void UndoJournal::begin() { ++depth_; }
+
+void UndoJournal::end() {
+  if (depth_ == 0) return;
+  if (--depth_ == 0) close_group();
+}
+
+void UndoJournal::close_group() {
+  if (open_changed_) images_.push_back(std::move(open_image_));
+  open_image_.clear();
+  open_changed_ = false;
+}
+
+void UndoJournal::set_enabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled) {
+    images_.clear();
+    open_image_.clear();
+    open_changed_ = false;
+  }
+}
+
+int UndoJournal::undo(int count, Brim::ErrorStatus& status) {
+  status = Brim::eOk;
+  if (open_changed_) close_group();
+  int done = 0;
+  Suspend quiet(*this);
+  while (done < count && !images_.empty()) {
+    status = db_.restoreImage_(std::move(images_.back()));
+    images_.pop_back();
+    if (status != Brim::eOk) break;
+    ++done;
+  }
+  return done;
+}
+
+}  // namespace brimlo::editor

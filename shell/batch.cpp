@@ -1,0 +1,70 @@
+// batch.cpp - one drawing after another, with progress on the error stream.
+#include "shell/batch.h"
+
+#include <iostream>
+
+#include "editor/host_commands.h"
+#include "shell/prompt.h"
+#include "support/text.h"
+
+namespace brimlo::shell {
+
+namespace {
+
+struct Outcome {
+  int status = kSucceeded;
+  std::wstring reason;
+};
+
+Outcome run_one(editor::Session& session, const std::string& path, const Options& options,
+                const std::vector<std::wstring>& inputs, bool interactive) {
+  std::wstring error;
+  editor::Document* doc = session.open_document(text::widen(path), error);
+  if (!doc) return {kBadUsage, error};
+  Outcome outcome;
+  if (interactive) {
+    run_prompt(session);
+  } else {
+    for (const std::wstring& input : inputs) {
+      editor::InputResult r = session.run_input(input);
+      if (!r.ok) {
+        outcome = {kInputFailed, r.error};
+        break;
+      }
+    }
+  }
+  // A drawing whose inputs failed is not saved: its file stays as it was.
+  if (outcome.status == kSucceeded && (options.save || options.save_as)) {
+    std::wstring target = options.save_as ? text::widen(*options.save_as) : doc->path();
+    std::wstring reason;
+    if (!editor::save_document(session, *doc, target, reason)) outcome = {kBadUsage, reason};
+  }
+  session.close_document(doc);
+  return outcome;
+}
+
+}  // namespace
+
+int run_drawings(editor::Session& session, const Options& options, const std::vector<std::wstring>& inputs,
+                 bool interactive) {
+  std::vector<std::string> drawings = options.drawings;
+  if (drawings.empty()) drawings.push_back("");
+  bool several = drawings.size() > 1;
+  int worst = kSucceeded, failed = 0;
+  for (std::size_t i = 0; i < drawings.size(); ++i) {
+    Outcome o = run_one(session, drawings[i], options, inputs, interactive);
+    worst = std::max(worst, o.status);
+    if (o.status != kSucceeded) ++failed;
+    std::string name = drawings[i].empty() ? "new drawing" : drawings[i];
+    std::string what = o.status == kSucceeded ? "done" : o.status == kInputFailed ? "failed" : "not done";
+    if (o.status == kBadUsage && !o.reason.empty()) std::cerr << "brimlo: " << text::narrow(o.reason) << '\n';
+    if (several && (!options.quiet || o.status != kSucceeded))
+      std::cerr << "[" << i + 1 << "/" << drawings.size() << "] " << name << ": " << what << '\n';
+  }
+  if (several && (!options.quiet || failed))
+    std::cerr << "brimlo: " << drawings.size() << " drawings, " << drawings.size() - failed << " done, " << failed
+              << " failed\n";
+  return worst;
+}
+
+}  // namespace brimlo::shell

@@ -1,0 +1,131 @@
+// options.cpp - parsing the brimlo program's command line.
+#include "shell/options.h"
+
+#include <cstring>
+
+namespace brimlo::shell {
+
+const char* usage_text() {
+  return "usage: brimlo [OPTIONS] [DRAWING ...]\n"
+         "Opens each drawing in turn (a new drawing when none is given), runs the inputs on it,\n"
+         "saves it when asked and closes it.\n"
+         "\n"
+         "  -c, --command LINE     a command or a script expression; repeatable, run in order\n"
+         "  -s, --script FILE      inputs from a file, one per line (blank lines and ; comments skipped)\n"
+         "      --save             save each drawing in place after its inputs\n"
+         "  -o, --save-as PATH     save the single drawing there\n"
+         "      --module PATH      load a module (repeatable); default: Stratmap.bmx next to brimlo\n"
+         "      --no-modules       load no module\n"
+         "      --support-path DIRS  folders searched for files, separated by ':'\n"
+         "      --profile NAME     the user profile to work with\n"
+         "  -q, --quiet            print nothing but errors\n"
+         "      --help             this text\n"
+         "      --version          the program's version\n"
+         "\n"
+         "Without -c or -s and with a terminal on stdin, an interactive prompt reads inputs.\n"
+         "Exit status: 0 all inputs succeeded, 1 an input failed, 2 bad usage or a drawing\n"
+         "that could not be opened or saved.\n";
+}
+
+bool parse_options(int argc, char** argv, Options& o, std::string& error) {
+  bool only_drawings = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (only_drawings || arg.empty() || arg[0] != '-' || arg == "-") {
+      o.drawings.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      only_drawings = true;
+      continue;
+    }
+    std::string name = arg, inline_value;
+    bool has_inline = false;
+    if (arg.rfind("--", 0) == 0) {
+      if (std::size_t eq = arg.find('='); eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        inline_value = arg.substr(eq + 1);
+        has_inline = true;
+      }
+    }
+    auto value = [&](std::string& out) {
+      if (has_inline) {
+        out = inline_value;
+        return true;
+      }
+      if (i + 1 >= argc) {
+        error = name + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto flag = [&]() {
+      if (has_inline) error = name + " takes no value";
+      return !has_inline;
+    };
+    std::string v;
+    if (name == "-c" || name == "--command") {
+      if (!value(v)) return false;
+      o.inputs.push_back({false, v});
+    } else if (name == "-s" || name == "--script") {
+      if (!value(v)) return false;
+      o.inputs.push_back({true, v});
+    } else if (name == "-o" || name == "--save-as") {
+      if (!value(v)) return false;
+      if (o.save_as) {
+        error = "-o is given twice";
+        return false;
+      }
+      o.save_as = v;
+    } else if (name == "--module") {
+      if (!value(v)) return false;
+      o.modules.push_back(v);
+    } else if (name == "--support-path") {
+      if (!value(v)) return false;
+      o.support_path = v;
+    } else if (name == "--profile") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--profile needs a name";
+        return false;
+      }
+      o.profile = v;
+    } else if (name == "--save") {
+      if (!flag()) return false;
+      o.save = true;
+    } else if (name == "--no-modules") {
+      if (!flag()) return false;
+      o.no_modules = true;
+    } else if (name == "-q" || name == "--quiet") {
+      if (!flag()) return false;
+      o.quiet = true;
+    } else if (name == "--help" || name == "-h") {
+      o.help = true;
+    } else if (name == "--version") {
+      o.version = true;
+    } else {
+      error = "unknown option " + name;
+      return false;
+    }
+  }
+  if (o.save_as && o.drawings.size() > 1) {
+    error = "-o saves a single drawing; use --save with several";
+    return false;
+  }
+  if (o.save && o.save_as) {
+    error = "--save and -o exclude each other";
+    return false;
+  }
+  if (o.save && o.drawings.empty()) {
+    error = "--save needs a drawing file; use -o for a new drawing";
+    return false;
+  }
+  if (o.no_modules && !o.modules.empty()) {
+    error = "--module and --no-modules exclude each other";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace brimlo::shell

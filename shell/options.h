@@ -1,0 +1,34 @@
+// options.h - the brimlo program's command-line options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brimlo::shell {
+
+struct Options {
+  std::vector<std::string> drawings;
+  /// Inputs in the order given: a command-line input, or a script file (read later).
+  struct Input {
+    bool from_file = false;
+    std::string text;
+  };
+  std::vector<Input> inputs;
+  bool save = false;
+  std::optional<std::string> save_as;
+  std::vector<std::string> modules;
+  bool no_modules = false;
+  std::optional<std::string> support_path;
+  std::optional<std::string> profile;
+  bool quiet = false;
+  bool help = false;
+  bool version = false;
+};
+
+/// Parses the arguments; false with the reason on bad usage.
+bool parse_options(int argc, char** argv, Options& options, std::string& error);
+
+const char* usage_text();
+
+}  // namespace brimlo::shell

@@ -1,0 +1,130 @@
+// Undo groups: one per input, "UNDO BEGIN" to "UNDO END" across inputs, and
+// U putting back exactly the drawing the group found.
+#include "brimlo/bm_ed.h"
+#include "editor_fixture.h"
+
+namespace {
+
+using fixture::EditorTest;
+
+class UndoTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    open(fixture::drawing({.layers = fixture::layer_record("100", "wall"),
+                           .entities = fixture::line("200", fixture::kModel, "wall")}));
+    // A command that changes a layer's colour, as modules do: open, set, close.
+    ASSERT_EQ(session_.commands().add_host_command(L"TEST", L"RECOLOR",
+                                                   [](brimlo::editor::Session& s, std::wstring&) {
+                                                     std::wstring index;
+                                                     if (!s.take_input(index)) return false;
+                                                     recolor(s, std::stoi(index));
+                                                     return true;
+                                                   }),
+              Brim::eOk);
+  }
+
+  static void recolor(brimlo::editor::Session& s, int index) {
+    BmDbLayerTable* table = nullptr;
+    ASSERT_EQ(s.current()->db().getSymbolTable(table, BmDb::kForRead), Brim::eOk);
+    BmDbObjectId id;
+    ASSERT_EQ(table->getIdAt(L"wall", id), Brim::eOk);
+    table->close();
+    BmDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(bmdbOpenObject(layer, id, BmDb::kForWrite), Brim::eOk);
+    BmCmColor color;
+    color.setColorIndex(static_cast<std::uint16_t>(index));
+    layer->setColor(color);
+    layer->close();
+  }
+
+  std::string saved(const std::string& name) {
+    EXPECT_EQ(session_.current()->db().saveAs(dir_.file(name).c_str()), Brim::eOk);
+    return dir_.text(name);
+  }
+
+  int color() {
+    BmDbLayerTable* table = nullptr;
+    EXPECT_EQ(session_.current()->db().getSymbolTable(table, BmDb::kForRead), Brim::eOk);
+    BmDbObjectId id;
+    EXPECT_EQ(table->getIdAt(L"wall", id), Brim::eOk);
+    table->close();
+    BmDbLayerTableRecord* layer = nullptr;
+    EXPECT_EQ(bmdbOpenObject(layer, id, BmDb::kForRead), Brim::eOk);
+    int index = layer->color().colorIndex();
+    layer->close();
+    return index;
+  }
+};
+
+TEST_F(UndoTest, UTakesBackTheLastInputExactly) {
+  std::string before = saved("before.dxf");
+  run(L"RECOLOR 1");
+  run(L"(setvar \"CLAYER\" \"wall\")");
+  run(L"RECOLOR 3");
+  EXPECT_EQ(color(), 3);
+  run(L"U");
+  EXPECT_EQ(color(), 1);
+  run(L"U");
+  run(L"U");
+  EXPECT_EQ(color(), 7);
+  EXPECT_EQ(saved("after.dxf"), before);
+  EXPECT_NE(run(L"U").find("Nothing to undo"), std::string::npos);
+}
+
+TEST_F(UndoTest, InputsWithoutChangesMakeNoGroup) {
+  run(L"RECOLOR 2");
+  run(L"(getvar \"CLAYER\")");
+  run(L"UNDO 1");
+  EXPECT_EQ(color(), 7);
+}
+
+TEST_F(UndoTest, BeginAndEndMakeOneGroupAcrossInputs) {
+  std::string before = saved("before.dxf");
+  run(L"_.UNDO _BE");
+  run(L"RECOLOR 1");
+  run(L"(command \"RECOLOR\" 2)");
+  EXPECT_EQ(run(L"(getvar \"UNDOCTL\")"), "9\n");  // enabled, a group open
+  run(L"UNDO END");
+  run(L"UNDO _EN");  // no group of its own to end: ignored
+  run(L"RECOLOR 5");
+  run(L"UNDO 2");
+  EXPECT_EQ(color(), 7);
+  EXPECT_EQ(saved("after.dxf"), before);
+}
+
+TEST_F(UndoTest, NestedGroupInsideOneInputIsOneGroup) {
+  ASSERT_EQ(session_.commands().add_host_command(L"TEST", L"BRACKETED",
+                                                 [](brimlo::editor::Session& s, std::wstring&) {
+                                                   bmedCommandS(RTSTR, L"_.UNDO", RTSTR, L"_BE", RTNONE);
+                                                   recolor(s, 4);
+                                                   recolor(s, 6);
+                                                   bmedCommandS(RTSTR, L"_.UNDO", RTSTR, L"_EN", RTNONE);
+                                                   return true;
+                                                 }),
+            Brim::eOk);
+  run(L"RECOLOR 1");
+  run(L"BRACKETED");
+  EXPECT_EQ(color(), 6);
+  run(L"U");
+  EXPECT_EQ(color(), 1);
+}
+
+TEST_F(UndoTest, ControlNoneSwitchesUndoOff) {
+  run(L"RECOLOR 1");
+  run(L"UNDO C N");
+  EXPECT_EQ(run(L"(getvar \"UNDOCTL\")"), "0\n");
+  run(L"UNDO _BE");
+  EXPECT_EQ(session_.current()->undo().explicit_groups(), 0);
+  run(L"RECOLOR 2");
+  run(L"U");
+  EXPECT_EQ(color(), 2);
+  run(L"UNDO _C _A");
+  run(L"RECOLOR 3");
+  run(L"U");
+  EXPECT_EQ(color(), 2);
+  run(L"UNDO", false);
+  run(L"UNDO C X", false);
+  run(L"UNDO -3", false);
+}
+
+}  // namespace
