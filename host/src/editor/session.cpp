@@ -62,6 +62,7 @@ Session::Session(std::ostream& out, std::ostream& err)
       login_name_(user_name()) {
   active_ = this;
   modules_.on_unload = [this](mod::Module* m) { drop_module_registrations(m); };
+  modules_.on_warning = [this](const std::string& text) { console_.report(text::widen(text)); };
   std::error_code ec;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) modules_.module_path().push_back(program.parent_path().string());

@@ -154,6 +154,7 @@ HINSTANCE ModuleManager::load_resources(const std::wstring& file_name) {
     auto table = res::load_from_library(dl, error);
     if (!table) {
       dlclose(dl);
+      if (on_warning) on_warning(full.string() + ": " + (error.empty() ? "holds no resources" : error));
       continue;
     }
     auto instance = std::make_unique<Instance>();

@@ -74,6 +74,8 @@ class ModuleManager {
   /// Called before a module's code goes, so the host can drop what it
   /// registered (commands, functions).
   std::function<void(Module*)> on_unload;
+  /// Told of a resource library that was found but cannot be read.
+  std::function<void(const std::string&)> on_warning;
 
  private:
   BmRx::AppRetCode send(Module& module, BmRx::AppMsgCode message);
