@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""The brimlo program from a shell: options, exit statuses, batch runs,
+saving, undo and the interactive prompt. Drawings it saves are read back with
+ezdxf, which nobody here wrote.
+
+usage: cli_test.py BRIMLO EXAMPLES_DIR WORK_DIR
+"""
+import os
+import pty
+import shutil
+import subprocess
+import sys
+
+import ezdxf
+
+BRIMLO, EXAMPLES, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
+failures = []
+
+
+def run(*args, stdin=subprocess.DEVNULL):
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(WORK, "config"))
+    p = subprocess.run([BRIMLO, *args], cwd=WORK, env=env, stdin=stdin, capture_output=True, text=True, timeout=60)
+    return p.returncode, p.stdout, p.stderr
+
+
+def check(name, ok, detail=""):
+    if not ok:
+        failures.append(f"{name}: {detail}")
+
+
+def expect(name, args, rc, out=(), err=(), not_out=()):
+    code, stdout, stderr = run(*args)
+    check(name, code == rc, f"exit {code}, expected {rc}\nstdout: {stdout}\nstderr: {stderr}")
+    for text in out:
+        check(name, text in stdout, f"stdout lacks {text!r}: {stdout!r}")
+    for text in not_out:
+        check(name, text not in stdout, f"stdout has {text!r}: {stdout!r}")
+    for text in err:
+        check(name, text in stderr, f"stderr lacks {text!r}: {stderr!r}")
+    return stdout, stderr
+
+
+def fresh(name):
+    path = os.path.join(WORK, name)
+    shutil.copyfile(os.path.join(EXAMPLES, "plan.dxf"), path)
+    return path
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+shutil.rmtree(WORK, ignore_errors=True)
+os.makedirs(WORK)
+plan = fresh("plan.dxf")
+clayer = ezdxf.readfile(plan).header.get("$CLAYER", "0")
+
+# name, arguments, exit status, texts on stdout, texts on stderr
+cases = [
+    ("current layer", [plan, "-c", '(getvar "CLAYER")'], 0, [f'"{clayer}"'], []),
+    ("variables across inputs", ["-c", "(setq n 5)", "-c", "(princ n)"], 0, ["5\n5"], []),
+    ("module function reached", ["-c", '(NOVI-STRATMAP "x")'], 1, ["cannot be found"], []),
+    ("unknown command", ["-c", "NOSUCH"], 1, ['Unknown command "NOSUCH"'], []),
+    ("script error", ["-c", "(setq"], 1, ["; error: malformed list"], []),
+    ("missing drawing", [os.path.join(WORK, "missing.dxf")], 2, [], ["missing.dxf"]),
+    ("no modules", ["--no-modules", "-c", "STRATMAP"], 1, ["Unknown command"], []),
+    ("bad option", ["--nosuch"], 2, [], ["unknown option"]),
+    ("-o with several", [plan, plan, "-o", "x.dxf"], 2, [], ["single drawing"]),
+    ("missing value", ["-c"], 2, [], ["needs a value"]),
+    ("help", ["--help"], 0, ["usage: brimlo"], []),
+    ("version", ["--version"], 0, ["brimlo "], []),
+    ("module that is missing", ["--module", "nosuch.bmx"], 2, [], ["nosuch.bmx"]),
+]
+for name, args, rc, out, err in cases:
+    expect(name, args, rc, out, err)
+
+# Quiet: results go, errors stay.
+stdout, _ = expect("quiet", ["-q", "-c", "(setq n 5)", "-c", "NOSUCH"], 1)
+check("quiet", "5" not in stdout, stdout)
+
+# A failed input skips the rest and leaves the file as it was.
+before = read_bytes(plan)
+expect("failed input not saved", [plan, "-c", '(setvar "CLAYER" "wall")', "-c", "NOSUCH", "-c", "(princ 9)", "--save"],
+       1, not_out=["9"])
+check("failed input not saved", read_bytes(plan) == before, "the drawing changed")
+
+# Saving in place, read back by ezdxf.
+expect("save in place", [plan, "-c", '(setvar "CLAYER" "wall")', "--save"], 0)
+check("save in place", ezdxf.readfile(plan).header["$CLAYER"] == "wall", "current layer not saved")
+
+# U takes the change back exactly: the same bytes as a save without it.
+plan = fresh("plan.dxf")
+expect("unchanged", [plan, "-o", "same.dxf"], 0)
+expect("undone", [plan, "-c", '(setvar "CLAYER" "wall")', "-c", "U", "-o", "undone.dxf"], 0)
+check("undone", read_bytes(os.path.join(WORK, "undone.dxf")) == read_bytes(os.path.join(WORK, "same.dxf")),
+      "the undone drawing differs")
+
+# A script file: blank lines and comments skipped.
+with open(os.path.join(WORK, "inputs.scr"), "w") as f:
+    f.write("; set the layer\n\n(setq a 41)\n   \n(princ \"done\")\n")
+expect("script file", ["-s", "inputs.scr"], 0, ["41", "done"])
+expect("missing script file", ["-s", "nosuch.scr"], 2, err=["nosuch.scr"])
+
+# Several drawings: one progress line each and a summary; a bad one does not stop the rest.
+a, b = fresh("a.dxf"), fresh("b.dxf")
+_, stderr = expect("several drawings", [a, os.path.join(WORK, "gone.dxf"), b, "-c", '(setvar "CLAYER" "wall")', "--save"], 2,
+                   err=["[1/3] ", "[2/3] ", "[3/3] ", "3 drawings, 2 done, 1 failed"])
+for path in (a, b):
+    check("several drawings", ezdxf.readfile(path).header["$CLAYER"] == "wall", path)
+
+# The interactive prompt, on a terminal.
+master, slave = pty.openpty()
+env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(WORK, "config"))
+p = subprocess.Popen([BRIMLO, "--no-modules"], cwd=WORK, env=env, stdin=slave, stdout=subprocess.PIPE,
+                     stderr=subprocess.PIPE, text=True)
+os.close(slave)
+os.write(master, b"(princ 7)\n\x04")
+try:
+    stdout, stderr = p.communicate(timeout=30)
+except subprocess.TimeoutExpired:
+    p.kill()
+    stdout, stderr = p.communicate()
+os.close(master)
+check("prompt", p.returncode == 0 and "Command: " in stdout and "7" in stdout, f"{p.returncode} {stdout!r} {stderr!r}")
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print("all cases passed")
