@@ -149,6 +149,9 @@ class BmDbHostApplicationServices {
  public:
   BmDbDatabase* workingDatabase() const { return working_; }
   void setWorkingDatabase(BmDbDatabase* db) { working_ = db; }
+  /// The product's key in the user's profile store (under HKEY_CURRENT_USER);
+  /// profiles live under its "\Profiles" key.
+  const wchar_t* getRegistryProductRootKey() const;
 
  private:
   BmDbDatabase* working_ = nullptr;

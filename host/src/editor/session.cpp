@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "afx/extension_chain.h"
+#include "brimlo/afx_module.h"
 #include "editor/host_commands.h"
 #include "editor/script_context.h"
 #include "script/interpreter.h"
@@ -61,6 +62,11 @@ Session::Session(std::ostream& out, std::ostream& err)
       modules_([this](const std::function<void()>& f) { for_each_document(f); }),
       login_name_(user_name()) {
   active_ = this;
+  // The program has no resources of its own; modules switch theirs in.
+  AFX_MODULE_STATE* state = AfxGetModuleState();
+  state->m_hCurrentInstanceHandle = nullptr;
+  state->m_hCurrentResourceHandle = nullptr;
+  state->m_lpszCurrentAppName = L"brimlo";
   modules_.on_unload = [this](mod::Module* m) { drop_module_registrations(m); };
   modules_.on_warning = [this](const std::string& text) { console_.report(text::widen(text)); };
   std::error_code ec;

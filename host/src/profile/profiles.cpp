@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "brimlo/bm_db_database.h"
 #include "brimlo/bm_registry.h"
 #include "profile/call_support.h"
 #include "profile/profile_store.h"
@@ -72,3 +73,7 @@ bool select_profile(const std::wstring& name) {
 }
 
 }  // namespace brimlo::profile
+
+const wchar_t* BmDbHostApplicationServices::getRegistryProductRootKey() const {
+  return brimlo::profile::product_root_key();
+}
