@@ -23,14 +23,19 @@ class UndoTest : public EditorTest {
               Brim::eOk);
   }
 
-  static void recolor(brimlo::editor::Session& s, int index) {
+  static BmDbObjectId wall(brimlo::editor::Session& s) {
     BmDbLayerTable* table = nullptr;
-    ASSERT_EQ(s.current()->db().getSymbolTable(table, BmDb::kForRead), Brim::eOk);
     BmDbObjectId id;
-    ASSERT_EQ(table->getIdAt(L"wall", id), Brim::eOk);
+    EXPECT_EQ(s.current()->db().getSymbolTable(table, BmDb::kForRead), Brim::eOk);
+    if (!table) return id;
+    EXPECT_EQ(table->getIdAt(L"wall", id), Brim::eOk);
     table->close();
+    return id;
+  }
+
+  static void recolor(brimlo::editor::Session& s, int index) {
     BmDbLayerTableRecord* layer = nullptr;
-    ASSERT_EQ(bmdbOpenObject(layer, id, BmDb::kForWrite), Brim::eOk);
+    ASSERT_EQ(bmdbOpenObject(layer, wall(s), BmDb::kForWrite), Brim::eOk);
     BmCmColor color;
     color.setColorIndex(static_cast<std::uint16_t>(index));
     layer->setColor(color);
@@ -43,13 +48,9 @@ class UndoTest : public EditorTest {
   }
 
   int color() {
-    BmDbLayerTable* table = nullptr;
-    EXPECT_EQ(session_.current()->db().getSymbolTable(table, BmDb::kForRead), Brim::eOk);
-    BmDbObjectId id;
-    EXPECT_EQ(table->getIdAt(L"wall", id), Brim::eOk);
-    table->close();
     BmDbLayerTableRecord* layer = nullptr;
-    EXPECT_EQ(bmdbOpenObject(layer, id, BmDb::kForRead), Brim::eOk);
+    EXPECT_EQ(bmdbOpenObject(layer, wall(session_), BmDb::kForRead), Brim::eOk);
+    if (!layer) return -1;
     int index = layer->color().colorIndex();
     layer->close();
     return index;
@@ -107,6 +108,23 @@ TEST_F(UndoTest, NestedGroupInsideOneInputIsOneGroup) {
   EXPECT_EQ(color(), 6);
   run(L"U");
   EXPECT_EQ(color(), 1);
+}
+
+TEST_F(UndoTest, RefusedWhileObjectsAreOpen) {
+  ASSERT_EQ(session_.commands().add_host_command(L"TEST", L"UNDOWHILEOPEN",
+                                                 [](brimlo::editor::Session& s, std::wstring&) {
+                                                   BmDbLayerTableRecord* layer = nullptr;
+                                                   EXPECT_EQ(bmdbOpenObject(layer, wall(s), BmDb::kForRead), Brim::eOk);
+                                                   EXPECT_EQ(bmedCommandS(RTSTR, L"_U", RTNONE), RTCAN);
+                                                   if (layer) layer->close();
+                                                   return true;
+                                                 }),
+            Brim::eOk);
+  run(L"RECOLOR 1");
+  run(L"UNDOWHILEOPEN");
+  EXPECT_EQ(color(), 1);
+  run(L"U");  // the group was kept
+  EXPECT_EQ(color(), 7);
 }
 
 TEST_F(UndoTest, ControlNoneSwitchesUndoOff) {

@@ -109,6 +109,18 @@ _, stderr = expect("several drawings", [a, os.path.join(WORK, "gone.dxf"), b, "-
 for path in (a, b):
     check("several drawings", ezdxf.readfile(path).header["$CLAYER"] == "wall", path)
 
+# Profiles: the chosen one becomes current in the user's store; a damaged
+# store is set aside and the host starts with an empty one.
+store = os.path.join(WORK, "config", "brimlo", "profile.store")
+expect("profile", ["--profile", "Drafting", "-c", "(princ 1)"], 0)
+check("profile", os.path.exists(store) and "Drafting" in open(store, encoding="utf-8").read(), "profile not stored")
+with open(store, "wb") as f:
+    f.write(b"\x00garbage that is no store\n")
+expect("damaged store", ["-c", "(princ 1)"], 0, err=["profile.store"])
+check("damaged store", os.path.exists(store + ".damaged"), "no copy of the damaged store")
+_, stderr = expect("store mended", ["-c", "(princ 1)"], 0)
+check("store mended", "damaged" not in stderr and not os.path.exists(store + ".damaged.1"), stderr)
+
 # The interactive prompt, on a terminal.
 master, slave = pty.openpty()
 env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(WORK, "config"))

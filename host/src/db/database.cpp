@@ -69,6 +69,8 @@ std::string BmDbDatabase::writeImage_() const {
 }
 
 Brim::ErrorStatus BmDbDatabase::restoreImage_(std::string image) {
+  // Whoever holds an open object would be left with a dangling pointer.
+  if (store_ptr_->any_open()) return Brim::eWasOpenForRead;
   auto fresh = std::make_unique<Store>(this);
   brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(image), *fresh);
   if (r.status != Brim::eOk) return r.status;

@@ -149,4 +149,10 @@ bool Store::entities_in_entities_section(const BmDbBlockTableRecord* block) cons
 
 Store& store_of(const BmDbObject& object) { return object.database()->store_(); }
 
+bool Store::any_open() const {
+  for (const auto& o : owned)
+    if (Access::is_open(*o)) return true;
+  return false;
+}
+
 }  // namespace brimlo::db

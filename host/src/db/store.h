@@ -113,6 +113,8 @@ class Store {
   std::unordered_set<const BmDbObject*> implicit;
   /// Makes an implied record one of the file, with a handle of its own.
   void materialize(BmDbObject* record);
+  /// Whether some object is open (for reading or writing).
+  bool any_open() const;
 };
 
 }  // namespace brimlo::db

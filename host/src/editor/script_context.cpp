@@ -28,7 +28,11 @@ script::CallOutcome ScriptContext::call_external(const std::wstring& name, const
   {
     CallFrame frame(args, function.code);
     mod::ModuleManager::Running running(session_.modules(), function.module);
-    code = body->second();
+    try {
+      code = body->second();
+    } catch (...) {
+      return {script::CallStatus::failed, name + L" ended with an exception"};
+    }
     result = frame.take_result();
   }
   if (code == RSERR) {

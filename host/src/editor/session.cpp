@@ -157,7 +157,13 @@ int Session::run_command(const std::vector<std::wstring>& words, std::wstring& r
     ok = command->host_body_(*this, reason);
   } else {
     mod::ModuleManager::Running running(modules_, command->module_);
-    command->body_();
+    try {
+      command->body_();
+    } catch (...) {
+      // A module must catch its own exceptions; one that escapes fails the command, not the host.
+      ok = false;
+      reason = std::wstring(command->globalName()) + L": the command ended with an exception";
+    }
   }
   if (ok && !command_inputs_.empty()) {
     ok = false;

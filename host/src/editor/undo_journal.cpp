@@ -1,6 +1,8 @@
 // undo_journal.cpp - undo groups kept as images of the drawing.
 #include "editor/undo_journal.h"
 
+#include "db/store.h"
+
 namespace brimlo::editor {
 
 UndoJournal::UndoJournal(BmDbDatabase& db) : db_(db) {
@@ -45,6 +47,10 @@ int UndoJournal::undo(int count, Brim::ErrorStatus& status) {
   int done = 0;
   Suspend quiet(*this);
   while (done < count && !images_.empty()) {
+    if (db_.store_().any_open()) {
+      status = Brim::eWasOpenForRead;  // the group stays, to be taken back later
+      break;
+    }
     status = db_.restoreImage_(std::move(images_.back()));
     images_.pop_back();
     if (status != Brim::eOk) break;

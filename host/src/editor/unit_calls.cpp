@@ -10,9 +10,10 @@ using brimlo::editor::Session;
 
 namespace {
 
-const brimlo::db::Store::Units* units() {
+/// The current drawing's units; the defaults without a drawing.
+brimlo::db::Store::Units units() {
   Session* s = Session::active();
-  return s && s->current() ? &s->current()->db().store_().units : nullptr;
+  return s && s->current() ? s->current()->db().store_().units : brimlo::db::Store::Units{};
 }
 
 int copy_out(const std::wstring& text, wchar_t* buffer, std::size_t chars) {
@@ -26,17 +27,13 @@ int copy_out(const std::wstring& text, wchar_t* buffer, std::size_t chars) {
 }  // namespace
 
 int bmdbRToS(double value, int unit, int precision, wchar_t* buffer, std::size_t bufferChars) {
-  brimlo::db::Store::Units defaults;
-  const brimlo::db::Store::Units& u = units() ? *units() : defaults;
-  if (unit == -1) unit = u.lunits;
-  if (precision == -1) precision = u.luprec;
-  return copy_out(brimlo::text::format_distance(value, unit, precision), buffer, bufferChars);
+  brimlo::db::Store::Units u = units();
+  return copy_out(brimlo::text::format_distance(value, unit == -1 ? u.lunits : unit, precision == -1 ? u.luprec : precision),
+                  buffer, bufferChars);
 }
 
 int bmdbAngToS(double value, int unit, int precision, wchar_t* buffer, std::size_t bufferChars) {
-  brimlo::db::Store::Units defaults;
-  const brimlo::db::Store::Units& u = units() ? *units() : defaults;
-  if (unit == -1) unit = u.aunits;
-  if (precision == -1) precision = u.auprec;
-  return copy_out(brimlo::text::format_angle(value, unit, precision), buffer, bufferChars);
+  brimlo::db::Store::Units u = units();
+  return copy_out(brimlo::text::format_angle(value, unit == -1 ? u.aunits : unit, precision == -1 ? u.auprec : precision),
+                  buffer, bufferChars);
 }

@@ -59,6 +59,8 @@ void Store::load() {
   std::string start = "The profile store " + path_ + " is damaged (" + *fault + "); starting with an empty store, ";
   if (copy) {
     warning_ = start + "the damaged file is kept as " + *copy;
+    // The empty store replaces the damaged one, so the next start finds a sound file.
+    if (!save_store_text(path_, format_store(root_))) writable_ = false;
   } else {
     writable_ = false;
     warning_ = start + "no copy of it could be made, so changes will not be saved";
