@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "brimlo/bm_db_database.h"
 #include "brimlo/bm_registry.h"
 #include "profile/profile_store.h"
 #include "profile/profiles.h"
@@ -14,8 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using brimlo::profile::current_profile;
-using brimlo::profile::product_root_key;
 using brimlo::profile::select_profile;
+
+/// The root key as modules learn it: from the host application services.
+const wchar_t* product_root_key() { return bmdbHostApplicationServices()->getRegistryProductRootKey(); }
 
 class Profiles : public ::testing::Test {
  protected:

@@ -21,7 +21,7 @@ constexpr int kMaxField = 1 << 20;
 
 enum class Length { kNone, kChar, kShort, kLong, kLongLong, kLongDouble, kSize, kMax, kPtrdiff, kWide, kInt32 };
 
-struct Spec {
+struct Directive {
   bool left = false, plus = false, space = false, alt = false, zero = false;
   int width = -1;
   int precision = -1;
@@ -54,7 +54,7 @@ class CNumbers {
   locale_t old_ = nullptr;
 };
 
-std::string c_spec(const Spec& s, const char* conversion) {
+std::string c_format(const Directive& s, const char* conversion) {
   std::string out = "%";
   if (s.left) out += '-';
   if (s.plus) out += '+';
@@ -67,16 +67,16 @@ std::string c_spec(const Spec& s, const char* conversion) {
 }
 
 template <class T>
-void append_c(std::wstring& out, const std::string& spec, T value) {
+void append_c(std::wstring& out, const std::string& format, T value) {
   CNumbers scope;
-  int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+  int n = std::snprintf(nullptr, 0, format.c_str(), value);
   if (n <= 0) return;
   std::string s(static_cast<std::size_t>(n), '\0');
-  std::snprintf(s.data(), s.size() + 1, spec.c_str(), value);
+  std::snprintf(s.data(), s.size() + 1, format.c_str(), value);
   out.append(s.begin(), s.end());
 }
 
-void append_padded(std::wstring& out, std::wstring_view text, const Spec& s) {
+void append_padded(std::wstring& out, std::wstring_view text, const Directive& s) {
   std::size_t pad = s.width > 0 && static_cast<std::size_t>(s.width) > text.size() ? s.width - text.size() : 0;
   if (!s.left) out.append(pad, L' ');
   out.append(text);
@@ -183,21 +183,21 @@ bool wide_string_form(wchar_t conversion, Length length) {
 }
 
 // One conversion; false when it is not one this formatter knows.
-bool convert(std::wstring& out, wchar_t conversion, const Spec& s, Args& a) {
+bool convert(std::wstring& out, wchar_t conversion, const Directive& s, Args& a) {
   switch (conversion) {
     case L'%':
       out += L'%';
       return true;
     case L'd':
     case L'i':
-      append_c(out, c_spec(s, "lld"), signed_arg(a, s.length));
+      append_c(out, c_format(s, "lld"), signed_arg(a, s.length));
       return true;
     case L'u':
     case L'x':
     case L'X':
     case L'o': {
       const char conv[] = {'l', 'l', static_cast<char>(conversion), '\0'};
-      append_c(out, c_spec(s, conv), unsigned_arg(a, s.length));
+      append_c(out, c_format(s, conv), unsigned_arg(a, s.length));
       return true;
     }
     case L'f':
@@ -210,9 +210,9 @@ bool convert(std::wstring& out, wchar_t conversion, const Spec& s, Args& a) {
     case L'A': {
       const char conv[] = {'L', static_cast<char>(conversion), '\0'};
       if (s.length == Length::kLongDouble) {
-        append_c(out, c_spec(s, conv), va_arg(a.ap, long double));
+        append_c(out, c_format(s, conv), va_arg(a.ap, long double));
       } else {
-        append_c(out, c_spec(s, conv + 1), va_arg(a.ap, double));
+        append_c(out, c_format(s, conv + 1), va_arg(a.ap, double));
       }
       return true;
     }
@@ -236,10 +236,10 @@ bool convert(std::wstring& out, wchar_t conversion, const Spec& s, Args& a) {
       return true;
     }
     case L'p': {
-      Spec p;
+      Directive p;
       p.left = s.left;
       p.width = s.width;
-      append_c(out, c_spec(p, "p"), va_arg(a.ap, void*));
+      append_c(out, c_format(p, "p"), va_arg(a.ap, void*));
       return true;
     }
     case L'n':
@@ -266,7 +266,7 @@ std::wstring format_wide(const wchar_t* format, va_list args) {
       continue;
     }
     const wchar_t* start = p++;
-    Spec s;
+    Directive s;
     for (;; ++p) {
       if (*p == L'-') {
         s.left = true;
