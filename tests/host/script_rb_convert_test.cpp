@@ -5,11 +5,11 @@
 
 #include "script/printer.h"
 #include "script/rb_convert.h"
+#include "script_fixture.h"
 #include "support/text.h"
 
 namespace {
 
-using brimlo::script::format_real;
 using brimlo::script::print_form;
 using brimlo::script::rb_to_value;
 using brimlo::script::rb_to_values;
@@ -17,42 +17,7 @@ using brimlo::script::RbChain;
 using brimlo::script::Value;
 using brimlo::script::value_to_rb;
 using brimlo::script::values_to_rb;
-
-std::wstring describe(const resbuf* chain) {
-  std::wstring out;
-  for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
-    if (!out.empty()) out += L' ';
-    switch (rb->restype) {
-      case RTSHORT:
-        out += L"SHORT " + std::to_wstring(rb->resval.rint);
-        break;
-      case RTLONG:
-        out += L"LONG " + std::to_wstring(rb->resval.rlong);
-        break;
-      case RTREAL:
-        out += L"REAL " + format_real(rb->resval.rreal);
-        break;
-      case RTSTR:
-        out += L"STR " + std::wstring(rb->resval.rstring);
-        break;
-      case RTT:
-        out += L"T";
-        break;
-      case RTNIL:
-        out += L"NIL";
-        break;
-      case RTLB:
-        out += L"LB";
-        break;
-      case RTLE:
-        out += L"LE";
-        break;
-      default:
-        out += L"TYPE " + std::to_wstring(rb->restype);
-    }
-  }
-  return out;
-}
+using fixture::describe;
 
 // One link of a chain made in a test: its type and the value for it.
 struct Link {

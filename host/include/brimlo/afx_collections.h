@@ -67,6 +67,56 @@ class LinkedNodes {
   Block* blocks_ = nullptr;
 };
 
+/// What CObList and CStringList share: a chain of nodes that each hold one T,
+/// reached by position. Its members are defined in the host, which alone
+/// instantiates them. Values come out as T& even from a const chain; each list's
+/// own const members decide what callers may change.
+template <class T>
+class NodeList {
+ public:
+  explicit NodeList(INT_PTR block_size);
+  ~NodeList();
+
+  INT_PTR count() const { return nodes_.count(); }
+  POSITION head_position() const;
+  POSITION tail_position() const;
+
+  /// The value at a position, which must not be null; next and prev move the
+  /// position on as the lists' GetNext and GetPrev do.
+  T& at(POSITION position) const;
+  T& next(POSITION& position) const;
+  T& prev(POSITION& position) const;
+  /// The first (last) value; the chain must not be empty.
+  T& head() const;
+  T& tail() const;
+  T remove_head();
+  T remove_tail();
+  void remove_at(POSITION position);
+  /// Destroys every value and frees the blocks.
+  void clear();
+
+  /// A null position inserts at the head (before) or the tail (after).
+  POSITION insert_before(POSITION position, const T& value);
+  POSITION insert_after(POSITION position, const T& value);
+  /// Copies the values of another chain, keeping their order; other may be this one.
+  void add_head(const NodeList& other);
+  void add_tail(const NodeList& other);
+
+  /// The first position after start_after (or from the head) whose value
+  /// equals key; null when absent.
+  template <class Key>
+  POSITION find(const Key& key, POSITION start_after) const;
+  POSITION find_index(INT_PTR index) const;
+
+ private:
+  struct Node;
+  static Node* node_of(ListLink* link);
+  static Node* node_of(POSITION position);
+  static POSITION position_of(ListLink* link);
+  T take_at(POSITION position);
+  LinkedNodes nodes_;
+};
+
 }  // namespace brimlo::afx
 
 /// A doubly linked list of CObject pointers. The list does not own the
@@ -119,7 +169,7 @@ class CObList : public CObject {
   POSITION FindIndex(INT_PTR nIndex) const;
 
  private:
-  brimlo::afx::LinkedNodes nodes_;
+  brimlo::afx::NodeList<CObject*> nodes_;
 };
 
 /// A doubly linked list of strings that owns its strings. Misuse asserts as
@@ -171,5 +221,5 @@ class CStringList : public CObject {
   POSITION FindIndex(INT_PTR nIndex) const;
 
  private:
-  brimlo::afx::LinkedNodes nodes_;
+  brimlo::afx::NodeList<CString> nodes_;
 };

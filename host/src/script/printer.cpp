@@ -4,41 +4,25 @@
 #include <charconv>
 #include <cmath>
 
+#include "script/escapes.h"
+
 namespace brimlo::script {
 namespace {
 
 void append_string(std::wstring& out, const std::wstring& text) {
   out += L'"';
   for (wchar_t c : text) {
-    switch (c) {
-      case L'"':
-        out += L"\\\"";
-        break;
-      case L'\\':
-        out += L"\\\\";
-        break;
-      case L'\n':
-        out += L"\\n";
-        break;
-      case L'\r':
-        out += L"\\r";
-        break;
-      case L'\t':
-        out += L"\\t";
-        break;
-      case L'\x1b':
-        out += L"\\e";
-        break;
-      default:
-        if ((c > 0 && c < 0x20) || c == 0x7f) {
-          // Other control characters as three octal digits, which the reader takes back.
-          out += L'\\';
-          out += static_cast<wchar_t>(L'0' + ((c >> 6) & 7));
-          out += static_cast<wchar_t>(L'0' + ((c >> 3) & 7));
-          out += static_cast<wchar_t>(L'0' + (c & 7));
-        } else {
-          out += c;
-        }
+    if (wchar_t letter = escape_letter(c)) {
+      out += L'\\';
+      out += letter;
+    } else if ((c > 0 && c < 0x20) || c == 0x7f) {
+      // Other control characters as three octal digits, which the reader takes back.
+      out += L'\\';
+      out += static_cast<wchar_t>(L'0' + ((c >> 6) & 7));
+      out += static_cast<wchar_t>(L'0' + ((c >> 3) & 7));
+      out += static_cast<wchar_t>(L'0' + (c & 7));
+    } else {
+      out += c;
     }
   }
   out += L'"';

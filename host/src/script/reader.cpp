@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "script/escapes.h"
+
 namespace brimlo::script {
 namespace {
 
@@ -158,38 +160,20 @@ class Reader {
       }
       if (pos_ == text_.size()) return failed(L"malformed string on input");
       wchar_t e = text_[pos_++];
-      switch (e) {
-        case L'\\':
-          text += L'\\';
-          break;
-        case L'"':
-          text += L'"';
-          break;
-        case L'n':
-          text += L'\n';
-          break;
-        case L'r':
-          text += L'\r';
-          break;
-        case L't':
-          text += L'\t';
-          break;
-        case L'e':
-          text += L'\x1b';
-          break;
-        default: {
-          if (!is_octal(e)) {
-            if (e == L'\0') return failed(L"invalid character on input: NUL");
-            return failed(std::wstring(L"bad escape in string: \\") + e);
-          }
-          unsigned code = e - L'0';
-          for (int n = 1; n < 3 && pos_ < text_.size() && is_octal(text_[pos_]); ++n)
-            code = code * 8 + (text_[pos_++] - L'0');
-          // Strings travel as NUL-terminated text, where a NUL would cut them short.
-          if (code == 0) return failed(L"bad escape in string: \\0 (NUL is not allowed)");
-          text += static_cast<wchar_t>(code);
-        }
+      if (wchar_t character = escaped_character(e)) {
+        text += character;
+        continue;
       }
+      if (!is_octal(e)) {
+        if (e == L'\0') return failed(L"invalid character on input: NUL");
+        return failed(std::wstring(L"bad escape in string: \\") + e);
+      }
+      unsigned code = e - L'0';
+      for (int n = 1; n < 3 && pos_ < text_.size() && is_octal(text_[pos_]); ++n)
+        code = code * 8 + (text_[pos_++] - L'0');
+      // Strings travel as NUL-terminated text, where a NUL would cut them short.
+      if (code == 0) return failed(L"bad escape in string: \\0 (NUL is not allowed)");
+      text += static_cast<wchar_t>(code);
     }
     value = Value::string(std::move(text));
     return true;
