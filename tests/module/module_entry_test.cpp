@@ -108,7 +108,10 @@ TEST_F(ModuleTest, ScriptFunctionChecksItsArgumentsAndKeepsTheResourceHandle) {
   open(fixture::drawing({}));
   dir_.write("std.dws", "0\nEOF\n");
   ASSERT_NE(load(kBin / "Stratmap.bmx"), nullptr) << last_error_;
-  HINSTANCE before = AfxGetResourceHandle();
+  // Any handle other than the module's resource library will do to see it restored.
+  static char sentinel;
+  HINSTANCE before = reinterpret_cast<HINSTANCE>(&sentinel);
+  AfxSetResourceHandle(before);
   std::string no_name = resource_text(38), not_found = resource_text(24), bad_flags = resource_text(39);
   ASSERT_FALSE(no_name.empty());
   struct Row {
@@ -136,6 +139,7 @@ TEST_F(ModuleTest, ScriptFunctionChecksItsArgumentsAndKeepsTheResourceHandle) {
     }
     EXPECT_EQ(AfxGetResourceHandle(), before);
   }
+  AfxSetResourceHandle(nullptr);
 }
 
 }  // namespace
