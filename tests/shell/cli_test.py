@@ -96,6 +96,28 @@ expect("undone", [plan, "-c", '(setvar "CLAYER" "wall")', "-c", "U", "-o", "undo
 check("undone", read_bytes(os.path.join(WORK, "undone.dxf")) == read_bytes(os.path.join(WORK, "same.dxf")),
       "the undone drawing differs")
 
+# The same for drawings of older releases and with CRLF line ends, which the
+# host upgrades or keeps as they are.
+variants = {}
+for version in ("R12", "R2000"):
+    doc = ezdxf.new(version)
+    doc.layers.add("wall", color=3)
+    doc.modelspace().add_line((0, 0), (1, 1), dxfattribs={"layer": "wall"})
+    variants[version] = os.path.join(WORK, f"old_{version}.dxf")
+    doc.saveas(variants[version])
+crlf = os.path.join(WORK, "crlf.dxf")
+with open(crlf, "wb") as f:
+    f.write(read_bytes(os.path.join(EXAMPLES, "plan.dxf")).replace(b"\n", b"\r\n"))
+variants["CRLF"] = crlf
+for name, path in variants.items():
+    expect(f"{name} unchanged", [path, "-o", f"{name}_same.dxf"], 0)
+    expect(f"{name} changed", [path, "-c", '(setvar "CLAYER" "wall")', "-o", f"{name}_changed.dxf"], 0)
+    check(f"{name} changed", ezdxf.readfile(os.path.join(WORK, f"{name}_changed.dxf")).header["$CLAYER"] == "wall",
+          "the change did not land")
+    expect(f"{name} undone", [path, "-c", '(setvar "CLAYER" "wall")', "-c", "U", "-o", f"{name}_undone.dxf"], 0)
+    check(f"{name} undone", read_bytes(os.path.join(WORK, f"{name}_undone.dxf")) ==
+          read_bytes(os.path.join(WORK, f"{name}_same.dxf")), "the undone drawing differs")
+
 # A script file: blank lines and comments skipped.
 with open(os.path.join(WORK, "inputs.scr"), "w") as f:
     f.write("; set the layer\n\n(setq a 41)\n   \n(princ \"done\")\n")
