@@ -44,18 +44,6 @@ bool read_script(const std::string& path, std::vector<std::wstring>& inputs) {
   return !in.bad();
 }
 
-std::vector<std::wstring> split_folders(const std::string& dirs) {
-  std::vector<std::wstring> out;
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    if (end > start) out.push_back(brimlo::text::widen(dirs.substr(start, end - start)));
-    start = end + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +75,7 @@ int main(int argc, char** argv) {
 
   editor::Session session(std::cout, std::cerr);
   session.console().set_quiet(options.quiet);
-  if (options.support_path) session.support_path() = split_folders(*options.support_path);
+  if (options.support_path) session.set_support_path(text::widen(*options.support_path));
   if (options.profile && !profile::select_profile(text::widen(*options.profile))) {
     std::cerr << "brimlo: cannot select the profile " << *options.profile << '\n';
     return shell::kBadUsage;

@@ -10,6 +10,11 @@ namespace brimlo::editor {
 
 namespace fs = std::filesystem;
 
+std::wstring full_path(const std::wstring& path) {
+  std::error_code ec;
+  return text::widen(fs::absolute(text::narrow(path), ec).lexically_normal().string());
+}
+
 Document::Document(std::unique_ptr<BmDbDatabase> db, std::wstring path, std::wstring untitled_name)
     : db_(std::move(db)),
       path_(std::move(path)),

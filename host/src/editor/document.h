@@ -27,6 +27,9 @@ struct ScriptFunction {
   int code = 0;
 };
 
+/// An absolute, normalised path (relative ones from the working folder).
+std::wstring full_path(const std::wstring& path);
+
 class Document {
  public:
   /// Takes an open database; path empty for a new drawing, which is named

@@ -24,7 +24,7 @@ std::optional<std::wstring> find_file(Session& session, const std::wstring& name
   }
   std::error_code ec;
   for (const fs::path& c : candidates)
-    if (fs::is_regular_file(c, ec)) return text::widen(fs::absolute(c, ec).lexically_normal().string());
+    if (fs::is_regular_file(c, ec)) return full_path(text::widen(c.string()));
   return std::nullopt;
 }
 

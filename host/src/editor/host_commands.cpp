@@ -1,7 +1,6 @@
 // host_commands.cpp - saving and undoing from the command line.
 #include "editor/host_commands.h"
 
-#include <cwctype>
 #include <filesystem>
 
 #include "editor/session.h"
@@ -15,15 +14,13 @@ constexpr wchar_t kGroup[] = L"BRIMLO";
 
 std::wstring upper_option(std::wstring word) {
   while (!word.empty() && (word.front() == L'_' || word.front() == L'.')) word.erase(0, 1);
-  for (wchar_t& c : word) c = static_cast<wchar_t>(std::towupper(c));
-  return word;
+  return text::folded(word);
 }
 
 }  // namespace
 
 bool save_document(Session& s, Document& doc, const std::wstring& path, std::wstring& reason) {
-  std::error_code ec;
-  std::wstring full = text::widen(std::filesystem::absolute(text::narrow(path), ec).lexically_normal().string());
+  std::wstring full = full_path(path);
   Brim::ErrorStatus status;
   {
     UndoJournal::Suspend not_a_change(doc.undo());

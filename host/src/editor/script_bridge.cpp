@@ -2,21 +2,14 @@
 // namespace, their arguments and results.
 #include "editor/script_bridge.h"
 
-#include <cwctype>
-
 #include "brimlo/bm_ed_script.h"
 #include "editor/session.h"
+#include "support/text.h"
 
 namespace brimlo::editor {
 
 namespace {
 CallFrame* g_running = nullptr;
-
-std::wstring upper(const wchar_t* name) {
-  std::wstring out(name);
-  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(c));
-  return out;
-}
 
 resbuf* copy_chain(const resbuf* chain) {
   resbuf* head = nullptr;
@@ -64,7 +57,7 @@ int bmedDefun(const wchar_t* name, short functionCode) {
   if (!s || !name || !*name || !s->current()) return RTERROR;
   brimlo::mod::Module* module = s->modules().running();
   if (!module) return RTERROR;
-  std::wstring key = brimlo::editor::upper(name);
+  std::wstring key = brimlo::text::folded(name);
   s->current()->functions()[key] = {key, module, functionCode};
   return RTNORM;
 }
@@ -83,7 +76,7 @@ int bmedUndef(const wchar_t* name, short functionCode) {
   if (!s || !name || !s->current()) return RTERROR;
   brimlo::mod::Module* module = s->modules().running();
   auto& functions = s->current()->functions();
-  auto it = functions.find(brimlo::editor::upper(name));
+  auto it = functions.find(brimlo::text::folded(name));
   if (it == functions.end() || it->second.module != module || it->second.code != functionCode) return RTERROR;
   functions.erase(it);
   return RTNORM;

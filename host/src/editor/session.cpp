@@ -109,8 +109,7 @@ Document* Session::open_document(const std::wstring& path, std::wstring& error) 
     db = std::make_unique<BmDbDatabase>(true);
   } else {
     db = std::make_unique<BmDbDatabase>(false);
-    std::error_code ec;
-    full = text::widen(std::filesystem::absolute(text::narrow(path), ec).lexically_normal().string());
+    full = full_path(path);
     if (Brim::ErrorStatus s = db->readDwgFile(full.c_str()); s != Brim::eOk) {
       error = db->lastReadError().empty() ? path + L": " + std::wstring(brimErrorStatusText(s)) : db->lastReadError();
       return nullptr;
@@ -130,6 +129,23 @@ void Session::close_document(Document* document) {
   modules_.broadcast(BmRx::kUnloadDwgMsg);
   std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
   set_current(documents_.empty() ? nullptr : documents_.back().get());
+}
+
+std::wstring Session::support_path_text() const {
+  std::wstring out;
+  for (const auto& f : support_path_) out += (out.empty() ? L"" : L":") + f;
+  return out;
+}
+
+void Session::set_support_path(const std::wstring& folders) {
+  support_path_.clear();
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(L':', start);
+    if (end == std::wstring::npos) end = folders.size();
+    if (end > start) support_path_.push_back(folders.substr(start, end - start));
+    start = end + 1;
+  }
 }
 
 bool Session::take_input(std::wstring& value) {

@@ -74,6 +74,9 @@ class Session {
   void count_report() { ++reports_; }
 
   std::vector<std::wstring>& support_path() { return support_path_; }
+  /// The support path as text: folders separated by ':' (empty parts dropped).
+  std::wstring support_path_text() const;
+  void set_support_path(const std::wstring& folders);
   std::wstring& login_name() { return login_name_; }
   short& cmdecho() { return cmdecho_; }
   short& lwunits() { return lwunits_; }

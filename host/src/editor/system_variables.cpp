@@ -21,25 +21,6 @@ wchar_t* copy_string(const std::wstring& s) {
   return out;
 }
 
-/// Joins and splits the support path: folders separated by ':'.
-std::wstring join_path(const std::vector<std::wstring>& folders) {
-  std::wstring out;
-  for (const auto& f : folders) out += (out.empty() ? L"" : L":") + f;
-  return out;
-}
-
-std::vector<std::wstring> split_path(const std::wstring& text) {
-  std::vector<std::wstring> out;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(L':', start);
-    if (end == std::wstring::npos) end = text.size();
-    if (end > start) out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
-
 bool valid_line_weight(int w) {
   static constexpr int kWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
   for (int k : kWeights)
@@ -157,9 +138,9 @@ const std::vector<Variable>& variables() {
       drawing_unit(L"LUPREC", &db::Store::Units::luprec, 0, 8),
       drawing_unit(L"AUNITS", &db::Store::Units::aunits, 0, 4),
       drawing_unit(L"AUPREC", &db::Store::Units::auprec, 0, 8),
-      {L"SUPPORTPATH", RTSTR, [](Session& s, resbuf& v) { return put_string(v, join_path(s.support_path())); },
+      {L"SUPPORTPATH", RTSTR, [](Session& s, resbuf& v) { return put_string(v, s.support_path_text()); },
        [](Session& s, const resbuf& v, std::wstring&) {
-         s.support_path() = split_path(v.resval.rstring);
+         s.set_support_path(v.resval.rstring);
          return true;
        }},
   };
