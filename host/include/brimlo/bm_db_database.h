@@ -22,6 +22,9 @@ class BmDbSymbolTable;
 namespace brimlo::db {
 class Store;
 }
+namespace brimlo::dxf {
+struct EntityFilter;
+}
 
 /// Pairs of source and destination ids made by a copy between drawings.
 class BmDbIdPair {
@@ -62,6 +65,16 @@ class BmDbDatabase {
   /// status says what is wrong; lastReadError() adds where.
   Brim::ErrorStatus readDwgFile(const wchar_t* fileName, int openMode = BmDb::kForReadAndAllShare,
                                 bool allowCPConversion = false, const wchar_t* password = nullptr);
+  /// Reads a DXF file partially: of the entities of model space and of every
+  /// layout, only those on the named layers load (a name compares ignoring
+  /// case; one holding * or ? is a wildcard pattern). Tables, block
+  /// definitions with all their entities, layouts, objects and the header
+  /// read as usual. The entities left out are kept as the file's text and
+  /// written back unchanged, in their place and order, by saveAs; block
+  /// iterators do not show them, and the purge filter keeps what they use.
+  /// A drawing of a release before 2000 is upgraded on reading and so reads
+  /// in full (isPartiallyOpened() is then false).
+  Brim::ErrorStatus readDwgFilePartial(const wchar_t* fileName, const std::vector<std::wstring>& layers);
   /// Writes the drawing as DXF of version 33 (the only one), atomically: a
   /// failed save leaves an existing file as it was.
   Brim::ErrorStatus saveAs(const wchar_t* fileName, bool bakAndRename = true,
@@ -76,6 +89,7 @@ class BmDbDatabase {
   Brim::ErrorStatus setClayer(BmDbObjectId layerId);
   /// True: colour-dependent plot styles; false: named plot styles.
   bool plotStyleMode() const;
+  /// True for a drawing read by readDwgFilePartial (and not read in full since).
   bool isPartiallyOpened() const;
 
   BmDbObjectId continuousLinetype() const;
@@ -113,6 +127,10 @@ class BmDbDatabase {
   /// A text style is kept by: being the standard style; depending on an
   /// external reference; a complex linetype whose dashes use it; an entity
   /// naming it.
+  /// A block is kept by: being model space or a layout's; depending on an
+  /// external reference; a block reference or dimension using it.
+  /// In a partially opened drawing the entities left unloaded keep the
+  /// layers, linetypes, text styles and blocks they name.
   /// Ids of other objects, of other drawings and erased ones stay as given.
   Brim::ErrorStatus purge(BmDbObjectIdArray& ids) const;
 
@@ -129,16 +147,17 @@ class BmDbDatabase {
   /// or of the drawing's own settings, so that the undo journal can keep
   /// what was there.
   void setChangeHook_(std::function<void()> hook) { changeHook_ = std::move(hook); }
-  void noteChange_() const {
-    if (changeHook_) changeHook_();
-  }
-  /// Host-internal: the whole drawing as DXF text, as it would be saved.
+  void noteChange_() const;
+  /// Host-internal: the whole drawing as DXF text that reads back to the
+  /// same content (the text it was read from while nothing has changed).
   std::string writeImage_() const;
   /// Host-internal: replaces the whole content by an image of writeImage_;
   /// every object id of the old content becomes invalid.
   Brim::ErrorStatus restoreImage_(std::string image);
 
  private:
+  Brim::ErrorStatus read_file_(const wchar_t* fileName, const brimlo::dxf::EntityFilter* filter);
+
   std::unique_ptr<brimlo::db::Store> store_ptr_;
   std::wstring lastError_;
   std::function<void()> changeHook_;

@@ -1,6 +1,8 @@
 // database.cpp - a drawing database: construction, file I/O and its tables.
 #include "brimlo/bm_db_database.h"
 
+#include <optional>
+
 #include "brimlo/bm_db_dictionary.h"
 #include "brimlo/bm_db_symbol_table.h"
 #include "brimlo/bm_db_symbol_table_record.h"
@@ -27,6 +29,15 @@ BmDbDatabase::BmDbDatabase(bool buildDefaultDrawing, bool) : store_ptr_(std::mak
 BmDbDatabase::~BmDbDatabase() = default;
 
 Brim::ErrorStatus BmDbDatabase::readDwgFile(const wchar_t* fileName, int, bool, const wchar_t*) {
+  return read_file_(fileName, nullptr);
+}
+
+Brim::ErrorStatus BmDbDatabase::readDwgFilePartial(const wchar_t* fileName, const std::vector<std::wstring>& layers) {
+  brimlo::dxf::EntityFilter filter{layers};
+  return read_file_(fileName, &filter);
+}
+
+Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo::dxf::EntityFilter* filter) {
   if (!fileName || !*fileName) return Brim::eInvalidInput;
   std::string path = brimlo::text::narrow(fileName);
   std::string bytes;
@@ -36,7 +47,7 @@ Brim::ErrorStatus BmDbDatabase::readDwgFile(const wchar_t* fileName, int, bool, 
     lastError_ = brimlo::text::widen(path) + L": " + brimErrorStatusText(status);
     return status;
   }
-  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(bytes), *fresh);
+  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(bytes), *fresh, filter);
   if (r.status != Brim::eOk) {
     std::wstring where = r.line ? L" (line " + std::to_wstring(r.line) + L")" : L"";
     std::wstring detail = r.detail.empty() ? L"" : L": " + brimlo::text::widen(r.detail);
@@ -62,7 +73,15 @@ Brim::ErrorStatus BmDbDatabase::saveAs(const wchar_t* fileName, bool, int versio
   return status;
 }
 
+void BmDbDatabase::noteChange_() const {
+  if (changeHook_) changeHook_();
+  store_ptr_->pristine = false;
+}
+
 std::string BmDbDatabase::writeImage_() const {
+  // Until something changes, the text the drawing was read from is its image;
+  // copying it is much cheaper than writing every object again.
+  if (store_ptr_->pristine) return store_ptr_->bytes;
   brimlo::dxf::StringSink sink;
   brimlo::dxf::write(*store_ptr_, sink);
   return std::move(sink.text);
@@ -72,7 +91,11 @@ Brim::ErrorStatus BmDbDatabase::restoreImage_(std::string image) {
   // Whoever holds an open object would be left with a dangling pointer.
   if (store_ptr_->any_open()) return Brim::eWasOpenForRead;
   auto fresh = std::make_unique<Store>(this);
-  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(image), *fresh);
+  // The same entities stay unloaded, though edits may have moved loaded ones off the named layers.
+  std::optional<brimlo::dxf::EntityFilter> filter;
+  if (const auto* unloaded = store_ptr_->unloaded.get())
+    filter = brimlo::dxf::EntityFilter{unloaded->layers, &unloaded->handles()};
+  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(image), *fresh, filter ? &*filter : nullptr);
   if (r.status != Brim::eOk) return r.status;
   fresh->filename = store_ptr_->filename;
   store_ptr_ = std::move(fresh);
@@ -98,7 +121,7 @@ Brim::ErrorStatus BmDbDatabase::setClayer(BmDbObjectId layerId) {
 }
 
 bool BmDbDatabase::plotStyleMode() const { return store_ptr_->color_dependent; }
-bool BmDbDatabase::isPartiallyOpened() const { return false; }
+bool BmDbDatabase::isPartiallyOpened() const { return store_ptr_->unloaded != nullptr; }
 
 static BmDbObjectId record_id(const Store& s, BmDbSymbolTable* table, std::wstring_view name) {
   if (!table) return {};

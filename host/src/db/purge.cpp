@@ -7,6 +7,7 @@
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "db/access.h"
 #include "db/store.h"
+#include "dxf/names.h"
 #include "dxf/tokenizer.h"
 #include "support/text.h"
 
@@ -19,6 +20,11 @@ namespace {
 struct References {
   std::unordered_set<const BmDbObject*> used;
   std::unordered_set<std::wstring> style_names;  ///< folded names of text styles entities name
+  std::unordered_set<std::wstring> block_names;  ///< folded names of blocks dimensions draw with
+};
+
+struct Wanted {
+  bool styles = false, blocks = false;
 };
 
 bool names_text_style(const BmDbEntity& e) {
@@ -26,27 +32,35 @@ bool names_text_style(const BmDbEntity& e) {
   return t == "TEXT" || t == "MTEXT" || t == "ATTRIB" || t == "ATTDEF" || t == "SHAPE";
 }
 
-void mark_entity(const BmDbEntity& e, References& refs, bool want_styles) {
+void mark_entity(const BmDbEntity& e, References& refs, Wanted want) {
   refs.used.insert(Access::layer(e));
   refs.used.insert(Access::linetype(e));
-  if (want_styles && names_text_style(e)) {
-    brimlo::dxf::Tokenizer tok(Access::span(e));
-    brimlo::dxf::RawTag tag;
-    while (!tok.at_end() && tok.next(tag) == Brim::eOk) {
-      if (tag.code == 1001) break;
-      if (tag.code == 7) refs.style_names.insert(brimlo::text::folded(brimlo::text::widen(tag.value)));
-    }
+  if (want.blocks)
+    if (auto* insert = BmDbBlockReference::cast(&e))
+      refs.used.insert(brimlo::db::store_of(e).find(Access::block(*const_cast<BmDbBlockReference*>(insert))));
+  bool styles = want.styles && names_text_style(e);
+  bool dimension = want.blocks && e.dxfName() == "DIMENSION";
+  if (!styles && !dimension) return;
+  brimlo::dxf::Tokenizer tok(Access::span(e));
+  brimlo::dxf::RawTag tag;
+  std::string_view subclass;
+  while (!tok.at_end() && tok.next(tag) == Brim::eOk) {
+    if (tag.code == 1001) break;
+    if (tag.code == 100) subclass = tag.value;
+    if (styles && tag.code == 7) refs.style_names.insert(brimlo::text::folded(brimlo::text::widen(tag.value)));
+    if (dimension && tag.code == 2 && subclass != brimlo::dxf::names::kSubclassEntity)
+      refs.block_names.insert(brimlo::text::folded(brimlo::text::widen(tag.value)));
   }
 }
 
-void mark_block(const BmDbBlockTableRecord& block, References& refs, bool want_styles) {
+void mark_block(const BmDbBlockTableRecord& block, References& refs, Wanted want) {
   auto& b = const_cast<BmDbBlockTableRecord&>(block);
-  if (Access::begin(b)) mark_entity(*Access::begin(b), refs, want_styles);
-  if (Access::end(b)) mark_entity(*Access::end(b), refs, want_styles);
+  if (Access::begin(b)) mark_entity(*Access::begin(b), refs, want);
+  if (Access::end(b)) mark_entity(*Access::end(b), refs, want);
   std::vector<BmDbEntity*> subs;
   for (BmDbEntity* e : Access::entities(b)) {
     if (e->isErased()) continue;
-    mark_entity(*e, refs, want_styles);
+    mark_entity(*e, refs, want);
     subs.clear();
     Access::subentities(*e, subs);
     if (auto* insert = BmDbBlockReference::cast(e)) {
@@ -54,7 +68,7 @@ void mark_block(const BmDbBlockTableRecord& block, References& refs, bool want_s
       if (BmDbSequenceEnd* end = Access::seqend(*insert)) subs.push_back(end);
     }
     for (BmDbEntity* s : subs)
-      if (!s->isErased()) mark_entity(*s, refs, want_styles);
+      if (!s->isErased()) mark_entity(*s, refs, want);
   }
 }
 
@@ -62,18 +76,27 @@ bool is_dependent(const BmDbSymbolTableRecord& r) {
   return r.isDependent() || r.name().find(L'|') != std::wstring::npos;
 }
 
+/// Whether an entity a partial open left unloaded names the record (set of folded names).
+bool unloaded_use(const Store& s, std::unordered_set<std::wstring> brimlo::db::UnloadedEntities::*names,
+                  const BmDbSymbolTableRecord& r) {
+  return s.unloaded && ((*s.unloaded).*names).count(brimlo::text::folded(r.name())) > 0;
+}
+
 }  // namespace
 
 Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   const Store& s = *store_ptr_;
-  bool want_styles = false;
-  for (const BmDbObjectId& id : ids)
-    if (id.database() == this && BmDbTextStyleTableRecord::cast(id.object_())) want_styles = true;
+  Wanted want;
+  for (const BmDbObjectId& id : ids) {
+    if (id.database() != this) continue;
+    if (BmDbTextStyleTableRecord::cast(id.object_())) want.styles = true;
+    if (BmDbBlockTableRecord::cast(id.object_())) want.blocks = true;
+  }
 
   References refs;
   if (s.block_table)
     for (BmDbSymbolTableRecord* r : Access::records(*s.block_table))
-      if (!r->isErased()) mark_block(static_cast<BmDbBlockTableRecord&>(*r), refs, want_styles);
+      if (!r->isErased()) mark_block(static_cast<BmDbBlockTableRecord&>(*r), refs, want);
   if (s.layer_table)
     for (BmDbSymbolTableRecord* r : Access::records(*s.layer_table))
       if (!r->isErased()) refs.used.insert(Access::linetype(static_cast<BmDbLayerTableRecord&>(*r)));
@@ -83,20 +106,28 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
       for (std::uint64_t h : Access::styles(static_cast<BmDbLinetypeTableRecord&>(*r))) refs.used.insert(s.find(h));
     }
 
+  using brimlo::db::UnloadedEntities;
   auto keep = [&](const BmDbObject* o) -> bool {
     if (o->database() != this || o->isErased()) return false;  // left as given
     if (auto* layer = BmDbLayerTableRecord::cast(o)) {
       return layer->name() == L"0" || layer == s.clayer || equal_ignoring_case(layer->name(), L"Defpoints") ||
-             is_dependent(*layer) || refs.used.count(layer) > 0;
+             is_dependent(*layer) || refs.used.count(layer) > 0 ||
+             unloaded_use(s, &UnloadedEntities::layer_names, *layer);
     }
     if (auto* lt = BmDbLinetypeTableRecord::cast(o)) {
       return equal_ignoring_case(lt->name(), L"ByLayer") || equal_ignoring_case(lt->name(), L"ByBlock") ||
              equal_ignoring_case(lt->name(), L"Continuous") || equal_ignoring_case(lt->name(), s.celtype) ||
-             is_dependent(*lt) || refs.used.count(lt) > 0;
+             is_dependent(*lt) || refs.used.count(lt) > 0 || unloaded_use(s, &UnloadedEntities::linetype_names, *lt);
     }
     if (auto* style = BmDbTextStyleTableRecord::cast(o)) {
       return equal_ignoring_case(style->name(), L"Standard") || is_dependent(*style) || refs.used.count(style) > 0 ||
-             refs.style_names.count(brimlo::text::folded(style->name())) > 0;
+             refs.style_names.count(brimlo::text::folded(style->name())) > 0 ||
+             unloaded_use(s, &UnloadedEntities::style_names, *style);
+    }
+    if (auto* block = BmDbBlockTableRecord::cast(o)) {
+      return block->isLayout() || block->isFromExternalReference() || is_dependent(*block) ||
+             refs.used.count(block) > 0 || refs.block_names.count(brimlo::text::folded(block->name())) > 0 ||
+             unloaded_use(s, &UnloadedEntities::block_names, *block);
     }
     return false;
   };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
+#include "db/unloaded.h"
 #include "dxf/tag_writer.h"
 
 namespace brimlo::db {
@@ -68,6 +69,9 @@ class Store {
 
   BmDbDatabase* db;
   std::string bytes;  ///< the file's text (UTF-8); object spans point into it
+  /// Nothing has changed since bytes were parsed, and parsing them again
+  /// gives this same content.
+  bool pristine = false;
   std::deque<std::string> arena;
   std::deque<std::wstring> names;
   std::unordered_map<std::wstring, const std::wstring*> name_index;
@@ -111,6 +115,8 @@ class Store {
   /// Records that entities implied (a layer missing from its table): in the
   /// database, written once changed.
   std::unordered_set<const BmDbObject*> implicit;
+  /// Entities a partial open kept as text; null when every entity loaded.
+  std::unique_ptr<UnloadedEntities> unloaded;
   /// Makes an implied record one of the file, with a handle of its own.
   void materialize(BmDbObject* record);
   /// Whether some object is open (for reading or writing).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
@@ -27,7 +28,8 @@ namespace {
 
 class Parser {
  public:
-  Parser(db::Store& store, std::string_view text) : store_(store), text_(text), tok_(text) {}
+  Parser(db::Store& store, std::string_view text, const EntityFilter* filter)
+      : store_(store), text_(text), tok_(text), filter_(filter) {}
 
   ReadResult run();
 
@@ -64,8 +66,29 @@ class Parser {
   [[nodiscard]] bool read_blocks(RawTag& tag);
   [[nodiscard]] bool read_entities(RawTag& tag, BmDbBlockTableRecord* block);
   [[nodiscard]] bool read_objects(RawTag& tag);
-  /// Reads one entity and, for INSERT and POLYLINE, the entities that follow it.
-  [[nodiscard]] bool read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<BmDbEntity*>& out);
+  /// Where an entity left unloaded is kept: the sequence it is written in
+  /// (null: the ENTITIES section) and the loaded entity before it there.
+  struct Place {
+    const BmDbBlockTableRecord* sequence;
+    const BmDbEntity* after;
+    /// In ENTITIES: only entities staying there are left out, those of
+    /// other blocks (and of a missing owner) load to move or be reported.
+    bool by_owner = false;
+  };
+  /// Reads one entity and, for INSERT and POLYLINE, the entities that follow
+  /// it. With a place, one the filter leaves out is kept there as text.
+  [[nodiscard]] bool read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<BmDbEntity*>& out,
+                                 const Place* place = nullptr);
+  /// Whether the filter leaves out the entity whose tags were just read.
+  bool leaves_out(const RawTag& zero, const Place& place) const;
+  /// Whether the attributes or vertices after an entity of that type all
+  /// have handles, looked at without reading them; those lacking one are
+  /// given one on loading, so their owner must load.
+  bool children_have_handles(std::string_view type, const RawTag& next_zero) const;
+  [[nodiscard]] bool keep_unloaded(RawTag& zero, RawTag next_zero, const Place& place);
+  [[nodiscard]] bool note_unloaded(const RawTag& zero);
+  /// Whether an entity of the ENTITIES section is written there again.
+  bool stays_in_entities_section(const BmDbEntity& entity) const;
   BmDbObject* make(const RawTag& zero, const RawTag& next_zero) { return make(zero, span(zero, next_zero)); }
   BmDbObject* make(const RawTag& zero, std::string_view text);
   void add_table(BmDbSymbolTable* table, std::string_view name);
@@ -91,6 +114,9 @@ class Parser {
   bool saw_release_ = false;
   legacy::Generation generation_ = legacy::Generation::kR12;  ///< from the header
   std::unordered_set<const BmDbEntity*> paper_;  ///< owner-less entities flagged as paper space
+  const EntityFilter* filter_;
+  /// The last loaded entity written in the ENTITIES section, for placing unloaded ones.
+  const BmDbEntity* entities_anchor_ = nullptr;
 };
 
 bool is(const RawTag& tag, int code, std::string_view value) { return tag.code == code && tag.value == value; }
@@ -234,6 +260,11 @@ bool Parser::read_header(RawTag& tag) {
     if (!next(tag)) return false;
   }
   generation_ = legacy::generation_of(saw_release_ ? std::string_view(store_.release) : std::string_view());
+  // Older releases are upgraded object by object on reading, so their entities cannot stay as text.
+  if (filter_ && generation_ == legacy::Generation::kCurrent) {
+    store_.unloaded = std::make_unique<db::UnloadedEntities>();
+    store_.unloaded->layers = filter_->layers;
+  }
   return after_section(tag);
 }
 
@@ -294,9 +325,92 @@ bool Parser::read_tables(RawTag& tag) {
   return after_section(tag);
 }
 
-bool Parser::read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<BmDbEntity*>& out) {
+bool Parser::leaves_out(const RawTag& zero, const Place& place) const {
+  std::uint64_t handle = 0, owner = 0;
+  // An entity without a handle loads, to be given one; a malformed one is reported by loading it.
+  if (!read_identity(zero.value, tags_, handle, owner) || handle == 0) return false;
+  std::unique_ptr<BmDbObject> probe(create_object(zero.value, tags_));
+  if (!BmDbEntity::cast(probe.get())) return false;
+  if (filter_->unloaded) return std::binary_search(filter_->unloaded->begin(), filter_->unloaded->end(), handle);
+  if (place.by_owner && owner != 0) {
+    auto* owner_block = BmDbBlockTableRecord::cast(store_.find(owner));
+    if (!owner_block || !store_.entities_in_entities_section(owner_block)) return false;
+  }
+  std::string_view subclass, layer = "0";
+  for (const RawTag& t : tags_) {
+    if (t.code == 100) subclass = t.value;
+    else if (t.code == 8 && (subclass.empty() || subclass == names::kSubclassEntity)) { layer = t.value; break; }
+    else if (t.code == 1001) break;
+  }
+  return !store_.unloaded->loads_layer(text::widen(layer));
+}
+
+std::string_view child_type_of(std::string_view type) {
+  return type == "INSERT" ? "ATTRIB" : type == "POLYLINE" ? "VERTEX" : "";
+}
+
+bool Parser::children_have_handles(std::string_view type, const RawTag& next_zero) const {
+  std::string_view child_type = child_type_of(type);
+  Tokenizer ahead = tok_;
+  RawTag zero = next_zero, tag;
+  std::vector<RawTag> tags;
+  while (!child_type.empty() && (zero.value == child_type || zero.value == "SEQEND")) {
+    tags.clear();
+    for (;;) {
+      if (ahead.next(tag) != Brim::eOk) return true;  // reported when read
+      if (tag.code == 0) break;
+      tags.push_back(tag);
+    }
+    std::uint64_t handle = 0, owner = 0;
+    if (read_identity(zero.value, tags, handle, owner) && handle == 0) return false;
+    if (zero.value == "SEQEND") break;
+    zero = tag;
+  }
+  return true;
+}
+
+bool Parser::note_unloaded(const RawTag& zero) {
+  std::uint64_t handle = 0, owner = 0;
+  if (!read_identity(zero.value, tags_, handle, owner)) {
+    fail_at(zero.offset, Brim::eBadDxfValue, "malformed handle in " + std::string(zero.value));
+    return false;
+  }
+  max_handle_ = std::max(max_handle_, handle);
+  for (const RawTag& t : tags_)
+    if (t.code == 1001 && seen_apps_.insert(t.value).second) store_.xdata_apps.insert(text::folded(text::widen(t.value)));
+  store_.unloaded->note(zero.value, tags_, handle);
+  return true;
+}
+
+bool Parser::keep_unloaded(RawTag& zero, RawTag next_zero, const Place& place) {
+  std::uint32_t start = zero.offset;
+  std::string_view type = zero.value;
+  if (!note_unloaded(zero)) return false;
+  zero = next_zero;
+  // Attributes and vertices go with their owner, whatever their layers.
+  std::string_view child_type = child_type_of(type);
+  while (!child_type.empty() && (zero.value == child_type || zero.value == "SEQEND")) {
+    bool is_end = zero.value == "SEQEND";
+    if (!read_object(next_zero) || !note_unloaded(zero)) return false;
+    zero = next_zero;
+    if (is_end) break;
+  }
+  store_.unloaded->keep(place.sequence, place.after, text_.substr(start, zero.offset - start));
+  return true;
+}
+
+bool Parser::stays_in_entities_section(const BmDbEntity& entity) const {
+  std::uint64_t owner = Access::owner(const_cast<BmDbEntity&>(entity));
+  auto* block = BmDbBlockTableRecord::cast(store_.find(owner));
+  return owner == 0 || !block || store_.entities_in_entities_section(block);
+}
+
+bool Parser::read_entity(RawTag& zero, BmDbBlockTableRecord* block, std::vector<BmDbEntity*>& out,
+                         const Place* place) {
   RawTag next_zero;
   if (!read_object(next_zero)) return false;
+  if (place && leaves_out(zero, *place) && children_have_handles(zero.value, next_zero))
+    return keep_unloaded(zero, next_zero, *place);
   BmDbObject* object = make(zero, next_zero);
   if (!object) return false;
   auto* entity = BmDbEntity::cast(object);
@@ -361,21 +475,25 @@ bool Parser::read_blocks(RawTag& tag) {
       return false;
     }
     Access::begin(*record) = begin;
+    // Layout entities found here are written in ENTITIES, where the current format keeps them.
+    bool in_entities = store_.entities_in_entities_section(record);
+    bool filtered = store_.unloaded && store_.is_layout_block(record);
     std::vector<BmDbEntity*> entities;
     while (!is(tag, 0, "ENDBLK")) {
       if (tag.code != 0 || is_structural(tag.value)) {
         fail(Brim::eBadDxfStructure, "block " + text::narrow(name) + " lacks its ENDBLK");
         return false;
       }
-      if (!read_entity(tag, record, entities)) return false;
+      const BmDbEntity* last = entities.empty() ? nullptr : entities.back();
+      Place place = in_entities ? Place{nullptr, last ? last : entities_anchor_} : Place{record, last};
+      if (!read_entity(tag, record, entities, filtered ? &place : nullptr)) return false;
     }
+    if (in_entities && !entities.empty()) entities_anchor_ = entities.back();
     RawTag end_zero = tag;
     if (!read_object(tag)) return false;
     auto* end = BmDbBlockEnd::cast(make(end_zero, tag));
     if (!end) return false;
     Access::end(*record) = end;
-    // Layout entities found here are written in ENTITIES, where the current format keeps them.
-    bool in_entities = store_.entities_in_entities_section(record);
     for (BmDbEntity* e : entities) {
       Access::owner(*e) = record->handle().value();
       Access::entities(*record).push_back(e);
@@ -398,7 +516,10 @@ bool Parser::read_entities(RawTag& tag, BmDbBlockTableRecord*) {
       fail(Brim::eBadDxfStructure, "unexpected " + std::string(tag.value) + " in the ENTITIES section");
       return false;
     }
-    if (!read_entity(tag, nullptr, loose_)) return false;
+    std::size_t before = loose_.size();
+    Place place{nullptr, entities_anchor_, true};
+    if (!read_entity(tag, nullptr, loose_, store_.unloaded ? &place : nullptr)) return false;
+    if (loose_.size() > before && stays_in_entities_section(*loose_.back())) entities_anchor_ = loose_.back();
   }
   return after_section(tag);
 }
@@ -457,32 +578,43 @@ bool Parser::has_cycle() const {
 }
 
 void Parser::resolve_names() {
-  for (auto& [entity, name] : pending_.layer_names) {
+  auto implied_layer = [this](const std::wstring& name) {
     auto* layer = static_cast<BmDbLayerTableRecord*>(store_.lookup(store_.layer_table, name));
-    if (!layer) {
-      // Known to the database but written only once changed, so that an
-      // unchanged drawing saves as it was read; it takes its handle then.
-      layer = new BmDbLayerTableRecord;
-      store_.owned.emplace_back(layer);
-      Access::name(*layer) = name;
-      Access::type(*layer) = "LAYER";
-      Access::db(*layer) = store_.db;
-      Access::owner(*layer) = store_.layer_table->handle().value();
-      Access::set_span(*layer, store_.keep(db::record_template(*layer)));
-      Access::linetype(*layer) = store_.linetype_named(names::kContinuous);
-      Access::records(*store_.layer_table).push_back(layer);
-      store_.index_record(store_.layer_table, layer);
-      store_.implicit.insert(layer);
-    }
-    Access::layer(*entity) = layer;
-  }
+    if (layer) return layer;
+    // Known to the database but written only once changed, so that an
+    // unchanged drawing saves as it was read; it takes its handle then.
+    layer = new BmDbLayerTableRecord;
+    store_.owned.emplace_back(layer);
+    Access::name(*layer) = name;
+    Access::type(*layer) = "LAYER";
+    Access::db(*layer) = store_.db;
+    Access::owner(*layer) = store_.layer_table->handle().value();
+    Access::set_span(*layer, store_.keep(db::record_template(*layer)));
+    Access::linetype(*layer) = store_.linetype_named(names::kContinuous);
+    Access::records(*store_.layer_table).push_back(layer);
+    store_.index_record(store_.layer_table, layer);
+    store_.implicit.insert(layer);
+    return layer;
+  };
+  for (auto& [entity, name] : pending_.layer_names) Access::layer(*entity) = implied_layer(name);
   pending_.layer_names.clear();
+  // Unloaded entities imply their layers just as loaded ones do.
+  if (store_.unloaded)
+    for (const std::wstring& name : store_.unloaded->layer_spellings) implied_layer(name);
   for (auto& [entity, name] : pending_.linetype_names)
     if (BmDbLinetypeTableRecord* linetype = store_.linetype_named(name)) Access::linetype(*entity) = linetype;
   pending_.linetype_names.clear();
 }
 
 bool Parser::finish() {
+  if (store_.unloaded) {
+    bool unique = store_.unloaded->seal();
+    for (std::uint64_t h : store_.unloaded->handles()) unique = unique && !store_.find(h);
+    if (!unique) {
+      fail(Brim::eDuplicateHandle, "a handle of an unloaded entity is used twice");
+      return false;
+    }
+  }
   store_.next_handle = std::max(store_.file_handseed, max_handle_ + 1);
   for (BmDbObject* o : unhandled_) {
     store_.adopt(o, store_.new_handle());
@@ -643,7 +775,7 @@ bool detect_release_and_codepage(std::string_view text, std::string& release, st
 
 }  // namespace
 
-ReadResult parse(std::string bytes, db::Store& store) {
+ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter) {
   ReadResult result;
   if (bytes.empty()) {
     result.status = Brim::eNotADrawing;
@@ -667,9 +799,13 @@ ReadResult parse(std::string bytes, db::Store& store) {
   // Only a well-formed older release says the text is in a code page; anything else is taken as UTF-8.
   bool well_formed = release.size() == 6 && release.compare(0, 3, "AC1") == 0 &&
                      std::all_of(release.begin() + 3, release.end(), [](char c) { return c >= '0' && c <= '9'; });
+  bool converted_text = false;
   if (!ascii_only && well_formed && release < names::kFirstUtf8Release) {
     std::string converted;
-    if (text::codepage_to_utf8(codepage.empty() ? "ANSI_1252" : codepage, bytes, converted)) bytes.swap(converted);
+    if (text::codepage_to_utf8(codepage.empty() ? "ANSI_1252" : codepage, bytes, converted)) {
+      bytes.swap(converted);
+      converted_text = true;
+    }
   }
   store.bytes = std::move(bytes);
   std::string_view text(store.bytes);
@@ -677,8 +813,11 @@ ReadResult parse(std::string bytes, db::Store& store) {
   std::string_view first_line = text.substr(0, first_nl);
   store.style.crlf = !first_line.empty() && first_line.back() == '\r';
   store.style.padded = !first_line.empty() && first_line.front() == ' ';
-  Parser parser(store, text);
-  return parser.run();
+  Parser parser(store, text, filter);
+  result = parser.run();
+  // Converted text would be converted again: only unconverted text reads back the same.
+  store.pristine = result.status == Brim::eOk && !converted_text;
+  return result;
 }
 
 }  // namespace brimlo::dxf

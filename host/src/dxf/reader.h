@@ -1,7 +1,9 @@
 // reader.h - reads DXF text into an empty store.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "brimlo/brim_status.h"
 
@@ -22,8 +24,19 @@ struct ReadResult {
 /// eOk when the text may be ASCII DXF.
 Brim::ErrorStatus sniff(std::string_view head);
 
+/// Which entities of model space and the layouts a partial read loads; the
+/// others are kept as text. Block definitions always load in full, and so
+/// does a drawing of a release before 2000, which reading upgrades.
+struct EntityFilter {
+  /// Layer names, or wildcard patterns when they hold * or ?; compared ignoring case.
+  std::vector<std::wstring> layers;
+  /// Re-reading an image of a partially read drawing: exactly the entities
+  /// of these handles (sorted) stay unloaded, whatever their layer now.
+  const std::vector<std::uint64_t>* unloaded = nullptr;
+};
+
 /// Parses a whole file into an empty store; on failure the store must be
-/// thrown away.
-ReadResult parse(std::string bytes, db::Store& store);
+/// thrown away. With a filter the read is partial.
+ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter = nullptr);
 
 }  // namespace brimlo::dxf

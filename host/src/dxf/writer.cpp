@@ -2,6 +2,7 @@
 // was read with and its modelled values.
 #include "dxf/writer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "db/access.h"
@@ -37,6 +38,9 @@ class Writer {
     out_.tag(2, name);
   }
   void entity(const BmDbEntity* e);
+  /// A loaded entity, then the unloaded ones that followed it in the file.
+  void entity_and_kept(const BmDbEntity* e);
+  void kept(const std::vector<std::string_view>* texts);
   void object(const BmDbObject* o);
   void patch(const BmDbObject& o, TagEdit& edit);
   void patch_layer(const BmDbLayerTableRecord& r, std::uint32_t changed, TagEdit& edit);
@@ -229,6 +233,16 @@ void Writer::entity(const BmDbEntity* e) {
   }
 }
 
+void Writer::kept(const std::vector<std::string_view>* texts) {
+  if (!texts) return;
+  for (std::string_view text : *texts) out_.raw(text);
+}
+
+void Writer::entity_and_kept(const BmDbEntity* e) {
+  entity(e);
+  if (store_.unloaded) kept(store_.unloaded->after(e));
+}
+
 void Writer::header(std::string_view raw) {
   TagEdit edit(raw);
   auto& tags = edit.tags();
@@ -294,8 +308,10 @@ void Writer::blocks() {
     if (block->isErased()) continue;
     auto& b = *const_cast<BmDbBlockTableRecord*>(block);
     if (Access::begin(b)) object(Access::begin(b));
-    if (!store_.entities_in_entities_section(block))
-      for (const BmDbEntity* e : Access::entities(b)) entity(e);
+    if (!store_.entities_in_entities_section(block)) {
+      if (store_.unloaded) kept(store_.unloaded->leading(block));
+      for (const BmDbEntity* e : Access::entities(b)) entity_and_kept(e);
+    }
     if (Access::end(b)) object(Access::end(b));
   }
   out_.tag(0, "ENDSEC");
@@ -303,7 +319,8 @@ void Writer::blocks() {
 
 void Writer::entities() {
   section_start("ENTITIES");
-  for (const BmDbEntity* e : store_.entities) entity(e);
+  if (store_.unloaded) kept(store_.unloaded->leading(nullptr));
+  for (const BmDbEntity* e : store_.entities) entity_and_kept(e);
   out_.tag(0, "ENDSEC");
 }
 
@@ -331,11 +348,16 @@ void Writer::run() {
 }  // namespace
 
 void prepare_for_write(db::Store& store) {
+  store.pristine = false;
   // Implied records that were changed become records of the file.
-  std::vector<BmDbObject*> changed;
+  // They are taken in name order, so that the same drawing always saves the same.
+  std::vector<BmDbSymbolTableRecord*> changed;
   for (const BmDbObject* o : store.implicit)
-    if (Access::changed(*o) != 0 && !o->isErased()) changed.push_back(const_cast<BmDbObject*>(o));
-  for (BmDbObject* o : changed) store.materialize(o);
+    if (Access::changed(*o) != 0 && !o->isErased())
+      changed.push_back(static_cast<BmDbSymbolTableRecord*>(const_cast<BmDbObject*>(o)));
+  std::sort(changed.begin(), changed.end(),
+            [](const BmDbSymbolTableRecord* a, const BmDbSymbolTableRecord* b) { return a->name() < b->name(); });
+  for (BmDbSymbolTableRecord* o : changed) store.materialize(o);
   if (store.layer_table) {
     std::uint64_t normal = 0;
     for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
@@ -353,7 +375,9 @@ void prepare_for_write(db::Store& store) {
     }
   }
   if (store.regapp_table) {
-    for (const std::wstring& app : store.xdata_apps) {
+    std::vector<std::wstring> apps(store.xdata_apps.begin(), store.xdata_apps.end());
+    std::sort(apps.begin(), apps.end());
+    for (const std::wstring& app : apps) {
       if (store.lookup(store.regapp_table, app)) continue;
       auto* record = new BmDbRegAppTableRecord;
       // The folded name is upper case, as application names conventionally are.
