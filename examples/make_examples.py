@@ -21,3 +21,15 @@ ref = msp.add_blockref("TABLE", (5, 4), dxfattribs={"layer": "furniture"})
 ref.add_attrib("NO", "T1", (5, 4), dxfattribs={"layer": "text", "height": 0.2})
 msp.add_text("Office", dxfattribs={"layer": "text", "height": 0.4}).set_placement((1, 7))
 doc.saveas(here / "plan.dxf")
+
+# The office standard: target layers with their properties, and on each the
+# names of the plan's layers that map to it (the translator's saved mappings).
+std = ezdxf.new("R2018", setup=True)
+std.appids.add("BMSTRATMAP")
+targets = [("A-WALL", 7, "CONTINUOUS", 50, ["wall"]), ("A-DOOR", 3, "DASHED", 25, ["Door"]),
+           ("A-GLAZ", 4, "CONTINUOUS", 18, ["window"]), ("I-FURN", 30, "CONTINUOUS", 18, ["furniture"]),
+           ("A-ANNO", 2, "CONTINUOUS", 13, ["text"])]
+for name, color, linetype, weight, sources in targets:
+    layer = std.layers.add(name, color=color, linetype=linetype, lineweight=weight)
+    layer.set_xdata("BMSTRATMAP", [(1000, s) for s in sources])
+std.saveas(here / "office.dws")

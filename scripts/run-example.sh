@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The main job on the bundled example: opens examples/plan.dxf in the host
-# with the Stratmap module, shows its current layer and saves it to
-# build/example/plan.dxf.
+# The main job on the bundled example: translates a copy of examples/plan.dxf
+# in build/example/ to the office standard examples/office.dws with the
+# Stratmap module, saves it and writes the translation log beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 mkdir -p build/example
-build/bin/brimlo examples/plan.dxf -c '(getvar "CLAYER")' -o build/example/plan.dxf
+cp examples/plan.dxf build/example/plan.dxf
+rm -f build/example/plan.log
+build/bin/brimlo build/example/plan.dxf --support-path examples \
+  -c '(NOVI-STRATMAP "office.dws" 15)' --save
+echo "Translated build/example/plan.dxf; log: build/example/plan.log"

@@ -74,6 +74,7 @@ TEST_F(StratmapResources, StringsTakeTheirValues) {
       {28, {"s", "s"}, true}, {29, {}, true},     {30, {}, false},    {33, {}, false},   {34, {}, false},
       {35, {}, false},        {36, {"s"}, true},  {37, {"s"}, true},  {38, {}, true},    {39, {}, true},
       {40, {}, false},        {41, {}, false},    {42, {}, false},
+      {43, {"d", "s", "s", "s"}, true},            {44, {"s", "s"}, true},
   };
   for (const auto& c : cases) {
     const std::wstring* text = table_->find_string(c.id);

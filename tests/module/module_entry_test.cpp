@@ -106,7 +106,7 @@ TEST_F(ModuleTest, OtherMessagesAnswerZeroAndChangeNothing) {
 
 TEST_F(ModuleTest, ScriptFunctionChecksItsArgumentsAndKeepsTheResourceHandle) {
   open(fixture::drawing({}));
-  dir_.write("std.dws", "0\nEOF\n");
+  dir_.write("std.dws", fixture::drawing({}));  // a standard without saved mappings
   ASSERT_NE(load(kBin / "Stratmap.bmx"), nullptr) << last_error_;
   // Any handle other than the module's resource library will do to see it restored.
   static char sentinel;

@@ -1,0 +1,106 @@
+// preparation.cpp - layer "0" made current before a translation, layers
+// unreferenced at start, and erasing emptied layers and unused linetypes.
+#include "engine/preparation.h"
+
+#include <memory>
+
+#include "brimlo/bm_db_symbol_table.h"
+#include "brimlo/bm_db_symbol_table_record.h"
+#include "engine/working_drawing.h"
+#include "entry/utility.h"
+
+namespace {
+
+using LayerTableHolder = CObjectHolder<BmDbLayerTable>;
+
+/// Erases the records of a table whose ids are in the array, in table order;
+/// a record that cannot be opened ends the walk. False when the table cannot
+/// be walked at all.
+template <class Table, class Record>
+bool EraseListed(Table* table, const BmDbObjectIdArray& ids) {
+  BmDbSymbolTableIterator* raw = nullptr;
+  if (table->newIterator(raw) != Brim::eOk) return false;
+  std::unique_ptr<BmDbSymbolTableIterator> iterator(raw);
+  for (; !iterator->done(); iterator->step()) {
+    BmDbObjectId id;
+    if (iterator->getRecordId(id) != Brim::eOk) break;
+    if (!ids.contains(id)) continue;
+    CObjectHolder<Record> record;
+    if (iterator->getRecord(record.Out(), BmDb::kForWrite) != Brim::eOk) break;
+    CheckStatus(record->erase(true));
+    CheckStatus(record.Close());
+  }
+  return true;
+}
+
+}  // namespace
+
+void MakeLayerZeroCurrent(BmDbObjectId& layerZeroId, BmDbObjectId& previousClayer) {
+  BmDbDatabase* db = WorkingDatabase();
+  layerZeroId = BmDbObjectId();
+  previousClayer = db->clayer();
+  {
+    LayerTableHolder table;
+    CheckStatus(db->getSymbolTable(table.Out(), BmDb::kForRead));
+    if (!table) return;
+    CheckStatus(table->getAt(L"0", layerZeroId));
+    CheckStatus(table.Close());
+  }
+  if (layerZeroId.isNull() || layerZeroId == previousClayer) return;
+  {
+    LayerTableHolder table;
+    CheckStatus(db->getSymbolTable(table.Out(), BmDb::kForWrite));
+    if (!table) return;
+    BmDbObjectId id;
+    CheckStatus(table->getAt(L"0", id));
+    CObjectHolder<BmDbLayerTableRecord> zero;
+    CheckStatus(bmdbOpenObject(zero.Out(), id, BmDb::kForWrite));
+    if (zero) {
+      (void)zero->setIsFrozen(false);
+      (void)zero->setIsOff(false);
+      CheckStatus(zero.Close());
+    }
+    CheckStatus(table.Close());
+  }
+  (void)db->setClayer(layerZeroId);
+}
+
+void CollectPurgeableLayers(BmDbObjectIdArray& ids) {
+  ids.removeAll();
+  BmDbDatabase* db = WorkingDatabase();
+  if (db->isPartiallyOpened()) return;
+  LayerTableHolder table;
+  if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
+  BmDbSymbolTableIterator* raw = nullptr;
+  if (table->newIterator(raw) != Brim::eOk) return;
+  std::unique_ptr<BmDbSymbolTableIterator> iterator(raw);
+  for (; !iterator->done(); iterator->step()) {
+    BmDbObjectId id;
+    if (iterator->getRecordId(id) == Brim::eOk) ids.append(id);
+  }
+  (void)db->purge(ids);
+}
+
+void EraseLayers(BmDbObjectIdArray& ids) {
+  BmDbObjectId layerZero, restore;
+  MakeLayerZeroCurrent(layerZero, restore);
+  BmDbDatabase* db = WorkingDatabase();
+  if (!ids.isEmpty()) {
+    LayerTableHolder table;
+    if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
+    if (!EraseListed<BmDbLayerTable, BmDbLayerTableRecord>(table.Get(), ids)) return;
+  }
+  // The layer current on entry comes back unless it has just been erased.
+  if (!ids.contains(restore)) (void)db->setClayer(restore);
+  ids.removeAll();
+}
+
+void EraseUnusedLinetypes(BmDbObjectIdArray& ids) {
+  BmDbDatabase* db = WorkingDatabase();
+  if (db->isPartiallyOpened() || ids.isEmpty()) return;
+  (void)db->purge(ids);
+  if (ids.isEmpty()) return;
+  CObjectHolder<BmDbLinetypeTable> table;
+  if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
+  (void)EraseListed<BmDbLinetypeTable, BmDbLinetypeTableRecord>(table.Get(), ids);
+}

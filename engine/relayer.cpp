@@ -1,0 +1,164 @@
+// relayer.cpp - moving the objects of mapped source layers to their target
+// layers: layouts with attributes and viewport freeze lists, and blocks.
+#include <memory>
+
+#include "brimlo/bm_db_dictionary.h"
+#include "brimlo/bm_db_symbol_table.h"
+#include "dialogs/stratmap.h"
+#include "engine/layer_index.h"
+#include "engine/working_drawing.h"
+#include "entry/utility.h"
+
+/// Keeps a layer index on the dialog for the length of one walk.
+class CLayerIndexScope {
+ public:
+  explicit CLayerIndexScope(CStratmap& dialog) : m_dialog(dialog) {
+    m_dialog.m_layerIndex = std::make_unique<CLayerIndex>(dialog.m_sourceLayers);
+  }
+  ~CLayerIndexScope() { m_dialog.m_layerIndex.reset(); }
+  CLayerIndexScope(const CLayerIndexScope&) = delete;
+  CLayerIndexScope& operator=(const CLayerIndexScope&) = delete;
+
+ private:
+  CStratmap& m_dialog;
+};
+
+namespace {
+
+/// Relayers the attributes and the sequence end of a block reference that is
+/// open for reading; false when the walk must end.
+bool RelayerAttributes(CStratmap& dialog, CObjectHolder<BmDbEntity>& entity) {
+  auto* reference = static_cast<BmDbBlockReference*>(entity.Get());
+  CObjectHolder<BmDbBlockTableRecord> block;
+  if (bmdbOpenObject(block.Out(), reference->blockTableRecord(), BmDb::kForRead) != Brim::eOk) return false;
+  if (block->hasAttributeDefinitions()) {
+    std::unique_ptr<BmDbObjectIterator> attributes(reference->attributeIterator());
+    for (; !attributes->done(); attributes->step()) {
+      CObjectHolder<BmDbAttribute> attribute;
+      if (bmdbOpenObject(attribute.Out(), attributes->objectId(), BmDb::kForWrite) != Brim::eOk) return false;
+      dialog.RelayerEntity(attribute.Get());
+      CheckStatus(attribute.Close());
+    }
+    if (reference->upgradeOpen() == Brim::eOk) {
+      CObjectHolder<BmDbSequenceEnd> end;
+      if (reference->openSequenceEnd(end.Out(), BmDb::kForWrite) == Brim::eOk) {
+        dialog.RelayerEntity(end.Get());
+        CheckStatus(end.Close());
+      }
+    }
+  }
+  CheckStatus(block.Close());
+  return true;
+}
+
+/// Relayers every entity of one layout's block; false when the walk must end.
+bool RelayerLayoutBlock(CStratmap& dialog, BmDbBlockTableRecord* block) {
+  BmDbBlockTableRecordIterator* raw = nullptr;
+  if (block->newIterator(raw) != Brim::eOk) return false;
+  std::unique_ptr<BmDbBlockTableRecordIterator> iterator(raw);
+  for (; !iterator->done(); iterator->step()) {
+    CObjectHolder<BmDbEntity> entity;
+    if (iterator->getEntity(entity.Out(), BmDb::kForWrite) != Brim::eOk) return false;
+    dialog.RelayerEntity(entity.Get());
+    if (entity->isA() == BmDbViewport::desc()) {
+      auto* viewport = static_cast<BmDbViewport*>(entity.Get());
+      if (viewport->number() != 1) dialog.PruneViewportFreezeList(viewport);
+    }
+    (void)entity->downgradeOpen();
+    if (entity->isA() == BmDbBlockReference::desc() && dialog.m_transBlocks &&
+        !RelayerAttributes(dialog, entity))
+      return false;
+    CheckStatus(entity.Close());
+  }
+  return true;
+}
+
+}  // namespace
+
+void CStratmap::RelayerEntity(BmDbEntity* entity) {
+  std::wstring layerName = m_layerIndex ? std::wstring() : entity->layer();
+  CLyrRcd* source = m_layerIndex ? m_layerIndex->Find(entity) : CLayerIndex::Scan(m_sourceLayers, layerName.c_str());
+  if (!source) return;
+  (void)entity->setLayer(source->m_target->m_name, true);
+  if (m_colorBylayer) (void)entity->setColorIndex(256, true);
+  if (m_ltypeBylayer) (void)entity->setLinetype(entity->database()->byLayerLinetype(), true);
+  if (m_transparencyBylayer) {
+    BmCmTransparency byLayer;
+    byLayer.setMethod(BmCmTransparency::kByLayer);
+    (void)entity->setTransparency(byLayer, true);
+  }
+}
+
+void CStratmap::PruneViewportFreezeList(BmDbViewport* viewport) {
+  BmDbObjectIdArray frozen(0, 8);
+  if (viewport->getFrozenLayerList(frozen) != Brim::eOk || frozen.isEmpty()) return;
+  const std::int32_t before = frozen.length();
+  for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
+    auto* record = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
+    if (record->m_mapped) frozen.remove(record->m_layerId);
+  }
+  if (frozen.length() == before) return;
+  (void)viewport->thawAllLayersInViewport();
+  if (viewport->number() != 1) (void)viewport->freezeLayersInViewport(frozen);
+}
+
+void CStratmap::RelayerLayouts() {
+  CLayerIndexScope index(*this);
+  CObjectHolder<BmDbDictionary> layouts;
+  CheckStatus(WorkingDatabase()->getLayoutDictionary(layouts.Out(), BmDb::kForRead));
+  if (!layouts) return;
+  std::unique_ptr<BmDbDictionaryIterator> entries(layouts->newIterator());
+  for (; !entries->done(); entries->next()) {
+    CObjectHolder<BmDbLayout> layout;
+    if (bmdbOpenObject(layout.Out(), entries->objectId(), BmDb::kForRead) != Brim::eOk) continue;
+    CObjectHolder<BmDbBlockTableRecord> block;
+    if (bmdbOpenObject(block.Out(), layout->getBlockTableRecordId(), BmDb::kForRead) != Brim::eOk) continue;
+    if (!RelayerLayoutBlock(*this, block.Get())) return;
+    CheckStatus(layout.Close());
+    (void)block.Close();
+  }
+  CheckStatus(layouts.Close());
+}
+
+void CStratmap::RelayerBlocks() {
+  CLayerIndexScope index(*this);
+  CObjectHolder<BmDbBlockTable> table;
+  if (WorkingDatabase()->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
+  BmDbSymbolTableIterator* raw = nullptr;
+  if (table->newIterator(raw) != Brim::eOk) return;
+  std::unique_ptr<BmDbSymbolTableIterator> blocks(raw);
+  for (; !blocks->done(); blocks->step()) {
+    CObjectHolder<BmDbBlockTableRecord> block;
+    if (blocks->getRecord(block.Out(), BmDb::kForWrite) != Brim::eOk) return;
+    if (block->isLayout() || block->isDependent() || block->isFromExternalReference() ||
+        block->isFromOverlayReference()) {
+      CheckStatus(block.Close());
+      continue;
+    }
+    {
+      CObjectHolder<BmDbBlockBegin> begin;
+      if (block->openBlockBegin(begin.Out(), BmDb::kForWrite) == Brim::eOk) {
+        RelayerEntity(begin.Get());
+        (void)begin.Close();
+      }
+      CObjectHolder<BmDbBlockEnd> end;
+      if (block->openBlockEnd(end.Out(), BmDb::kForWrite) == Brim::eOk) {
+        RelayerEntity(end.Get());
+        (void)end.Close();
+      }
+    }
+    BmDbBlockTableRecordIterator* rawEntities = nullptr;
+    if (block->newIterator(rawEntities) != Brim::eOk) {
+      CheckStatus(block.Close());
+      return;
+    }
+    std::unique_ptr<BmDbBlockTableRecordIterator> entities(rawEntities);
+    for (; !entities->done(); entities->step()) {
+      CObjectHolder<BmDbEntity> entity;
+      if (entities->getEntity(entity.Out(), BmDb::kForWrite) != Brim::eOk) return;
+      RelayerEntity(entity.Get());
+      CheckStatus(entity.Close());
+    }
+    CheckStatus(block.Close());
+  }
+}

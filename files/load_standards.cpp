@@ -1,0 +1,108 @@
+// load_standards.cpp - CStratmap::LoadStandardsFile: the new layers of a
+// drawing, standards or template file become target records, their linetypes
+// come into the working drawing and the mappings saved on them are restored.
+#include <cstdlib>
+#include <memory>
+
+#include "brimlo/bm_db_database.h"
+#include "brimlo/bm_db_symbol_table.h"
+#include "brimlo/bm_db_symbol_table_record.h"
+#include "brimlo/bm_ed.h"
+#include "dialogs/stratmap.h"
+#include "engine/target_layers.h"
+#include "engine/working_drawing.h"
+#include "entry/utility.h"
+#include "files/mapping_app.h"
+#include "files/unreadable_file.h"
+
+namespace {
+
+bool HasTarget(const CObList& targets, const wchar_t* name) {
+  for (POSITION pos = targets.GetHeadPosition(); pos;) {
+    const auto* record = static_cast<const CLyrRcd*>(targets.GetNext(pos));
+    if (record->m_name.CompareNoCase(name) == 0) return true;
+  }
+  return false;
+}
+
+/// Maps every unmapped source named in the layer's saved-mapping list to target.
+void ReadSavedMappings(const BmDbLayerTableRecord* layer, CLyrRcd* target, CObList& sources, CObList& mapped) {
+  resbuf* chain = layer->xData(kMappingAppName);
+  for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
+    if (rb->restype != 1000 || !rb->resval.rstring) continue;
+    for (POSITION pos = sources.GetHeadPosition(); pos;) {
+      auto* source = static_cast<CLyrRcd*>(sources.GetNext(pos));
+      if (source->m_mapped || source->m_name.CompareNoCase(rb->resval.rstring) != 0) continue;
+      source->m_target = target;
+      source->m_mapped = true;
+      mapped.AddTail(source);
+    }
+  }
+  bmutRelRb(chain);
+}
+
+}  // namespace
+
+bool CStratmap::LoadStandardsFile(const CString& path, CObList& mapped) {
+  // Empty and tied to no document: only the file's content matters.
+  auto side = std::make_unique<BmDbDatabase>(false, true);
+  Brim::ErrorStatus es = side->readDwgFile(path, BmDb::kForReadAndAllShare, false, nullptr);
+  if (es != Brim::eOk) {
+    ReportUnreadableFile(path, es);
+    return false;
+  }
+  if (side->plotStyleMode()) m_colorDependentPlotStyles = true;
+  const bool namedPlotStyles = !side->plotStyleMode();
+
+  CObjectHolder<BmDbLayerTable> table;
+  if (side->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return false;
+  BmDbSymbolTableIterator* rawIterator = nullptr;
+  if (table->newIterator(rawIterator, true, true) != Brim::eOk) {
+    CheckStatus(table.Close());
+    return false;
+  }
+  std::unique_ptr<BmDbSymbolTableIterator> iterator(rawIterator);
+
+  for (; !iterator->done(); iterator->step()) {
+    BmDbObjectId layerId;
+    CObjectHolder<BmDbLayerTableRecord> layer;
+    if (iterator->getRecordId(layerId) != Brim::eOk) break;
+    if (bmdbOpenObject(layer.Out(), layerId, BmDb::kForRead) != Brim::eOk) break;
+    // The first file that brings a name keeps its properties.
+    if (layer->isDependent() || HasTarget(m_targetLayers, layer->name().c_str())) {
+      CheckStatus(layer.Close());
+      continue;
+    }
+    auto record = std::make_unique<CLyrRcd>();
+    record->m_name = layer->name().c_str();
+    record->m_color = layer->color();
+    CString linetype;
+    if (GetLayerLinetypeName(layer.Get(), linetype) != Brim::eOk) {
+      CheckStatus(layer.Close());
+      break;
+    }
+    BmDbObjectId copiedLinetype;
+    if (FindOrCloneLinetype(linetype, copiedLinetype, side.get(), WorkingDatabase())) {
+      record->m_linetype = linetype;
+      if (!copiedLinetype.isNull() && !m_importedLinetypes.contains(copiedLinetype))
+        m_importedLinetypes.append(copiedLinetype);
+    }
+    record->m_lineWeight = layer->lineWeight();
+    record->m_transparency = layer->transparency();
+    if (namedPlotStyles) {
+      if (wchar_t* plotStyle = GetLayerPlotStyleName(layer.Get())) {
+        record->m_plotStyle = plotStyle;
+        std::free(plotStyle);
+      }
+    }
+    record->m_target = nullptr;
+    CLyrRcd* target = record.release();
+    m_targetLayers.AddTail(target);
+    ReadSavedMappings(layer.Get(), target, m_sourceLayers, mapped);
+    CheckStatus(layer.Close());
+  }
+
+  iterator.reset();
+  CheckStatus(table.Close());
+  return true;
+}

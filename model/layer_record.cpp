@@ -1,0 +1,29 @@
+// layer_record.cpp - construction of layer records and reading a layer's
+// linetype and plot-style names.
+#include "model/layer_record.h"
+
+#include "brimlo/bm_db_database.h"
+#include "brimlo/bm_ed.h"
+#include "entry/utility.h"
+
+CLyrRcd::CLyrRcd() : m_linetype(bmdbGetReservedString(BmDb::kContinuous, true)) { m_color.setColorIndex(7); }
+
+CLyrRcd::~CLyrRcd() = default;
+
+Brim::ErrorStatus GetLayerLinetypeName(const BmDbLayerTableRecord* layer, CString& name) {
+  BmDbLinetypeTableRecord* linetype = nullptr;
+  Brim::ErrorStatus es = bmdbOpenObject(linetype, layer->linetypeObjectId(), BmDb::kForRead);
+  if (es != Brim::eOk) return es;
+  // The open checks the object's class; anything else fails above.
+  name = linetype->name().c_str();
+  CheckStatus(linetype->close());
+  return Brim::eOk;
+}
+
+wchar_t* GetLayerPlotStyleName(const BmDbLayerTableRecord* layer) {
+  BmString name;
+  if (layer->plotStyleName(name) != Brim::eOk) return nullptr;
+  wchar_t* copy = nullptr;
+  if (bmutNewString(name.kwszPtr(), copy) != Brim::eOk) return nullptr;
+  return copy;
+}

@@ -1,0 +1,44 @@
+// layer_record.h - CLyrRcd, the layer record every list of the translator
+// holds, and the two readers of a layer's linetype and plot-style names.
+#pragma once
+
+#include "brimlo/afx_collections.h"
+#include "brimlo/afx_string.h"
+#include "brimlo/bm_cm_color.h"
+#include "brimlo/bm_cm_transparency.h"
+#include "brimlo/bm_db_object_id.h"
+#include "brimlo/bm_db_symbol_table_record.h"
+
+/// One layer by name and translated properties. A source record stands for
+/// a layer of the working drawing and may link to its target; a target
+/// record stands for a standard layer.
+class CLyrRcd : public CObject {
+ public:
+  CLyrRcd();
+  ~CLyrRcd() override;
+
+  CLyrRcd* m_target = nullptr;  ///< not owned; null while unmapped
+  BmDbObjectId m_layerId;
+  BmDbObjectId m_destinationId;
+  CString m_linetype;
+  CString m_plotStyle;
+  CString m_name;
+  bool m_isDependent = false;
+  bool m_isFrozen = false;
+  bool m_isLocked = false;
+  bool m_isOff = false;
+  bool m_inUse = true;
+  bool m_shown = true;
+  bool m_mapped = false;
+  bool m_applied = false;
+  bool m_needsRegen = false;
+  BmCmColor m_color;
+  int m_lineWeight = -1;
+  BmCmTransparency m_transparency;
+};
+
+/// The name of the layer's linetype; the host's status when it cannot be had.
+Brim::ErrorStatus GetLayerLinetypeName(const BmDbLayerTableRecord* layer, CString& name);
+
+/// A malloc'ed copy of the layer's plot-style name (free it with free), or null.
+wchar_t* GetLayerPlotStyleName(const BmDbLayerTableRecord* layer);

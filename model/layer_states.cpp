@@ -1,0 +1,65 @@
+// layer_states.cpp - putting back the current layer and the frozen, off and
+// locked states that the layers had when the state was created.
+#include <memory>
+
+#include "brimlo/bm_db_symbol_table.h"
+#include "dialogs/stratmap.h"
+#include "engine/working_drawing.h"
+#include "entry/utility.h"
+
+namespace {
+
+CLyrRcd* FindByLayerId(const CObList& records, BmDbObjectId id) {
+  for (POSITION pos = records.GetHeadPosition(); pos;) {
+    auto* record = static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos)));
+    if (record->m_layerId == id) return record;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void CStratmap::RestoreLayerStates() {
+  BmDbDatabase* db = WorkingDatabase();
+  const CLyrRcd* previous = FindByLayerId(m_sourceLayers, m_previousClayer);
+  if (!previous) {
+    // The old current layer is gone; layer "0" takes its place and keeps the
+    // lock state its own record holds.
+    m_previousClayer = m_layerZeroId;
+    m_previousClayerName = L"0";
+  }
+  const CLyrRcd* lockSource = previous ? previous : FindByLayerId(m_sourceLayers, m_layerZeroId);
+  {
+    CObjectHolder<BmDbLayerTable> table;
+    if (db->getSymbolTable(table.Out(), BmDb::kForWrite) != Brim::eOk) return;
+    BmDbObjectId id;
+    if (table->getAt(m_previousClayerName, id) == Brim::eOk) {
+      CObjectHolder<BmDbLayerTableRecord> layer;
+      if (bmdbOpenObject(layer.Out(), id, BmDb::kForWrite) != Brim::eOk) return;
+      (void)layer->setIsFrozen(previous ? previous->m_isFrozen : false);
+      (void)layer->setIsOff(previous ? previous->m_isOff : false);
+      if (lockSource) (void)layer->setIsLocked(lockSource->m_isLocked);
+      CheckStatus(layer.Close());
+    }
+    CheckStatus(table.Close());
+  }
+  // Refused when the translation erased that layer; "0" then stays current.
+  if (!m_previousClayer.isNull()) (void)db->setClayer(m_previousClayer);
+
+  CObjectHolder<BmDbLayerTable> table;
+  if (db->getSymbolTable(table.Out(), BmDb::kForWrite) != Brim::eOk) return;
+  for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
+    auto* record = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
+    BmDbObjectId id;
+    if (table->getAt(record->m_name, id) != Brim::eOk) continue;
+    CObjectHolder<BmDbLayerTableRecord> layer;
+    if (bmdbOpenObject(layer.Out(), id, BmDb::kForWrite) != Brim::eOk) break;
+    if (id != m_previousClayer) {
+      (void)layer->setIsFrozen(record->m_isFrozen);
+      (void)layer->setIsLocked(record->m_isLocked);
+      (void)layer->setIsOff(record->m_isOff);
+    }
+    CheckStatus(layer.Close());
+  }
+  CheckStatus(table.Close());
+}

@@ -1,0 +1,59 @@
+// mappings.cpp - mapping source records to targets by hand and by equal
+// names, and removing mappings.
+#include "brimlo/bm_ed.h"
+#include "dialogs/stratmap.h"
+
+namespace {
+
+CLyrRcd* RecordAt(const CObList& list, POSITION& pos) {
+  return static_cast<CLyrRcd*>(const_cast<CObject*>(list.GetNext(pos)));
+}
+
+bool HasTargetNamed(const CObList& targets, const CString& name) {
+  for (POSITION pos = targets.GetHeadPosition(); pos;)
+    if (RecordAt(targets, pos)->m_name.CompareNoCase(name) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void CStratmap::MapLayers(const CObList& sources, CLyrRcd* target) {
+  for (POSITION pos = sources.GetHeadPosition(); pos;) {
+    CLyrRcd* source = RecordAt(sources, pos);
+    if (source->m_mapped) continue;
+    source->m_target = target;
+    source->m_mapped = true;
+  }
+}
+
+void CStratmap::MapSameNames(CObList& mapped) {
+  if (m_targetLayers.IsEmpty()) return;
+  for (POSITION t = m_targetLayers.GetHeadPosition(); t;) {
+    CLyrRcd* target = RecordAt(m_targetLayers, t);
+    for (POSITION s = m_sourceLayers.GetHeadPosition(); s;) {
+      CLyrRcd* source = RecordAt(m_sourceLayers, s);
+      if (source->m_isDependent || source->m_mapped) continue;
+      if (source->m_name.CompareNoCase(target->m_name) != 0) continue;
+      source->m_target = target;
+      source->m_mapped = true;
+      mapped.AddTail(source);
+      break;
+    }
+  }
+  m_mapSameAvailable = false;
+}
+
+void CStratmap::UnmapLayer(BmDbObjectId layerId) {
+  for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
+    CLyrRcd* record = RecordAt(m_sourceLayers, pos);
+    if (!layerId.isNull() && record->m_layerId != layerId) continue;
+    if (!m_mapSameAvailable && HasTargetNamed(m_targetLayers, record->m_name)) m_mapSameAvailable = true;
+    record->m_mapped = false;
+    record->m_target = nullptr;
+    if (m_viewLayers && record->m_shown) HideLayer(record);
+    m_mappingsSaved = false;
+    if (!layerId.isNull()) break;
+  }
+  (void)applyCurDwgLayerTableChanges();
+  bmedUpdateDisplay();
+}

@@ -1,0 +1,84 @@
+// stratmap_state.cpp - the translation state: construction, destruction and
+// reading the working drawing's layers into source records.
+#include <memory>
+
+#include "brimlo/bm_db_symbol_table.h"
+#include "brimlo/bm_ed.h"
+#include "dialogs/stratmap.h"
+#include "engine/layer_index.h"
+#include "engine/working_drawing.h"
+#include "entry/utility.h"
+
+namespace {
+
+void DeleteRecords(CObList& list) {
+  for (POSITION pos = list.GetHeadPosition(); pos;) delete static_cast<CLyrRcd*>(list.GetNext(pos));
+  list.RemoveAll();
+}
+
+}  // namespace
+
+CStratmap::CStratmap() {
+  BmDbDatabase* db = WorkingDatabase();
+  m_partiallyOpened = db->isPartiallyOpened();
+  m_colorDependentPlotStyles = db->plotStyleMode();
+  m_drawingPath = GetSysVarText(L"DWGPREFIX");
+  m_drawingPath += GetSysVarText(L"DWGNAME");
+  m_drawingPath.MakeLower();
+}
+
+CStratmap::~CStratmap() {
+  DeleteRecords(m_sourceLayers);
+  DeleteRecords(m_targetLayers);
+}
+
+void CStratmap::ReadSourceLayers() {
+  BmDbDatabase* db = WorkingDatabase();
+  CObjectHolder<BmDbLayerTable> table;
+  if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
+  BmDbSymbolTableIterator* raw = nullptr;
+  if (table->newIterator(raw) != Brim::eOk) return;
+  std::unique_ptr<BmDbSymbolTableIterator> iterator(raw);
+  for (; !iterator->done(); iterator->step()) {
+    BmDbObjectId id;
+    if (iterator->getRecordId(id) != Brim::eOk) break;
+    CObjectHolder<BmDbLayerTableRecord> layer;
+    if (bmdbOpenObject(layer.Out(), id, BmDb::kForWrite) != Brim::eOk) break;
+    auto record = std::make_unique<CLyrRcd>();
+    record->m_name = layer->name().c_str();
+    if (id == m_previousClayer) m_previousClayerName = record->m_name;
+    record->m_isOff = layer->isOff();
+    record->m_isFrozen = layer->isFrozen();
+    record->m_isLocked = layer->isLocked();
+    record->m_layerId = id;
+    record->m_isDependent = layer->isDependent();
+    record->m_inUse = record->m_isDependent || !m_purgeableAtStart.contains(id);
+    record->m_needsRegen = record->m_isFrozen;
+    record->m_color = layer->color();
+    if (GetLayerLinetypeName(layer.Get(), record->m_linetype) != Brim::eOk) break;
+    record->m_lineWeight = layer->lineWeight();
+    record->m_transparency = layer->transparency();
+    if (!m_colorDependentPlotStyles) {
+      if (wchar_t* plotStyle = GetLayerPlotStyleName(layer.Get())) {
+        record->m_plotStyle = plotStyle;
+        std::free(plotStyle);
+      }
+    }
+    record->m_target = nullptr;
+    CLyrRcd* added = record.release();
+    m_sourceLayers.AddTail(added);
+    // The preview starts with every layer but "0" hidden.
+    if (m_viewLayers && id != m_layerZeroId) {
+      (void)layer->setIsFrozen(false);
+      (void)layer->setIsOff(true);
+      added->m_shown = false;
+    }
+    // Every layer stays unlocked while the state exists.
+    (void)layer->setIsLocked(false);
+    CheckStatus(layer.Close());
+  }
+  iterator.reset();
+  CheckStatus(table.Close());
+  (void)applyCurDwgLayerTableChanges();
+  bmedUpdateDisplay();
+}

@@ -1,0 +1,161 @@
+// scripted_translation_test.cpp - NOVI-STRATMAP as a script calls it, with
+// the module loaded as the host loads it: what it translates and erases for
+// each set of flags, the log, the undo group and the layer states after it.
+#include "stratmap_fixture.h"
+
+namespace {
+
+using fixture::StratmapTest;
+
+class ScriptedTest : public StratmapTest {
+ protected:
+  void SetUp() override {
+    open_fixture("work.dxf");
+    dir_.write("office.dxf", fixture::read_file(fixture::kModuleData / "office.dxf"));
+    std::string error;
+    ASSERT_NE(session_.modules().load((fixture::kModuleBin / "Stratmap.bmx").string(), error), nullptr) << error;
+  }
+
+  std::string saved(const std::string& name) {
+    EXPECT_EQ(db()->saveAs(dir_.file(name).c_str(), true, BmDb::kDHL_1032), Brim::eOk);
+    return dir_.text(name);
+  }
+
+  static bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  }
+};
+
+TEST_F(ScriptedTest, TranslatesWithTheSavedMappingsErasesEmptiedLayersAndLogs) {
+  std::string printed = run(L"(NOVI-STRATMAP \"office.dxf\" 15)");
+  EXPECT_TRUE(ends_with(printed, "T\n")) << printed;
+  EXPECT_NE(printed.find("work.log"), std::string::npos) << printed;
+  EXPECT_FALSE(dir_.text("work.log").empty());
+
+  for (const wchar_t* erased : {L"Door", L"furn", L"text", L"old", L"empty"})
+    EXPECT_FALSE(layer(erased).exists) << brimlo::text::narrow(erased);
+  // A same-named applied target is the standard layer itself and stays;
+  // unmapped layers stay.
+  for (const wchar_t* kept : {L"wall", L"gone", L"window"}) EXPECT_TRUE(layer(kept).exists) << brimlo::text::narrow(kept);
+  EXPECT_EQ(layer(L"wall").color, 7);
+  EXPECT_EQ(layer(L"A-DOOR").color, 3);
+  EXPECT_EQ(layer(L"A-DOOR").linetype, "DASHED");
+  EXPECT_EQ(layer(L"A-FURN").linetype, "CENTER");
+
+  auto model = entities(L"*Model_Space");
+  EXPECT_EQ(model[2].layer, "A-DOOR");
+  EXPECT_EQ(model[2].color, 256);
+  EXPECT_EQ(model[4].layer, "A-OLD");
+  EXPECT_EQ(entities(L"TABLE")[0].layer, "A-FURN");
+  EXPECT_EQ(clayer_name(), "0");
+}
+
+TEST_F(ScriptedTest, AnEmptyLayerMappedToItsOwnNameIsKept) {
+  dir_.write("same_name.dxf", fixture::read_file(fixture::kModuleData / "same_name.dxf"));
+  EXPECT_TRUE(ends_with(run(L"(NOVI-STRATMAP \"same_name.dxf\" 7)"), "T\n"));
+  EXPECT_TRUE(layer(L"gone").exists);
+  EXPECT_EQ(layer(L"gone").color, 1);  // updated as its target, not erased
+  EXPECT_FALSE(layer(L"empty").exists);
+  EXPECT_TRUE(layer(L"A-EMPTY").exists);
+}
+
+TEST_F(ScriptedTest, OneUndoTakesTheWholeTranslationBack) {
+  std::string before = saved("before.dxf");
+  EXPECT_TRUE(ends_with(run(L"(NOVI-STRATMAP \"office.dxf\" 15)"), "T\n"));
+  EXPECT_FALSE(layer(L"Door").exists);
+  run(L"U");
+  EXPECT_TRUE(layer(L"Door").exists);
+  EXPECT_EQ(saved("after.dxf"), before);
+}
+
+TEST_F(ScriptedTest, FlagsChooseByLayerResetsBlocksAndTheLog) {
+  struct Row {
+    int flags;
+    int door_color;       // the moved Door line's colour afterwards
+    const char* in_block;  // the layer of the TABLE block's circle afterwards
+    bool furn_erased;      // furn still holds block content when blocks are left alone
+    bool log;
+  } rows[] = {
+      {0, 2, "furn", false, false},
+      {16, 2, "furn", false, false},  // bit 4 has no effect
+      {1 | 4, 256, "A-FURN", true, false},
+      {8, 2, "furn", false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.flags);
+    open_fixture("work.dxf");
+    std::filesystem::remove(dir_.file("work.log"));
+    std::string printed = run(L"(NOVI-STRATMAP \"office.dxf\" " + std::to_wstring(row.flags) + L")");
+    EXPECT_TRUE(ends_with(printed, "T\n")) << printed;
+    auto model = entities(L"*Model_Space");
+    EXPECT_EQ(model[2].layer, "A-DOOR");
+    EXPECT_EQ(model[2].color, row.door_color);
+    EXPECT_TRUE(model[2].transparencyByLayer);  // always reset by the scripted translation
+    EXPECT_EQ(model[0].linetype, row.flags & 2 ? "ByLayer" : "DASHED");
+    EXPECT_EQ(entities(L"TABLE")[0].layer, row.in_block);
+    EXPECT_EQ(!layer(L"furn").exists, row.furn_erased);
+    EXPECT_FALSE(layer(L"Door").exists);
+    EXPECT_EQ(std::filesystem::exists(dir_.file("work.log")), row.log);
+  }
+}
+
+TEST_F(ScriptedTest, AStandardWithoutSavedMappingsTranslatesNothing) {
+  // The drawing itself as standard: every name matches, but nothing is saved on its layers.
+  dir_.write("same.dxf", fixture::read_file(fixture::kModuleData / "work.dxf"));
+  std::string before = saved("before.dxf");
+  std::string printed = run(L"(NOVI-STRATMAP \"same.dxf\")");
+  EXPECT_TRUE(ends_with(printed, "nil\n")) << printed;
+  auto old = layer(L"old");
+  EXPECT_TRUE(old.exists && old.frozen && old.locked);
+  EXPECT_TRUE(layer(L"gone").exists);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("before.log")));
+  EXPECT_FALSE(layer(L"A-DOOR").exists);
+}
+
+TEST_F(ScriptedTest, APartiallyOpenedDrawingIsTranslatedButNothingIsErased) {
+  ASSERT_EQ(db()->readDwgFilePartial(dir_.file("work.dxf").c_str(), {L"wall", L"Door"}), Brim::eOk);
+  ASSERT_TRUE(db()->isPartiallyOpened());
+  EXPECT_TRUE(ends_with(run(L"(NOVI-STRATMAP \"office.dxf\" 15)"), "T\n"));
+  auto model = entities(L"*Model_Space");
+  ASSERT_EQ(model.size(), 3u);  // only the lines on wall and Door are loaded
+  EXPECT_EQ(model[2].layer, "A-DOOR");
+  for (const wchar_t* kept : {L"Door", L"furn", L"text", L"old", L"empty"})
+    EXPECT_TRUE(layer(kept).exists) << brimlo::text::narrow(kept);
+
+  // The entities that were never loaded are saved as they were.
+  saved("partial.dxf");
+  BmDbDatabase full(false, true);
+  ASSERT_EQ(full.readDwgFile(dir_.file("partial.dxf").c_str()), Brim::eOk);
+  std::vector<std::string> layers;
+  BmDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(bmdbOpenObject(space, full.modelSpaceId(), BmDb::kForRead), Brim::eOk);
+  BmDbBlockTableRecordIterator* it = nullptr;
+  space->newIterator(it);
+  for (; !it->done(); it->step()) {
+    BmDbEntity* e = nullptr;
+    it->getEntity(e, BmDb::kForRead);
+    layers.push_back(brimlo::text::narrow(e->layer()));
+    e->close();
+  }
+  delete it;
+  space->close();
+  EXPECT_EQ(layers, (std::vector<std::string>{"wall", "wall", "A-DOOR", "window", "old", "furn"}));
+}
+
+TEST_F(ScriptedTest, EchoAndUndoControlAreLeftAsTheyWere) {
+  struct Row {
+    const wchar_t* setup;
+    const char* echo_after;
+  } rows[] = {{L"(setvar \"CMDECHO\" 0)", "0"}, {L"(setvar \"CMDECHO\" 1)", "1"}, {L"UNDO C N", "1"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(brimlo::text::narrow(row.setup));
+    open_fixture("work.dxf");
+    run(L"(setvar \"CMDECHO\" 1)");
+    run(row.setup);
+    EXPECT_TRUE(ends_with(run(L"(NOVI-STRATMAP \"office.dxf\" 7)"), "T\n"));
+    EXPECT_EQ(run(L"(getvar \"CMDECHO\")"), std::string(row.echo_after) + "\n");
+    EXPECT_EQ(session_.current()->undo().explicit_groups(), 0);
+  }
+}
+
+}  // namespace
