@@ -1,6 +1,8 @@
 // batch.cpp - one drawing after another, with progress on the error stream.
 #include "shell/batch.h"
 
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 
 #include "editor/host_commands.h"
@@ -16,17 +18,40 @@ struct Outcome {
   std::wstring reason;
 };
 
+/// With --timings, one stderr line per phase: "timing: PHASE SECONDS s WHAT",
+/// the wall-clock time since the previous mark.
+class PhaseClock {
+ public:
+  explicit PhaseClock(bool on) : on_(on), last_(std::chrono::steady_clock::now()) {}
+  void mark(const char* phase, const std::string& what) {
+    if (!on_) return;
+    auto now = std::chrono::steady_clock::now();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6f", std::chrono::duration<double>(now - last_).count());
+    std::cerr << "timing: " << phase << ' ' << seconds << " s " << what << '\n';
+    last_ = now;
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point last_;
+};
+
 Outcome run_one(editor::Session& session, const std::string& path, const Options& options,
                 const std::vector<std::wstring>& inputs, bool interactive) {
+  PhaseClock clock(options.timings);
   std::wstring error;
   editor::Document* doc = session.open_document(text::widen(path), error);
+  clock.mark("open", path.empty() ? "new drawing" : path);
   if (!doc) return {kBadUsage, error};
   Outcome outcome;
   if (interactive) {
     run_prompt(session);
+    clock.mark("prompt", "");
   } else {
-    for (const std::wstring& input : inputs) {
-      editor::InputResult r = session.run_input(input);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      editor::InputResult r = session.run_input(inputs[i]);
+      clock.mark("input", "#" + std::to_string(i + 1) + " " + text::narrow(inputs[i]));
       if (!r.ok) {
         outcome = {kInputFailed, r.error};
         break;
@@ -38,8 +63,10 @@ Outcome run_one(editor::Session& session, const std::string& path, const Options
     std::wstring target = options.save_as ? text::widen(*options.save_as) : doc->path();
     std::wstring reason;
     if (!editor::save_document(session, *doc, target, reason)) outcome = {kBadUsage, reason};
+    clock.mark("save", text::narrow(target));
   }
   session.close_document(doc);
+  clock.mark("close", path.empty() ? "new drawing" : path);
   return outcome;
 }
 

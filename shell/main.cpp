@@ -6,13 +6,18 @@
 #include <fstream>
 #include <iostream>
 #include <locale>
+#include <memory>
+#include <optional>
 
+#include "brimlo/win_display.h"
 #include "editor/session.h"
 #include "profile/profile_store.h"
 #include "profile/profiles.h"
 #include "shell/batch.h"
 #include "shell/options.h"
+#include "support/file_io.h"
 #include "support/text.h"
+#include "ui/headless_driver.h"
 
 namespace {
 
@@ -73,9 +78,36 @@ int main(int argc, char** argv) {
     }
   }
 
-  editor::Session session(std::cout, std::cerr);
+  // A UI script answers the dialogs; it sees what the command line prints.
+  std::unique_ptr<ui::HeadlessDriver> driver;
+  std::optional<ui::OutputTap> tap;
+  std::ostream tapped(nullptr);
+  if (options.ui_script) {
+    std::string script;
+    if (io::read_whole_file(*options.ui_script, script) != Brim::eOk) {
+      std::cerr << "brimlo: cannot read the UI script " << *options.ui_script << '\n';
+      return shell::kBadUsage;
+    }
+    driver = std::make_unique<ui::HeadlessDriver>(std::cerr);
+    std::wstring reason;
+    if (!driver->load(text::widen(script), reason)) {
+      std::cerr << "brimlo: " << *options.ui_script << ": " << text::narrow(reason) << '\n';
+      return shell::kBadUsage;
+    }
+    tap.emplace(std::cout, *driver);
+    tapped.rdbuf(&*tap);
+  }
+  if (options.display_scale) BmWinSetDisplayScale(*options.display_scale);
+
+  editor::Session session(driver ? tapped : std::cout, std::cerr);
+  if (driver) session.set_ui(driver.get());
   session.console().set_quiet(options.quiet);
   if (options.support_path) session.set_support_path(text::widen(*options.support_path));
+  if (options.partial_layers) {
+    std::vector<std::wstring> layers;
+    for (const std::string& name : *options.partial_layers) layers.push_back(text::widen(name));
+    session.set_partial_layers(std::move(layers));
+  }
   if (options.profile && !profile::select_profile(text::widen(*options.profile))) {
     std::cerr << "brimlo: cannot select the profile " << *options.profile << '\n';
     return shell::kBadUsage;
@@ -98,5 +130,8 @@ int main(int argc, char** argv) {
     }
   }
   bool interactive = options.inputs.empty() && isatty(STDIN_FILENO);
-  return shell::run_drawings(session, options, inputs, interactive);
+  int status = shell::run_drawings(session, options, inputs, interactive);
+  if (driver && !driver->finish() && status == shell::kSucceeded) status = shell::kInputFailed;
+  session.set_ui(nullptr);
+  return status;
 }

@@ -1,6 +1,7 @@
 // options.cpp - parsing the brimlo program's command line.
 #include "shell/options.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace brimlo::shell {
@@ -18,7 +19,12 @@ const char* usage_text() {
          "      --no-modules       load no module\n"
          "      --support-path DIRS  folders searched for files, separated by ':'\n"
          "      --profile NAME     the user profile to work with\n"
+         "      --partial-layers NAME[,NAME...]  open the drawings partially: load only entities on these\n"
+         "                         layers (ignoring case; * and ? wildcards), keep the rest as it is for saving\n"
+         "      --ui-script FILE   answer dialogs with the steps of a UI script (see README)\n"
+         "      --display-scale X  the display scale of dialogs, 0.5 to 4 (default 1.0)\n"
          "  -q, --quiet            print nothing but errors\n"
+         "      --timings          print the wall-clock time of each phase (open, inputs, save) to stderr\n"
          "      --help             this text\n"
          "      --version          the program's version\n"
          "\n"
@@ -26,6 +32,27 @@ const char* usage_text() {
          "Exit status: 0 all inputs succeeded, 1 an input failed, 2 bad usage or a drawing\n"
          "that could not be opened or saved.\n";
 }
+
+namespace {
+
+/// Names separated by commas; none may be empty.
+bool split_layer_names(const std::string& list, std::vector<std::string>& names, std::string& error) {
+  names.clear();
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t comma = list.find(',', from);
+    std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (name.empty()) {
+      error = "--partial-layers needs layer names separated by commas";
+      return false;
+    }
+    names.push_back(name);
+    if (comma == std::string::npos) return true;
+    from = comma + 1;
+  }
+}
+
+}  // namespace
 
 bool parse_options(int argc, char** argv, Options& o, std::string& error) {
   bool only_drawings = false;
@@ -91,6 +118,21 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.profile = v;
+    } else if (name == "--partial-layers") {
+      if (!value(v)) return false;
+      if (!split_layer_names(v, o.partial_layers.emplace(), error)) return false;
+    } else if (name == "--ui-script") {
+      if (!value(v)) return false;
+      o.ui_script = v;
+    } else if (name == "--display-scale") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      double scale = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(scale >= 0.5 && scale <= 4.0)) {
+        error = "--display-scale needs a number from 0.5 to 4";
+        return false;
+      }
+      o.display_scale = scale;
     } else if (name == "--save") {
       if (!flag()) return false;
       o.save = true;
@@ -100,6 +142,9 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     } else if (name == "-q" || name == "--quiet") {
       if (!flag()) return false;
       o.quiet = true;
+    } else if (name == "--timings") {
+      if (!flag()) return false;
+      o.timings = true;
     } else if (name == "--help" || name == "-h") {
       o.help = true;
     } else if (name == "--version") {

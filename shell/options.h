@@ -21,7 +21,13 @@ struct Options {
   bool no_modules = false;
   std::optional<std::string> support_path;
   std::optional<std::string> profile;
+  /// Layers whose entities load: drawings open partially when set.
+  std::optional<std::vector<std::string>> partial_layers;
   bool quiet = false;
+  std::optional<std::string> ui_script;  ///< headless user interface: a UI script
+  std::optional<double> display_scale;
+  /// Per-phase wall-clock times (open, each input, save, close) to stderr.
+  bool timings = false;
   bool help = false;
   bool version = false;
 };

@@ -118,6 +118,29 @@ for name, path in variants.items():
     check(f"{name} undone", read_bytes(os.path.join(WORK, f"{name}_undone.dxf")) ==
           read_bytes(os.path.join(WORK, f"{name}_same.dxf")), "the undone drawing differs")
 
+# --timings: one stderr line per phase, none without it.
+timed = fresh("timed.dxf")
+expect("timings", [timed, "--timings", "-c", "(princ 1)", "-o", "timed_out.dxf"], 0,
+       err=["timing: open ", "timing: input ", " s #1 (princ 1)\n", "timing: save ", "timing: close "])
+_, stderr = expect("no timings", [timed, "-c", "(princ 1)"], 0)
+check("no timings", "timing:" not in stderr, stderr)
+
+# --partial-layers: a partially opened drawing, changed and saved, holds every
+# entity of the file in its order, byte for byte as a full open saves it.
+part = fresh("part.dxf")
+edit = ["-c", '(setvar "CLAYER" "Door")']
+expect("partial open", [part, "--partial-layers", "WALL,nosuch*", *edit, "-o", "part_out.dxf"], 0)
+expect("full open", [part, *edit, "-o", "full_out.dxf"], 0)
+check("partial open", read_bytes(os.path.join(WORK, "part_out.dxf")) == read_bytes(os.path.join(WORK, "full_out.dxf")),
+      "the partially opened drawing saved differently")
+saved, source = ezdxf.readfile(os.path.join(WORK, "part_out.dxf")), ezdxf.readfile(part)
+for layout in source.layouts:
+    check("partial open", [e.dxf.handle for e in saved.layouts.get(layout.name)] == [e.dxf.handle for e in layout],
+          f"entities of {layout.name} differ")
+check("partial open", saved.header["$CLAYER"] == "Door", "the change did not land")
+for value in ("", "wall,,door", ","):
+    expect(f"partial layers {value!r}", [part, "--partial-layers", value], 2, err=["layer names"])
+
 # A script file: blank lines and comments skipped.
 with open(os.path.join(WORK, "inputs.scr"), "w") as f:
     f.write("; set the layer\n\n(setq a 41)\n   \n(princ \"done\")\n")

@@ -110,7 +110,9 @@ Document* Session::open_document(const std::wstring& path, std::wstring& error) 
   } else {
     db = std::make_unique<BmDbDatabase>(false);
     full = full_path(path);
-    if (Brim::ErrorStatus s = db->readDwgFile(full.c_str()); s != Brim::eOk) {
+    Brim::ErrorStatus s =
+        partial_layers_ ? db->readDwgFilePartial(full.c_str(), *partial_layers_) : db->readDwgFile(full.c_str());
+    if (s != Brim::eOk) {
       error = db->lastReadError().empty() ? path + L": " + std::wstring(brimErrorStatusText(s)) : db->lastReadError();
       return nullptr;
     }
@@ -222,6 +224,8 @@ InputResult Session::run_input(const std::wstring& raw) {
   for (auto& d : documents_)
     if (d.get() == doc) doc->undo().end();
   if (result.ok && reports_ != reports_before) result = {false, L"a fatal error was reported"};
+  // The user interface runs what it can between inputs; its failure fails the input.
+  if (ui_ && !ui_->input_done() && result.ok) result = {false, L"the UI script failed"};
   return result;
 }
 

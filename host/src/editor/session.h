@@ -6,10 +6,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "brimlo/bm_cm_color.h"
 #include "brimlo/bm_rx_modules.h"
 #include "editor/command_stack.h"
 #include "editor/console.h"
@@ -27,6 +29,23 @@ class UiDriver {
                               const std::wstring& extensions, const std::wstring& dialog_name, int flags,
                               std::vector<std::wstring>& chosen) = 0;
   virtual int help(const std::wstring& file, const std::wstring& topic, int command) = 0;
+  /// A task dialog named by its definition key, offering these button ids:
+  /// the chosen id, or -1 when the user interface has no answer for it.
+  virtual int task_dialog(const std::wstring& /*key*/, const std::vector<int>& /*buttons*/) { return -1; }
+  /// The colour dialog, starting from color: false when it was cancelled or
+  /// the user interface has no answer for it.
+  virtual bool color_dialog(BmCmColor& /*color*/) { return false; }
+  /// A message box (MB_ type flags): the button chosen; without a person, OK or Yes.
+  virtual int message_box(const std::wstring& /*text*/, const std::wstring& /*caption*/, unsigned type) {
+    return (type & 0xF) == 3 || (type & 0xF) == 4 ? 6 : 1;
+  }
+  /// Called by a modal loop whose queue is empty: gives the next input (it
+  /// may wait for it) and returns true, or false when no input will come,
+  /// and the loop then cancels its dialog.
+  virtual bool idle() { return false; }
+  /// Called when a command-line input is done: false when the user
+  /// interface failed meanwhile (the input then counts as failed).
+  virtual bool input_done() { return true; }
 };
 
 /// The outcome of one command-line input.
@@ -52,6 +71,9 @@ class Session {
   /// Opens a drawing file, or a new default drawing for an empty path; it
   /// becomes current and the modules hear of it. Null with the reason.
   Document* open_document(const std::wstring& path, std::wstring& error);
+  /// Layers whose entities open_document loads from a drawing file, which
+  /// opens partially then; none set: every entity loads.
+  void set_partial_layers(std::optional<std::vector<std::wstring>> layers) { partial_layers_ = std::move(layers); }
   /// The modules hear first; then the drawing goes (unsaved changes too).
   void close_document(Document* document);
   Document* current() const { return current_; }
@@ -96,6 +118,7 @@ class Session {
   std::vector<std::unique_ptr<Document>> documents_;
   Document* current_ = nullptr;
   int untitled_count_ = 0;
+  std::optional<std::vector<std::wstring>> partial_layers_;
   std::deque<std::wstring> command_inputs_;
   int reports_ = 0;
   std::vector<std::wstring> support_path_;
