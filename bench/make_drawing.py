@@ -76,9 +76,10 @@ def build_skeleton(layers):
     return text[:start], text[end:], seed, owner, [lt for lt in LINETYPES if lt in known]
 
 
-def style_variants(rng, linetypes, count=97):
+def style_variants(rng, linetypes, count=97, transparency=False):
     """Precomputed optional AcDbEntity tails: linetype 6, colour 62,
-    lineweight 370, true colour 420 (the order ezdxf writes them in)."""
+    lineweight 370, true colour 420 and, when asked, transparency 440 (the
+    order ezdxf writes them in)."""
     out = []
     for k in range(count):
         s = ""
@@ -90,6 +91,8 @@ def style_variants(rng, linetypes, count=97):
             s += "370\n%d\n" % LINEWEIGHTS[k % len(LINEWEIGHTS)]
         if k % 6 == 3:
             s += "420\n%d\n" % rng.randrange(1 << 24)
+        if transparency and k % 7 == 4:
+            s += "440\n%d\n" % (0x02000000 | rng.randrange(256))
         out.append(s)
     return out
 

@@ -27,11 +27,15 @@ handles from $HANDSEED upwards, and $HANDSEED is moved past the last one.
 
 import argparse
 import io
+import os
 import random
 import sys
 import time
 
 import ezdxf
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_drawing import style_variants  # noqa: E402
 
 APPID = "BMSTRATMAP"       # the translator's extended-data application
 LINETYPES = ["CENTER", "DASHED", "PHANTOM", "DASHDOT", "DOT", "DIVIDE",
@@ -134,26 +138,6 @@ def build_skeleton(layers, layouts, rng):
     doc.write(buf)
     return (buf.getvalue(), int(doc.header["$HANDSEED"], 16),
             doc.modelspace().block_record_handle, owners)
-
-
-def style_variants(rng, count=97):
-    """Optional AcDbEntity tails: linetype 6, colour 62, lineweight 370,
-    true colour 420, transparency 440."""
-    out = []
-    for k in range(count):
-        s = ""
-        if k % 4 == 1:
-            s += "  6\n%s\n" % LINETYPES[k % len(LINETYPES)]
-        if k % 3 == 1:
-            s += " 62\n%d\n" % (1 + k * 37 % 255)
-        if k % 5 == 2:
-            s += "370\n%d\n" % LINEWEIGHTS[k % len(LINEWEIGHTS)]
-        if k % 6 == 3:
-            s += "420\n%d\n" % rng.randrange(1 << 24)
-        if k % 7 == 4:
-            s += "440\n%d\n" % (0x02000000 | rng.randrange(256))
-        out.append(s)
-    return out
 
 
 HEAD = "  0\n%s\n  5\n%X\n330\n%s\n100\nAcDbEntity\n%s  8\n%s\n%s"
@@ -274,7 +258,7 @@ def main(argv=None):
     write_standards(args.standards, mapping(args.layers, args.mapped, args.targets, args.seed))
     text, handle, model, paper = build_skeleton(args.layers, args.layouts, rng)
     names = layer_names(args.layers)
-    styles = style_variants(rng)
+    styles = style_variants(rng, LINETYPES, transparency=True)
 
     # Entity index ranges: each paper space layout, then model space.
     per_paper = int(args.entities * args.paper_share) // len(paper)
