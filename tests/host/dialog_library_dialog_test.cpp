@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "brimlo/bm_ed.h"
 #include "dialog_library_fixture.h"
@@ -164,6 +165,14 @@ TEST_F(DialogLibrary, ControlsFollowTheirResizeRules) {
     EXPECT_EQ(b.right - a.right, c.dr) << c.id;
     EXPECT_EQ(b.bottom - a.bottom, c.db) << c.id;
   }
+  // A dialog object run a second time registers its rules anew; they replace those of the first run.
+  LibraryDialog again;
+  ASSERT_EQ(run_dialog(again, "click 1\n"), "");
+  ASSERT_EQ(run_dialog(again, "resize " + std::to_string(dialog_width() + 90) + " " +
+                                  std::to_string(dialog_height() + 60) + "\nclick 1\n"),
+            "");
+  auto sides = [](const CRect& r) { return std::tuple(r.left, r.top, r.right, r.bottom); };
+  for (const auto& c : cases) EXPECT_EQ(sides(again.rects[c.id]), sides(grown.rects[c.id])) << c.id;
 }
 
 TEST_F(DialogLibrary, DialogDataAndColumnWidthsSurviveARestart) {

@@ -83,6 +83,8 @@ TEST_F(UiDialog, ComboBoxesFindByPrefixAndByExactText) {
              combo->GetCurSel(),
              combo->SelectString(-1, L"none"),
              combo->GetCurSel()};
+    combo->SetCurSel(-1);  // no selection: the field is emptied too
+    found.push_back(combo->GetWindowTextLength());
     return Outcome{};
   });
   script(
@@ -90,7 +92,7 @@ TEST_F(UiDialog, ComboBoxesFindByPrefixAndByExactText) {
       L"pick 211 Red\ntype 210 Dot\nexpect text 210 Dot\nexpect selected 210\nclick 2\n");
   dialog.DoModal();
   expect_no_failure();
-  EXPECT_EQ(found, (std::vector<int>{0, 2, 2, CB_ERR, CB_ERR, 3, 3, CB_ERR, 3}));
+  EXPECT_EQ(found, (std::vector<int>{0, 2, 2, CB_ERR, CB_ERR, 3, 3, CB_ERR, 3, 0}));
   // A choice of the item already chosen changes nothing; typing notifies per character.
   EXPECT_EQ(log_, (Log{"selchange 211 2", "editchange 210", "editchange 210", "editchange 210", "cancel"}));
 }
@@ -115,6 +117,21 @@ TEST_F(UiDialog, ScriptEndingWithTheDialogOpenCancelsIt) {
   EXPECT_EQ(driver_.failure().step, L"the script ended");
   EXPECT_EQ(driver_.failure().found, L"dialog \"Probe\" is open");
   EXPECT_EQ(log_, (Log{"check 1", "cancel"}));
+}
+
+// A two-state check box shows any state but unchecked as checked, reports it as checked and unchecks on a click.
+TEST_F(UiDialog, CheckBoxesKeepToTwoStates) {
+  CProbeDialog dialog(log_);
+  std::vector<int> states;
+  driver_.add_step(L"set 5", [&] {
+    dialog.CheckDlgButton(220, 5);
+    states.push_back(static_cast<int>(dialog.IsDlgButtonChecked(220)));
+    return Outcome{};
+  });
+  script(L"expect checked 220\nclick 220\nexpect unchecked 220\nclick 2\n");
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  expect_no_failure();
+  EXPECT_EQ(states, (std::vector<int>{BST_CHECKED}));
 }
 
 // A check box that handles its own click by reflection: the parent hears of

@@ -31,6 +31,7 @@ TEST_F(UiListMessages, SequencesOfClicksAndKeys) {
       {L"key 100 down", {"pretranslate 100 key 40", "changed 100 1 3>1", "changed 100 1 1>0", "changed 100 2 0>3"}},
       {L"key 100 shift+down",
        {"pretranslate 100 key 40", "changed 100 2 0>2", "changed 100 1 3>2", "changed 100 2 2>3"}},
+      {L"key 100 apps", {"pretranslate 100 key 93", "context list outside", "menu closed"}},  // at (-1, -1)
       {L"focus 200", {"killfocus 100"}},
       {L"colclick 100 1", {"column 1"}},
   };
@@ -65,6 +66,16 @@ TEST_F(UiListMessages, FirstClickMovesTheFocusBeforeTheSelection) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   expect_no_failure();
   EXPECT_EQ(log_, (Log{"setfocus 100", "changed 100 2 0>3", "click 100 2", "killfocus 100", "cancel"}));
+}
+
+// Each ctrl-click of a selection aims at the list as the clicks before it left it scrolled.
+TEST_F(UiListMessages, SelectingItemsOfSeveralPagesClicksThoseItems) {
+  CProbeDialog dialog(log_);
+  dialog.m_listItems.clear();
+  for (int i = 0; i < 20; ++i) dialog.m_listItems.push_back(L"L" + std::to_wstring(i));
+  script(L"select 100 1 15 2\nexpect selected 100 1 2 15\nclick 2\n");
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  expect_no_failure();
 }
 
 TEST_F(UiListMessages, EnterGoesToPreTranslateMessageBeforeTheDefaultButton) {

@@ -16,7 +16,8 @@ class CStatic : public CWnd {
 
 class CButton : public CWnd {
  public:
-  /// BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE (the value last set for a check box).
+  /// BST_UNCHECKED or BST_CHECKED: check boxes have two states, and setting any
+  /// state but BST_UNCHECKED checks them.
   int GetCheck() const;
   void SetCheck(int nCheck);
   UINT GetState() const;

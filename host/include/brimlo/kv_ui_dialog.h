@@ -46,6 +46,7 @@ class CKvUiDialog : public CKvUiBaseDialog {
   /// A resizing rule for a control: KvUiResize flags and a percentage. A
   /// control may have several; each adds its share. The layout the rules
   /// start from is the one the control and the dialog have at the first rule.
+  /// The base OnInitDialog drops the rules of an earlier run: register them after it.
   void SetControlProperty(int controlId, DWORD flags, int percent);
 
   BOOL OnInitDialog() override;

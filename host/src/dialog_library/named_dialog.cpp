@@ -37,6 +37,10 @@ void CKvUiDialog::SetDialogName(LPCWSTR name) {
 }
 
 BOOL CKvUiDialog::OnInitDialog() {
+  // A dialog run again registers its layout again.
+  rules_.clear();
+  originals_.clear();
+  hasOriginal_ = false;
   PublishName();
   return CKvUiBaseDialog::OnInitDialog();
 }

@@ -204,12 +204,6 @@ Outcome double_click(int id, int index) {
   return {};
 }
 
-Outcome select_items(int id, const std::vector<int>& indexes) {
-  for (std::size_t i = 0; i < indexes.size(); ++i)
-    if (Outcome o = click_item(id, indexes[i], i == 0 ? 0 : MK_CONTROL); !o.ok) return o;
-  return {};
-}
-
 Outcome focus(int id) {
   Outcome why;
   Window* w = usable(id, why);

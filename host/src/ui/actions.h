@@ -23,11 +23,10 @@ struct Outcome {
 Outcome click(int id);
 Outcome click_item(int id, int index, unsigned keys);  ///< keys: MK_CONTROL, MK_SHIFT
 Outcome double_click(int id, int index);
-Outcome select_items(int id, const std::vector<int>& indexes);
 Outcome focus(int id);
 Outcome type_text(int id, const std::wstring& text);
 /// enter, escape, tab, space, delete, backspace, up, down, left, right,
-/// home, end, f1, a letter or digit; "ctrl+" and "shift+" prefixes.
+/// home, end, pageup, pagedown, f1, apps, a letter or digit; "ctrl+" and "shift+" prefixes.
 Outcome press_key(int id, const std::wstring& key);
 Outcome pick(int id, const std::wstring& text);
 Outcome right_click(int id, std::optional<int> index);

@@ -72,8 +72,17 @@ bool HeadlessDriver::needs_dialog(const Entry& e) const {
 
 bool HeadlessDriver::run(const Entry& e) {
   last_line_ = e.step.line;
+  Step step = e.step;
+  follow_ups_.clear();
   Outcome o = e.code ? e.code() : perform(e.step);
-  if (!o.ok) fail(e.step.line, e.step.text, o.found);
+  if (!o.ok) fail(step.line, step.text, o.found);
+  if (!failed_) {
+    std::vector<Entry> later;
+    for (auto& code : follow_ups_) later.push_back(Entry{step, std::move(code)});
+    steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(next_), std::make_move_iterator(later.begin()),
+                  std::make_move_iterator(later.end()));
+  }
+  follow_ups_.clear();
   return !failed_;
 }
 
@@ -290,7 +299,10 @@ Outcome HeadlessDriver::perform(const Step& s) {
       if (Outcome o = item(i, value); !o.ok) return o;
       indexes.push_back(value);
     }
-    return select_items(id, indexes);
+    // A ctrl-click waits for the click before it, so that it aims at the list as that click left it.
+    for (std::size_t i = 1; i < indexes.size(); ++i)
+      follow_ups_.push_back([id, index = indexes[i]] { return click_item(id, index, MK_CONTROL); });
+    return indexes.empty() ? Outcome{} : click_item(id, indexes[0], 0);
   }
   if (Outcome o = item(2, value); !o.ok) return o;
   if (verb == L"dblclick") return double_click(id, value);

@@ -79,7 +79,6 @@ class HeadlessDriver : public editor::UiDriver {
   std::vector<Entry> steps_;
   std::size_t next_ = 0;
   bool failed_ = false;
-  bool ended_reported_ = false;
   Failure failure_;
   std::deque<std::vector<std::wstring>> file_answers_;  ///< empty vector: cancel
   std::deque<int> task_answers_;
@@ -91,6 +90,8 @@ class HeadlessDriver : public editor::UiDriver {
   std::vector<std::wstring> file_dialogs_;
   int display_updates_ = 0;
   int last_line_ = 0;
+  /// Parts of the step being performed that run at the next idle moments, in order.
+  std::vector<std::function<Outcome()>> follow_ups_;
 };
 
 /// A stream buffer that passes text on to another and hands each piece to a driver.

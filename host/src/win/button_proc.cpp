@@ -21,7 +21,8 @@ bool button_proc(Window* w, UINT message, WPARAM wparam, LPARAM, LRESULT& result
       result = w->kind == Kind::checkbox ? w->button.check : BST_UNCHECKED;
       return true;
     case BM_SETCHECK:
-      if (w->kind == Kind::checkbox) w->button.check = static_cast<int>(wparam);
+      // Check boxes here have two states: any state but unchecked is checked.
+      if (w->kind == Kind::checkbox) w->button.check = wparam == BST_UNCHECKED ? BST_UNCHECKED : BST_CHECKED;
       return true;
     case BM_GETSTATE:
       result = (w->kind == Kind::checkbox ? w->button.check : 0) | (w->button.pushed ? 0x0004 : 0) |

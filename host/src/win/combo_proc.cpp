@@ -41,7 +41,8 @@ int select(Window* w, int index) {
   ComboState& c = w->combo;
   if (index < 0 || index >= static_cast<int>(c.items.size())) {
     c.selected = -1;
-    if (!editable(w)) w->text.clear();
+    w->text.clear();
+    c.sel_start = c.sel_end = 0;
     return CB_ERR;
   }
   c.selected = index;
