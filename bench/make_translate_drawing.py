@@ -35,7 +35,7 @@ import time
 import ezdxf
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_drawing import style_variants  # noqa: E402
+from make_drawing import set_handseed, style_variants  # noqa: E402
 
 APPID = "BMSTRATMAP"       # the translator's extended-data application
 LINETYPES = ["CENTER", "DASHED", "PHANTOM", "DASHDOT", "DOT", "DIVIDE",
@@ -227,13 +227,6 @@ def write_entities(out, start, count, handle, owner, paper, names, styles, rng):
             parts.clear()
     out.write("".join(parts))
     return handle
-
-
-def set_handseed(text, handle):
-    key = "  9\n$HANDSEED\n  5\n"
-    pos = text.index(key) + len(key)
-    eol = text.index("\n", pos)
-    return text[:pos] + "%X" % handle + text[eol:]
 
 
 def main(argv=None):

@@ -16,11 +16,10 @@ using LayerTableHolder = CObjectHolder<BmDbLayerTable>;
 /// Erases the records of a table whose ids are in the array, in table order;
 /// a record that cannot be opened ends the walk. False when the table cannot
 /// be walked at all.
-template <class Table, class Record>
-bool EraseListed(Table* table, const BmDbObjectIdArray& ids) {
-  BmDbSymbolTableIterator* raw = nullptr;
-  if (table->newIterator(raw) != Brim::eOk) return false;
-  std::unique_ptr<BmDbSymbolTableIterator> iterator(raw);
+template <class Record>
+bool EraseListed(const BmDbSymbolTable* table, const BmDbObjectIdArray& ids) {
+  std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table);
+  if (!iterator) return false;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
@@ -71,9 +70,8 @@ void CollectPurgeableLayers(BmDbObjectIdArray& ids) {
   if (db->isPartiallyOpened()) return;
   LayerTableHolder table;
   if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
-  BmDbSymbolTableIterator* raw = nullptr;
-  if (table->newIterator(raw) != Brim::eOk) return;
-  std::unique_ptr<BmDbSymbolTableIterator> iterator(raw);
+  std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get());
+  if (!iterator) return;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) == Brim::eOk) ids.append(id);
@@ -88,7 +86,7 @@ void EraseLayers(BmDbObjectIdArray& ids) {
   if (!ids.isEmpty()) {
     LayerTableHolder table;
     if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
-    if (!EraseListed<BmDbLayerTable, BmDbLayerTableRecord>(table.Get(), ids)) return;
+    if (!EraseListed<BmDbLayerTableRecord>(table.Get(), ids)) return;
   }
   // The layer current on entry comes back unless it has just been erased.
   if (!ids.contains(restore)) (void)db->setClayer(restore);
@@ -102,5 +100,5 @@ void EraseUnusedLinetypes(BmDbObjectIdArray& ids) {
   if (ids.isEmpty()) return;
   CObjectHolder<BmDbLinetypeTable> table;
   if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
-  (void)EraseListed<BmDbLinetypeTable, BmDbLinetypeTableRecord>(table.Get(), ids);
+  (void)EraseListed<BmDbLinetypeTableRecord>(table.Get(), ids);
 }

@@ -124,9 +124,8 @@ void CStratmap::RelayerBlocks() {
   CLayerIndexScope index(*this);
   CObjectHolder<BmDbBlockTable> table;
   if (WorkingDatabase()->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
-  BmDbSymbolTableIterator* raw = nullptr;
-  if (table->newIterator(raw) != Brim::eOk) return;
-  std::unique_ptr<BmDbSymbolTableIterator> blocks(raw);
+  std::unique_ptr<BmDbSymbolTableIterator> blocks = NewRecordIterator(table.Get());
+  if (!blocks) return;
   for (; !blocks->done(); blocks->step()) {
     CObjectHolder<BmDbBlockTableRecord> block;
     if (blocks->getRecord(block.Out(), BmDb::kForWrite) != Brim::eOk) return;

@@ -3,7 +3,10 @@
 // scripted operation and the scoped holder of opened drawing objects.
 #pragma once
 
+#include <memory>
+
 #include "brimlo/bm_db_object.h"
+#include "brimlo/bm_db_symbol_table.h"
 #include "brimlo/brim_status.h"
 
 /// Reports a status that must not fail through the host's fatal-error report.
@@ -35,6 +38,14 @@ class CUndoEchoGuard {
   int m_undoBegun = 0;
   bool m_begun = false;
 };
+
+/// An iterator over a symbol table from its first record, skipping erased
+/// ones; null when the table gives none.
+inline std::unique_ptr<BmDbSymbolTableIterator> NewRecordIterator(const BmDbSymbolTable* table) {
+  BmDbSymbolTableIterator* iterator = nullptr;
+  if (table->newIterator(iterator, true, true) != Brim::eOk) return nullptr;
+  return std::unique_ptr<BmDbSymbolTableIterator>(iterator);
+}
 
 /// Holds one opened drawing object: closes it when the holder ends, or
 /// deletes it when it was never added to a database.

@@ -56,12 +56,11 @@ bool CStratmap::LoadStandardsFile(const CString& path, CObList& mapped) {
 
   CObjectHolder<BmDbLayerTable> table;
   if (side->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return false;
-  BmDbSymbolTableIterator* rawIterator = nullptr;
-  if (table->newIterator(rawIterator, true, true) != Brim::eOk) {
+  std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get());
+  if (!iterator) {
     CheckStatus(table.Close());
     return false;
   }
-  std::unique_ptr<BmDbSymbolTableIterator> iterator(rawIterator);
 
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId layerId;

@@ -36,9 +36,7 @@ void CStratmap::PurgeUnreferencedAtStart() {
   if (m_purgeableAtStart.isEmpty()) return;
   CObjectHolder<BmDbLayerTable> table;
   if (WorkingDatabase()->getSymbolTable(table.Out(), BmDb::kForRead) == Brim::eOk) {
-    BmDbSymbolTableIterator* raw = nullptr;
-    if (table->newIterator(raw) == Brim::eOk) {
-      std::unique_ptr<BmDbSymbolTableIterator> iterator(raw);
+    if (std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get())) {
       for (; !iterator->done(); iterator->step()) {
         CObjectHolder<BmDbLayerTableRecord> layer;
         if (iterator->getRecord(layer.Out(), BmDb::kForWrite) != Brim::eOk) break;

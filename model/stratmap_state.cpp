@@ -36,9 +36,8 @@ void CStratmap::ReadSourceLayers() {
   BmDbDatabase* db = WorkingDatabase();
   CObjectHolder<BmDbLayerTable> table;
   if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
-  BmDbSymbolTableIterator* raw = nullptr;
-  if (table->newIterator(raw) != Brim::eOk) return;
-  std::unique_ptr<BmDbSymbolTableIterator> iterator(raw);
+  std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get());
+  if (!iterator) return;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
