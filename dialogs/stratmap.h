@@ -1,23 +1,26 @@
-// stratmap.h - CStratmap, the translator's main dialog class. It holds the
-// whole translation state, whose operations work without a window: the
-// scripted translation builds one and never shows it.
+// stratmap.h - CStratmap, the translator's main dialog. It holds the whole
+// translation state, whose operations work without a window: the scripted
+// translation builds one and never shows it.
 #pragma once
 
 #include <memory>
 
 #include "brimlo/afx_collections.h"
+#include "brimlo/afx_image_list.h"
 #include "brimlo/afx_string.h"
+#include "brimlo/bm_cm_transparency.h"
 #include "brimlo/bm_db_entity.h"
 #include "brimlo/bm_db_object_id.h"
 #include "brimlo/bm_db_object_id_array.h"
+#include "brimlo/bm_ui.h"
 #include "model/layer_record.h"
 
 class CLayerIndex;
 
-class CStratmap {
+class CStratmap : public CBmUiDialog {
  public:
   CStratmap();
-  virtual ~CStratmap();
+  ~CStratmap() override;
   CStratmap(const CStratmap&) = delete;
   CStratmap& operator=(const CStratmap&) = delete;
 
@@ -48,8 +51,26 @@ class CStratmap {
   // Translation log.
   void WriteLog();
 
-  /// Brings the dialog's buttons in line with the state; nothing without a window.
+  // Settings.
+  /// Reads the stored settings, or stores the defaults on first use.
+  void LoadSettings();
+
+  // The dialog's lists and buttons; each does nothing without a window.
+  /// Brings Map, Remove, Save and Edit in line with the lists and the state.
   void UpdateControls();
+  /// Rebuilds the From list; autoWidth fits its column to the longest name.
+  void FillFromList(bool autoWidth);
+  /// Rebuilds the To list and enables Map same when some target has an
+  /// unmapped source of the same name.
+  void FillToList();
+  /// Inserts (refresh false) or rewrites (refresh true) Mappings row index.
+  void SetMappingRow(int index, CLyrRcd* source, bool refresh);
+
+  BOOL OnInitDialog() override;
+  int ShowHelpTopic() override;
+
+  /// Small icons of the From and To lists.
+  CImageList m_imageList;
 
   // Settings.
   unsigned int m_viewLayers = 0;
@@ -61,6 +82,13 @@ class CStratmap {
 
   // What the translation must remember and restore.
   bool m_partiallyOpened = false;
+  /// Mappings column last sorted ascending; -1 after a descending sort.
+  int m_sortColumn = 0;
+
+  CListCtrl m_listTo;
+  CListCtrl m_listFrom;
+  CListCtrl m_listMap;
+
   BmDbObjectId m_previousClayer;
   BmDbObjectId m_layerZeroId;
   BmDbObjectIdArray m_purgeableAtStart{0, 8};
@@ -75,7 +103,30 @@ class CStratmap {
   bool m_mappingsSaved = true;
   bool m_mapSameAvailable = false;
 
+  /// Image-list indices of the icons of the From and To lists.
+  int m_iconUsedLayer = -1;
+  int m_iconUnusedLayer = -1;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  /// Translate: runs the translation and closes the dialog.
+  void OnOK() override;
+  void OnCancel() override;
+
+  /// The close box: the clean-up of Cancel, then the default processing.
+  void OnClose();
+  void OnMappingColumnClick(NMHDR* header, LRESULT* result);
+  void OnListItemChanged(NMHDR* header, LRESULT* result);
+  void OnTranslate();
+
+  DECLARE_MESSAGE_MAP()
+
  private:
+  /// The clean-up every way out of the dialog shares.
+  void EndCleanUp();
+  /// Erases the mapped source layers that the translation emptied.
+  void EraseTranslatedSources();
+
   /// The source-layer index of the walk in progress; null outside a walk.
   std::unique_ptr<CLayerIndex> m_layerIndex;
   friend class CLayerIndexScope;
@@ -84,3 +135,14 @@ class CStratmap {
 /// The preview primitives of the ViewLayers setting.
 void HideLayer(CLyrRcd* record);
 void ShowLayer(CLyrRcd* record);
+
+/// A line weight in hundredths of a millimetre as the Mappings list shows it.
+CString FormatLineWeight(int lineWeight);
+/// A transparency as a percentage ("0" opaque .. "100" clear).
+CString FormatTransparency(BmCmTransparency transparency);
+/// The percentage FormatTransparency shows.
+unsigned int TransparencyPercent(BmCmTransparency transparency);
+
+/// The current host profile's name, in a module buffer that each call
+/// overwrites; empty when it cannot be read.
+const wchar_t* GetCurrentProfileName();

@@ -18,7 +18,11 @@ void DeleteRecords(CObList& list) {
 
 }  // namespace
 
-CStratmap::CStratmap() {
+/// The main dialog's template; the command makes the module's resource
+/// library current around construction and the modal run.
+constexpr UINT kMainDialogTemplate = 101;
+
+CStratmap::CStratmap() : CBmUiDialog(kMainDialogTemplate, nullptr, nullptr) {
   BmDbDatabase* db = WorkingDatabase();
   m_partiallyOpened = db->isPartiallyOpened();
   m_colorDependentPlotStyles = db->plotStyleMode();

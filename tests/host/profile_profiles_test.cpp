@@ -82,18 +82,32 @@ TEST_F(Profiles, SelectMakesTheProfileCurrent) {
   EXPECT_FALSE(profile_key_exists(L"Default"));
 }
 
-TEST_F(Profiles, CurrentNameWithoutItsKeyGetsTheKey) {
+/// Stores name as the default value of <root>\Profiles with the type, bypassing select_profile.
+void store_current(DWORD type, const std::wstring& name) {
   std::wstring path = std::wstring(product_root_key()) + L"\\Profiles";
   HKEY key = nullptr;
   ASSERT_EQ(bmRegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  const std::wstring name = L"Imported";
-  ASSERT_EQ(bmRegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+  ASSERT_EQ(bmRegSetValueEx(key, nullptr, 0, type, reinterpret_cast<const BYTE*>(name.c_str()),
                             static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
   bmRegCloseKey(key);
+}
+
+TEST_F(Profiles, CurrentNameWithoutItsKeyGetsTheKey) {
+  store_current(REG_SZ, L"Imported");
   EXPECT_EQ(current_profile(), L"Imported");
   EXPECT_TRUE(profile_key_exists(L"Imported"));
+}
+
+// An expandable string names the profile too, as written: %NAME% is not replaced.
+TEST_F(Profiles, ExpandableNameIsUsedUnexpanded) {
+  ASSERT_EQ(::setenv("BRIMLO_PROFILE_SITE", "Plant", 1), 0);
+  store_current(REG_EXPAND_SZ, L"%BRIMLO_PROFILE_SITE%");
+  EXPECT_EQ(current_profile(), L"%BRIMLO_PROFILE_SITE%");
+  EXPECT_TRUE(profile_key_exists(L"%BRIMLO_PROFILE_SITE%"));
+  EXPECT_FALSE(profile_key_exists(L"Default"));
+  ::unsetenv("BRIMLO_PROFILE_SITE");
 }
 
 }  // namespace

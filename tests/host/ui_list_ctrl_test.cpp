@@ -1,6 +1,6 @@
 // CListCtrl on a list view: item data and sorting by a comparison, the
-// search for selected items, scrolling items into view, widths of strings
-// and columns, extended styles and deleting.
+// search for selected items and the walk over them by position, scrolling
+// items into view, widths of strings and columns, extended styles and deleting.
 #include <gtest/gtest.h>
 
 #include "ui_fixture.h"
@@ -79,3 +79,25 @@ TEST_F(UiListCtrl, ItemsStatesSortingAndScrolling) {
 }
 
 }  // namespace
+
+// Positions are index + 1: item 0 must not read as the end of the walk.
+TEST_F(UiListCtrl, SelectedItemPositionsWalkTheSelection) {
+  CProbeDialog dialog(log_);
+  bool none_at_first = false;
+  std::vector<int> walked;
+  driver_.add_step(L"nothing selected", [&] {
+    none_at_first = dialog.m_list.GetFirstSelectedItemPosition() == nullptr;
+    return Outcome{};
+  });
+  script(L"select 100 0 2 4\n");
+  driver_.add_step(L"walk", [&] {
+    for (POSITION pos = dialog.m_list.GetFirstSelectedItemPosition(); pos;)
+      walked.push_back(dialog.m_list.GetNextSelectedItem(pos));
+    return Outcome{};
+  });
+  script(L"click 2\n");
+  dialog.DoModal();
+  expect_no_failure();
+  EXPECT_TRUE(none_at_first);
+  EXPECT_EQ(walked, (std::vector<int>{0, 2, 4}));
+}

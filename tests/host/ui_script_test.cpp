@@ -39,6 +39,7 @@ TEST(UiScriptReader, RefusesBadStepsWithTheirLine) {
       {L"expect", L"line 1: expect needs a check"},
       {L"expect shown 3", L"line 1: unknown check shown"},
       {L"expect closed now", L"line 1: expect closed takes 0 arguments"},
+      {L"close now", L"line 1: close takes 0 arguments"},
       {L"answer file", L"line 1: answer needs a dialog kind and an answer"},
       {L"answer print x", L"line 1: unknown dialog kind print"},
       {L"answer task 1 2", L"line 1: answer task takes one answer"},
@@ -116,6 +117,45 @@ TEST_F(UiScript, StepsAndChecksThatHold) {
                        "file -1 color -1 task 2", "cancel"}));
 }
 
+// The close box, help topics, column widths and item images.
+TEST_F(UiScript, CloseBoxHelpColumnsAndImages) {
+  CProbeDialog dialog(log_);
+  dialog.m_onAct = [](CProbeDialog&) {
+    bmedHelp(L"probe.chm", L"Probe.Act", 0);
+    bmedHelp(L"probe.chm", L"Probe.More", 0);
+  };
+  driver_.add_step(L"widen column 1, give items images, disable Cancel", [&] {
+    dialog.m_list.SetColumnWidth(1, 75);
+    for (int i : {0, 2, 4}) dialog.m_list.SetItem(i, 0, LVIF_IMAGE, nullptr, i + 1, 0, 0, 0);
+    dialog.GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
+    return Outcome{};
+  });
+  script(
+      LR"(
+    expect columns 100 60 75
+    expect columns 101
+    expect images 100 1 0 3 0 5
+    expect images 101
+    click 300
+    expect help Probe.Act
+    click 300
+    close
+    expect caption Probe
+  )");
+  // With Cancel disabled the close box only beeps, so the dialog is still open above.
+  driver_.add_step(L"enable Cancel", [&] {
+    dialog.GetDlgItem(IDCANCEL)->EnableWindow(TRUE);
+    return Outcome{};
+  });
+  script(L"close\nexpect closed\nexpect help Probe.More\n");
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(driver_.finish());
+  expect_no_failure();
+  EXPECT_EQ(log_, (Log{"act", "act", "cancel"}));
+  EXPECT_EQ(driver_.help_topics(),
+            (std::vector<std::wstring>{L"Probe.Act", L"Probe.More", L"Probe.Act", L"Probe.More"}));
+}
+
 // Each check fails with what it found instead; the script stops there.
 TEST_F(UiScript, FailingChecksReportTheirLineAndWhatWasFound) {
   const struct {
@@ -143,6 +183,14 @@ TEST_F(UiScript, FailingChecksReportTheirLineAndWhatWasFound) {
       {L"expect layer 0 off", 1, L"layer \"0\" is on, thawed, unlocked"},
       {L"expect closed", 1, L"dialog \"Probe\" is open"},
       {L"type 200 abc\nclick 300", 2, L"no answer is waiting"},
+      {L"expect help Probe.Act", 1, L"no help opened"},
+      {L"answer file cancel\nclick 300\nexpect help Other", 3, L"help opened: \"Probe.Act\""},
+      {L"answer file cancel\nclick 300\nexpect help Probe.Act\nexpect help Probe.Act", 4, L"no help opened"},
+      {L"expect columns 100 60", 1, L"columns 60 50"},
+      {L"expect columns 101 60", 1, L"columns none"},
+      {L"expect images 100 0 0 0 0", 1, L"images 0 0 0 0 0"},
+      {L"expect images 211 0", 1, L"control 211 is a combo box"},
+      {L"expect columns 100 60 wide", 1, L"\"wide\" is not a number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(brimlo::text::narrow(c.script));
@@ -152,6 +200,7 @@ TEST_F(UiScript, FailingChecksReportTheirLineAndWhatWasFound) {
     ASSERT_TRUE(driver.load(c.script, error)) << brimlo::text::narrow(error);
     CProbeDialog dialog(log_);
     dialog.m_onAct = [](CProbeDialog&) {
+      bmedHelp(L"probe.chm", L"Probe.Act", 0);
       resbuf* chosen = nullptr;
       bmedGetFileNavDialog(L"Load", nullptr, L"dxf", L"Probe", 0, &chosen);
       bmutRelRb(chosen);

@@ -4,6 +4,7 @@
 // control without a permanent object gives a temporary of the control's class.
 #pragma once
 
+#include "brimlo/afx_collections.h"
 #include "brimlo/afx_wnd.h"
 
 class CImageList;
@@ -122,6 +123,10 @@ class CListCtrl : public CWnd {
   /// The next item after nItem (-1: from the start) with the LVNI_ flags; -1 when none.
   int GetNextItem(int nItem, int nFlags) const;
   UINT GetSelectedCount() const;
+  /// The first selected item as index + 1; null when none is selected.
+  POSITION GetFirstSelectedItemPosition() const;
+  /// The selected item at pos; pos moves on to the next selected item (null after the last).
+  int GetNextSelectedItem(POSITION& pos) const;
   int GetSelectionMark() const;
   int SetSelectionMark(int iIndex);
   int FindItem(LVFINDINFO* pFindInfo, int nStart = -1) const;

@@ -44,7 +44,8 @@ std::wstring current_profile() {
   Store& store = Store::get();
   Key* profiles = walk(&store.root(), profiles_path());
   const Value* current = profiles ? find_value(*profiles, L"") : nullptr;
-  if (current && current->type == REG_SZ) {
+  // A name is never expanded: %NAME% in it is part of the profile's name.
+  if (current && (current->type == REG_SZ || current->type == REG_EXPAND_SZ)) {
     std::wstring name = leading_string(current->data);
     if (one_name(name)) {
       if (!find_subkey(*profiles, text::folded(name))) (void)select_profile(name);

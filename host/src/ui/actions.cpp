@@ -84,6 +84,16 @@ Window* usable_kind(int id, Kind kind, Outcome& why) {
   return w;
 }
 
+// A list view of the topmost dialog, or why there is none.
+Window* list_control(int id, Outcome& why) {
+  Window* w = control(id, why);
+  if (w && w->kind != Kind::listview) {
+    why = Outcome::fail(L"control " + std::to_wstring(id) + L" is a " + describe(w));
+    return nullptr;
+  }
+  return w;
+}
+
 void point_cursor(Window* w, POINT p) {
   POINT screen = win::client_origin(w);
   SetCursorPos(screen.x + p.x, screen.y + p.y);
@@ -343,6 +353,14 @@ Outcome resize(int width, int height) {
   return {};
 }
 
+Outcome close_dialog() {
+  Window* dialog = win::topmost_dialog();
+  if (!dialog) return Outcome::fail(L"no dialog is open");
+  // The close box's click reaches the dialog as this system command; the dialog decides what it does.
+  win::post(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return {};
+}
+
 std::optional<int> item_index(int id, const std::wstring& text) {
   Outcome why;
   Window* w = control(id, why);
@@ -422,6 +440,26 @@ Outcome expect_rows(int id, const std::vector<std::wstring>& rows) {
   }
   if (now == rows) return {};
   return Outcome::fail(L"rows " + joined(now));
+}
+
+Outcome expect_columns(int id, const std::vector<int>& widths) {
+  Outcome why;
+  Window* w = list_control(id, why);
+  if (!w) return why;
+  std::vector<int> now;
+  for (const auto& column : w->list.columns) now.push_back(column.width);
+  if (now == widths) return {};
+  return Outcome::fail(L"columns " + joined(now));
+}
+
+Outcome expect_images(int id, const std::vector<int>& images) {
+  Outcome why;
+  Window* w = list_control(id, why);
+  if (!w) return why;
+  std::vector<int> now;
+  for (const auto& item : w->list.items) now.push_back(item.image);
+  if (now == images) return {};
+  return Outcome::fail(L"images " + joined(now));
 }
 
 Outcome expect_menu(UINT command, bool enabled) {

@@ -33,6 +33,8 @@ Outcome right_click(int id, std::optional<int> index);
 Outcome choose_menu(UINT command);
 Outcome column_click(int id, int column);
 Outcome resize(int width, int height);
+/// Closes the topmost dialog as its caption's close box does.
+Outcome close_dialog();
 /// The index of the list item (first column) or combo item with exactly this text.
 std::optional<int> item_index(int id, const std::wstring& text);
 
@@ -43,6 +45,10 @@ Outcome expect_text(int id, const std::wstring& text);
 Outcome expect_items(int id, const std::vector<std::wstring>& texts);
 Outcome expect_selected(int id, const std::vector<int>& indexes);
 Outcome expect_rows(int id, const std::vector<std::wstring>& rows);
+/// Every column's width in pixels, in order.
+Outcome expect_columns(int id, const std::vector<int>& widths);
+/// Every item's image index, in order.
+Outcome expect_images(int id, const std::vector<int>& images);
 Outcome expect_menu(UINT command, bool enabled);
 Outcome expect_caption(const std::wstring& caption);
 Outcome expect_dialog_name(const std::wstring& name);

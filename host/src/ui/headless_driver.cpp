@@ -67,7 +67,8 @@ bool HeadlessDriver::needs_dialog(const Entry& e) const {
   if (e.code) return true;
   const Step& s = e.step;
   if (s.words[0] == L"answer") return false;
-  return !(is_check(s, L"message") || is_check(s, L"task") || is_check(s, L"layer") || is_check(s, L"closed"));
+  return !(is_check(s, L"message") || is_check(s, L"task") || is_check(s, L"help") || is_check(s, L"layer") ||
+           is_check(s, L"closed"));
 }
 
 bool HeadlessDriver::run(const Entry& e) {
@@ -233,6 +234,15 @@ Outcome HeadlessDriver::perform(const Step& s) {
       for (const auto& k : seen) found += (found.empty() ? L"" : L" ") + quote(k);
       return Outcome::fail(L"task dialogs shown: " + (found.empty() ? L"none" : found));
     }
+    if (check == L"help") {
+      std::vector<std::wstring> seen(help_topics_.begin() + static_cast<std::ptrdiff_t>(help_checked_),
+                                     help_topics_.end());
+      help_checked_ = help_topics_.size();
+      if (std::find(seen.begin(), seen.end(), w[2]) != seen.end()) return {};
+      std::wstring found;
+      for (const auto& t : seen) found += (found.empty() ? L"" : L" ") + quote(t);
+      return Outcome::fail(found.empty() ? L"no help opened" : L"help opened: " + found);
+    }
     if (check == L"layer") return expect_layer(w[2], w[3]);
     if (check == L"closed") return expect_closed();
     if (check == L"caption") return expect_caption(w[2]);
@@ -249,14 +259,17 @@ Outcome HeadlessDriver::perform(const Step& s) {
     if (check == L"tip") return expect_tip(id, w[3]);
     if (check == L"items") return expect_items(id, std::vector<std::wstring>(w.begin() + 3, w.end()));
     if (check == L"rows") return expect_rows(id, std::vector<std::wstring>(w.begin() + 3, w.end()));
-    std::vector<int> indexes;
+    std::vector<int> numbers;
     for (std::size_t i = 3; i < w.size(); ++i) {
       if (!number(i, value)) return bad(i);
-      indexes.push_back(value);
+      numbers.push_back(value);
     }
-    return expect_selected(id, indexes);
+    if (check == L"columns") return expect_columns(id, numbers);
+    if (check == L"images") return expect_images(id, numbers);
+    return expect_selected(id, numbers);
   }
   if (verb == L"wait") return expect_dialog_name(w[1]);
+  if (verb == L"close") return close_dialog();
   if (verb == L"menu") {
     if (!number(1, value)) return bad(1);
     return choose_menu(static_cast<UINT>(value));

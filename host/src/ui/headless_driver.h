@@ -87,6 +87,7 @@ class HeadlessDriver : public editor::UiDriver {
   std::wstring partial_line_;
   std::vector<std::wstring> tasks_shown_;
   std::vector<std::wstring> help_topics_;
+  std::size_t help_checked_ = 0;  ///< help topics before it were seen by an `expect help`
   std::vector<std::wstring> file_dialogs_;
   int display_updates_ = 0;
   int last_line_ = 0;

@@ -18,7 +18,7 @@ const std::map<std::wstring, Shape>& action_shapes() {
       {L"ctrl", {2, 2}},   {L"shift", {2, 2}},    {L"focus", {1, 1}},
       {L"type", {2, 2}},   {L"key", {2, 2}},      {L"pick", {2, 2}},
       {L"rclick", {1, 2}}, {L"menu", {1, 1}},     {L"colclick", {2, 2}},
-      {L"resize", {2, 2}}, {L"wait", {1, 1}},
+      {L"resize", {2, 2}}, {L"wait", {1, 1}},     {L"close", {0, 0}},
   };
   return shapes;
 }
@@ -33,10 +33,13 @@ const std::map<std::wstring, Shape>& check_shapes() {
       {L"items", {1, std::wstring::npos}},
       {L"selected", {1, std::wstring::npos}},
       {L"rows", {1, std::wstring::npos}},
+      {L"columns", {1, std::wstring::npos}},
+      {L"images", {1, std::wstring::npos}},
       {L"menu", {2, 2}},
       {L"caption", {1, 1}},
       {L"message", {1, 1}},
       {L"task", {1, 1}},
+      {L"help", {1, 1}},
       {L"layer", {2, 2}},
       {L"closed", {0, 0}},
       {L"tip", {2, 2}},

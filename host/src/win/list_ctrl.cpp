@@ -140,6 +140,15 @@ int CListCtrl::GetNextItem(int nItem, int nFlags) const {
   return static_cast<int>(SendMessage(LVM_GETNEXTITEM, idx(nItem), static_cast<LPARAM>(nFlags)));
 }
 UINT CListCtrl::GetSelectedCount() const { return static_cast<UINT>(SendMessage(LVM_GETSELECTEDCOUNT)); }
+// A position is index + 1, so that the first item is not null.
+POSITION CListCtrl::GetFirstSelectedItemPosition() const {
+  return reinterpret_cast<POSITION>(static_cast<INT_PTR>(GetNextItem(-1, LVNI_SELECTED) + 1));
+}
+int CListCtrl::GetNextSelectedItem(POSITION& pos) const {
+  int index = static_cast<int>(reinterpret_cast<INT_PTR>(pos)) - 1;
+  pos = reinterpret_cast<POSITION>(static_cast<INT_PTR>(GetNextItem(index, LVNI_SELECTED) + 1));
+  return index;
+}
 int CListCtrl::GetSelectionMark() const { return static_cast<int>(SendMessage(LVM_GETSELECTIONMARK)); }
 int CListCtrl::SetSelectionMark(int iIndex) {
   return static_cast<int>(SendMessage(LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(iIndex)));

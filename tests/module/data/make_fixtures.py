@@ -7,6 +7,10 @@ work.dxf   a drawing with mapped, unmapped, locked, frozen, empty and
 office.dxf the standards file: target layers with properties and the saved
            mappings of the translator on them.
 same_name.dxf  a standard mapping an empty layer to a layer of its own name.
+lists.dxf  layers for the main dialog: names in natural order, a frozen, an
+           off and a locked current layer, empty layers, the
+           definition-points layer and a dependent layer; named plot styles.
+lists_ctb.dxf  the same with colour-dependent plot styles.
 """
 import pathlib
 import ezdxf
@@ -82,6 +86,31 @@ def same_name():
     doc.saveas(here / "same_name.dxf")
 
 
+def lists(name, plot_style_mode):
+    doc = ezdxf.new("R2018", setup=["linetypes"])
+    doc.header["$PSTYLEMODE"] = plot_style_mode
+    layers = doc.layers
+    zero = layers.get("0")
+    zero.off()
+    zero.freeze()
+    layers.add("L10", color=1).off()
+    layers.add("L2", color=2).freeze()
+    layers.add("a1", color=3).lock()
+    layers.add("b7", color=4)
+    layers.add("unused", color=5)          # empty
+    layers.add("spare", color=6)           # empty
+    layers.get("Defpoints").color = 7      # empty
+    dep = layers.add("XR|dep", color=8)
+    dep.dxf.flags = 16 | 32
+    msp = doc.modelspace()
+    for layer in ("L10", "L2", "a1", "b7"):
+        msp.add_line((0, 0), (1, 1), dxfattribs={"layer": layer})
+    doc.header["$CLAYER"] = "a1"
+    doc.saveas(here / name)
+
+
 work()
 office()
 same_name()
+lists("lists.dxf", 0)
+lists("lists_ctb.dxf", 1)
