@@ -66,6 +66,13 @@ class CStratmap : public CBmUiDialog {
   /// Inserts (refresh false) or rewrites (refresh true) Mappings row index.
   void SetMappingRow(int index, CLyrRcd* source, bool refresh);
 
+  /// Runs the layer edit dialog: a new target layer (isNew) or the target
+  /// of the first selected mapping.
+  void EditTargetLayer(bool isNew);
+  /// The settings button: the settings dialog, then the preview brought in
+  /// line with ViewLayers.
+  void OnSettings();
+
   BOOL OnInitDialog() override;
   int ShowHelpTopic() override;
 
@@ -118,6 +125,9 @@ class CStratmap : public CBmUiDialog {
   void OnMappingColumnClick(NMHDR* header, LRESULT* result);
   void OnListItemChanged(NMHDR* header, LRESULT* result);
   void OnTranslate();
+  void OnNewTarget();
+  void OnEditTarget();
+  void OnMappingDoubleClick(NMHDR* header, LRESULT* result);
 
   DECLARE_MESSAGE_MAP()
 
