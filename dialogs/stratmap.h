@@ -73,8 +73,14 @@ class CStratmap : public CBmUiDialog {
   /// line with ViewLayers.
   void OnSettings();
 
+  /// Selects the From items that match the filter box's pattern.
+  void SelectMatchingLayers();
+  /// Load: the chosen files' target layers and saved mappings.
+  void OnLoad();
+
   BOOL OnInitDialog() override;
   int ShowHelpTopic() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   /// Small icons of the From and To lists.
   CImageList m_imageList;
@@ -123,11 +129,33 @@ class CStratmap : public CBmUiDialog {
   /// The close box: the clean-up of Cancel, then the default processing.
   void OnClose();
   void OnMappingColumnClick(NMHDR* header, LRESULT* result);
-  void OnListItemChanged(NMHDR* header, LRESULT* result);
   void OnTranslate();
   void OnNewTarget();
   void OnEditTarget();
   void OnMappingDoubleClick(NMHDR* header, LRESULT* result);
+  void OnFromDoubleClick(NMHDR* header, LRESULT* result);
+  void OnToDoubleClick(NMHDR* header, LRESULT* result);
+
+  // Commands on the mappings and the From selection.
+  void OnMap();
+  void OnMapSame();
+  void OnRemoveSelected();
+  void OnRemoveAll();
+  void OnPurgeUnreferenced();
+  void OnSelectAll();
+  void OnClearSelection();
+  void OnFilterChange();
+  void OnSelectMatching() { SelectMatchingLayers(); }
+  void OnSave() { SaveMappings(); }
+  void OnContextMenu(CWnd* pWnd, CPoint pos);
+
+  // The preview follows the lists' selection and focus.
+  void OnFromItemChanged(NMHDR* header, LRESULT* result);
+  void OnToItemChanged(NMHDR* header, LRESULT* result);
+  void OnMappingItemChanged(NMHDR* header, LRESULT* result);
+  void OnFromSetFocus(NMHDR* header, LRESULT* result);
+  void OnToSetFocus(NMHDR* header, LRESULT* result);
+  void OnMappingSetFocus(NMHDR* header, LRESULT* result);
 
   DECLARE_MESSAGE_MAP()
 
@@ -136,6 +164,9 @@ class CStratmap : public CBmUiDialog {
   void EndCleanUp();
   /// Erases the mapped source layers that the translation emptied.
   void EraseTranslatedSources();
+  /// Shows the layers of the mapped sources that are keep or that map to
+  /// target (one of them null) and hides every other source layer.
+  void ShowOnly(const CLyrRcd* keep, const CLyrRcd* target);
 
   /// The source-layer index of the walk in progress; null outside a walk.
   std::unique_ptr<CLayerIndex> m_layerIndex;

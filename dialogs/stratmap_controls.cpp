@@ -16,8 +16,3 @@ void CStratmap::UpdateControls() {
   GetDlgItem(IDC_SAVE)->EnableWindow(mappingRows && !m_mappingsSaved);
   GetDlgItem(IDC_EDIT)->EnableWindow(mappingSelected);
 }
-
-void CStratmap::OnListItemChanged(NMHDR*, LRESULT* result) {
-  UpdateControls();
-  *result = 0;
-}

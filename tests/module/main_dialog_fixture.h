@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,15 @@ class MainDialogTest : public StratmapTest {
     // The host names its current profile ("Default") once anything asks.
     EXPECT_EQ(brimlo::profile::current_profile(), L"Default");
     session_.set_ui(&driver_);
+    // What the command line prints reaches `expect message` as in the program.
+    tap_ = std::make_unique<brimlo::ui::OutputTap>(out_, driver_);
+    printed_ = static_cast<std::ostream&>(out_).rdbuf(tap_.get());
     commands()->addCommand(L"BmStratmapTest", L"STRATMAP", L"STRATMAP", 0, StratmapCommand, nullptr, -1,
                            BmRxResourceInstance::empty, nullptr);
   }
   ~MainDialogTest() override {
     commands()->removeGroup(L"BmStratmapTest");
+    static_cast<std::ostream&>(out_).rdbuf(printed_);
     session_.set_ui(nullptr);
     brimlo::profile::close_store();
   }
@@ -58,9 +63,10 @@ class MainDialogTest : public StratmapTest {
     ASSERT_TRUE(driver_.load(brimlo::text::widen(steps), error)) << brimlo::text::narrow(error);
   }
 
-  /// Runs STRATMAP with the steps given so far; the script's failure, empty when it passed.
-  std::string run_stratmap() {
-    run(L"STRATMAP");
+  /// Runs STRATMAP with the steps given so far; the script's failure, empty
+  /// when it passed (a failure also fails the input).
+  std::string run_stratmap(bool expect_ok = true) {
+    run(L"STRATMAP", expect_ok);
     driver_.finish();
     if (!driver_.failed()) return {};
     const brimlo::ui::Failure& f = driver_.failure();
@@ -104,6 +110,8 @@ class MainDialogTest : public StratmapTest {
 
   std::ostringstream ui_err_;
   brimlo::ui::HeadlessDriver driver_;
+  std::unique_ptr<brimlo::ui::OutputTap> tap_;
+  std::streambuf* printed_ = nullptr;
 };
 
 }  // namespace fixture

@@ -124,9 +124,10 @@ bool HeadlessDriver::take_answer_ahead(const wchar_t* kind) {
   return run(steps_[next_++]);
 }
 
-int HeadlessDriver::file_nav_dialog(const std::wstring& title, const std::wstring&, const std::wstring&,
+int HeadlessDriver::file_nav_dialog(const std::wstring& title, const std::wstring&, const std::wstring& extensions,
                                     const std::wstring&, int flags, std::vector<std::wstring>& chosen) {
   file_dialogs_.push_back(title);
+  file_dialog_extensions_.push_back(extensions);
   if (file_answers_.empty()) take_answer_ahead(L"file");
   if (file_answers_.empty()) {
     fail(current_line(), L"file dialog " + quote(title), L"no answer is waiting");

@@ -59,6 +59,8 @@ class HeadlessDriver : public editor::UiDriver {
   const std::vector<std::wstring>& help_topics() const { return help_topics_; }
   /// File dialogs asked, by title, in order.
   const std::vector<std::wstring>& file_dialogs() const { return file_dialogs_; }
+  /// The extensions each file dialog offered, in the same order.
+  const std::vector<std::wstring>& file_dialog_extensions() const { return file_dialog_extensions_; }
 
  private:
   struct Entry {
@@ -89,6 +91,7 @@ class HeadlessDriver : public editor::UiDriver {
   std::vector<std::wstring> help_topics_;
   std::size_t help_checked_ = 0;  ///< help topics before it were seen by an `expect help`
   std::vector<std::wstring> file_dialogs_;
+  std::vector<std::wstring> file_dialog_extensions_;
   int display_updates_ = 0;
   int last_line_ = 0;
   /// Parts of the step being performed that run at the next idle moments, in order.
