@@ -241,3 +241,18 @@ TEST_F(MainCommandsTest, StandardsFilesAreOfferedWhereTheStandardsModuleIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainCommandsTest, SavedMappingsLetTranslateGoWithoutAsking) {
+  open_fixture("lists.dxf");
+  add_targets();
+  const std::string saved = brimlo::text::narrow(dir_.file("saved.dws"));
+  script("select 1019 1\nselect 1017 1\nclick 1001\nexpect enabled 1005\nanswer file " + saved +
+         "\nclick 1005\nexpect disabled 1005\nclick 1033\nexpect closed\n");
+  EXPECT_EQ(run_stratmap(), "");
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("saved.dws")));
+  EXPECT_EQ(entities(L"*Model_Space")[2].layer, "T-A");
+}
+
+}  // namespace

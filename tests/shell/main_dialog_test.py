@@ -8,19 +8,13 @@ usage: main_dialog_test.py BRIMLO EXAMPLES_DIR WORK_DIR
 """
 import os
 import shutil
-import subprocess
 import sys
 
 import ezdxf
 
+from shell_checks import check, finish, run_brimlo
+
 BRIMLO, EXAMPLES, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
-failures = []
-
-
-def check(name, ok, detail=""):
-    if not ok:
-        failures.append(f"{name}: {detail}")
-
 
 def states(doc):
     return {layer.dxf.name: (layer.is_on(), layer.is_frozen(), layer.is_locked()) for layer in doc.layers}
@@ -66,17 +60,13 @@ click 2
 expect closed
 """)
 
-env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(WORK, "config"))
-p = subprocess.run([BRIMLO, plan, "--display-scale", "1.5", "--ui-script", script, "-c", "STRATMAP", "--save"],
-                   cwd=WORK, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
-check("exit", p.returncode == 0, f"exit {p.returncode}\nstdout: {p.stdout}\nstderr: {p.stderr}")
+code, out, err = run_brimlo(BRIMLO, WORK, plan, "--display-scale", "1.5", "--ui-script", script, "-c", "STRATMAP",
+                            "--save")
+check("exit", code == 0, f"exit {code}\nstdout: {out}\nstderr: {err}")
 
 after = ezdxf.readfile(plan)
 check("layer states", states(after) == before, f"{states(after)} != {before}")
 check("current layer", after.header["$CLAYER"] == "wall", after.header["$CLAYER"])
 check("audit", not after.audit().has_errors)
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(1)
-print("main dialog: ok")
+finish("main_dialog_test")

@@ -8,25 +8,17 @@ usage: translate_test.py BRIMLO EXAMPLES_DIR WORK_DIR
 """
 import os
 import shutil
-import subprocess
 import sys
 
 import ezdxf
 
+from shell_checks import check, finish, run_brimlo
+
 BRIMLO, EXAMPLES, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
-failures = []
-
-
-def check(name, ok, detail=""):
-    if not ok:
-        failures.append(f"{name}: {detail}")
 
 
 def run(*args):
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(WORK, "config"))
-    p = subprocess.run([BRIMLO, *args], cwd=WORK, env=env, stdin=subprocess.DEVNULL,
-                       capture_output=True, text=True, timeout=120)
-    return p.returncode, p.stdout, p.stderr
+    return run_brimlo(BRIMLO, WORK, *args)
 
 
 def fresh(name):
@@ -82,7 +74,4 @@ code, out, err = run(plan, "-c", '(NOVI-STRATMAP "plain.dws")', "-o", os.path.jo
 check("nil", code == 0 and "nil" in out.splitlines(), f"exit {code}\nstdout: {out}\nstderr: {err}")
 check("nil no log", not os.path.exists(os.path.join(WORK, "nothing.log")))
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(1)
-print("translate_test: all checks passed")
+finish("translate_test")

@@ -1,0 +1,27 @@
+"""What the shell tests share: collected failures, running brimlo with a
+profile of the test's own, and the final report."""
+import os
+import subprocess
+import sys
+
+failures = []
+
+
+def check(name, ok, detail=""):
+    if not ok:
+        failures.append(f"{name}: {detail}")
+
+
+def run_brimlo(brimlo, work, *args, timeout=120):
+    """Runs brimlo in work with the user's settings under work/config."""
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
+    p = subprocess.run([brimlo, *args], cwd=work, env=env, stdin=subprocess.DEVNULL,
+                       capture_output=True, text=True, timeout=timeout)
+    return p.returncode, p.stdout, p.stderr
+
+
+def finish(name):
+    if failures:
+        print("\n".join(failures))
+        sys.exit(1)
+    print(f"{name}: all checks passed")
