@@ -31,3 +31,21 @@ inline constexpr int ID_MAP_REMOVE = 32788;
 inline constexpr int ID_MAP_REMOVE_ALL = 32789;
 inline constexpr int ID_FROM_PURGE = 32790;
 inline constexpr int ID_MAP_EDIT = 32791;
+
+// Layer edit dialog.
+inline constexpr int IDC_LAYER_LINE_WEIGHT = 1016;
+inline constexpr int IDC_LAYER_PLOT_STYLE = 1018;
+inline constexpr int IDC_LAYER_PLOT_STYLE_LABEL = 1021;
+inline constexpr int IDC_LAYER_COLOR = 1023;
+inline constexpr int IDC_LAYER_NAME = 1025;
+inline constexpr int IDC_LAYER_NAME_LABEL = 1026;
+inline constexpr int IDC_LAYER_LINETYPE = 1028;
+inline constexpr int IDC_LAYER_TRANSPARENCY = 1036;
+
+// Settings dialog.
+inline constexpr int IDC_WRITE_LOG = 1002;
+inline constexpr int IDC_VIEW_LAYERS = 1008;
+inline constexpr int IDC_COLOR_BYLAYER = 1013;
+inline constexpr int IDC_LTYPE_BYLAYER = 1014;
+inline constexpr int IDC_TRANS_BLOCKS = 1015;
+inline constexpr int IDC_TRANSPARENCY_BYLAYER = 1037;

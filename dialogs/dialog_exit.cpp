@@ -1,18 +1,14 @@
 // dialog_exit.cpp - leaving the main dialog without translating (Cancel and
 // the close box), and its help.
-#include <cwchar>
-
 #include "brimlo/afx_win.h"
-#include "brimlo/bm_ed.h"
 #include "dialogs/control_ids.h"
+#include "dialogs/dialog_help.h"
 #include "dialogs/stratmap.h"
 #include "engine/preparation.h"
-#include "entry/resource_access.h"
 
 namespace {
 
 constexpr UINT kHelpTopic = 3;
-constexpr std::size_t kTopicChars = 260;
 
 }  // namespace
 
@@ -36,9 +32,5 @@ void CStratmap::OnClose() {
 }
 
 int CStratmap::ShowHelpTopic() {
-  wchar_t topic[kTopicChars];
-  CString text = LoadResourceString(kHelpTopic);
-  std::wcsncpy(topic, text, kTopicChars - 1);
-  topic[kTopicChars - 1] = L'\0';
-  return bmedHelp(nullptr, topic, 0);
+  return ShowStratmapHelp(kHelpTopic);
 }

@@ -5,6 +5,7 @@
 #include "brimlo/afx_win.h"
 #include "brimlo/bm_ui.h"
 #include "dialogs/control_ids.h"
+#include "dialogs/dialog_help.h"
 #include "dialogs/mapping_columns.h"
 #include "dialogs/stratmap.h"
 #include "entry/resource_access.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr UINT kIconUsedLayer = 107;
 constexpr UINT kIconUnusedLayer = 108;
-constexpr UINT kContextHelpPrefix = 7;
 
 /// How each control follows the dialog's size: flags (1 right, 2 down,
 /// 16 wider, 32 taller) by a percentage of the growth.
@@ -88,10 +88,7 @@ BOOL CStratmap::OnInitDialog() {
   SetDialogName(L"BmStratmap");
   CBmUiDialog::OnInitDialog();
 
-  CString prefix = LoadResourceString(kContextHelpPrefix);
-  SetContextHelpPrefix(prefix);
-  SetContextHelpFileName(BM_DIALOG_TOOL_TIPS_FILE);
-  SetUseTips(kKvUiTipsFull);
+  UseStratmapContextHelp(*this);
 
   const int iconSize = static_cast<int>(std::lround(16 * CKvUiHiDpi::GetMonitorDpiXScale(nullptr)));
   m_imageList.Create(iconSize, iconSize, ILC_MASK | ILC_COLOR4, 6, 3);
