@@ -39,6 +39,9 @@ void ShowLayer(CLyrRcd* record) {
   CObjectHolder<BmDbLayerTableRecord> layer;
   if (bmdbOpenObject(layer.Out(), record->m_layerId, BmDb::kForWrite) != Brim::eOk) return;
   (void)layer->setIsOff(false);
+  // A layer still frozen (the preview was switched on after the layers were
+  // read) would stay invisible; leaving the dialog restores its state.
+  if (layer->isFrozen()) (void)layer->setIsFrozen(false);
   record->m_shown = true;
   if (record->m_needsRegen) {
     RegenerateLayer(record->m_name);

@@ -89,3 +89,24 @@ TEST_F(PreviewTest, AFrozenLayerIsRegeneratedOnlyTheFirstTimeItIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreviewTest, ThePreviewSwitchedOnLaterShowsAFrozenLayerToo) {
+  open_fixture("lists.dxf");
+  script(R"(expect layer L2 frozen
+click 1007
+wait BmStratmap:Settings
+click 1008
+click 1
+wait BmStratmap
+select 1017 4
+expect layer L2 on
+expect layer L2 thawed
+click 2
+)");
+  EXPECT_EQ(run_stratmap(), "");
+  EXPECT_TRUE(layer(L"L2").frozen);
+}
+
+}  // namespace
