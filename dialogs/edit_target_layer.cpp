@@ -3,18 +3,8 @@
 
 #include "brimlo/afx_win.h"
 #include "dialogs/edit_ref.h"
+#include "dialogs/list_records.h"
 #include "dialogs/stratmap.h"
-
-namespace {
-
-/// The record behind the first selected item of a list; null when none is selected.
-CLyrRcd* FirstSelectedRecord(const CListCtrl& list) {
-  POSITION pos = list.GetFirstSelectedItemPosition();
-  if (!pos) return nullptr;
-  return reinterpret_cast<CLyrRcd*>(list.GetItemData(list.GetNextSelectedItem(pos)));
-}
-
-}  // namespace
 
 void CStratmap::OnNewTarget() { EditTargetLayer(true); }
 
@@ -74,7 +64,7 @@ void CStratmap::EditTargetLayer(bool isNew) {
       FillToList();
     } else {
       for (int i = 0; i < m_listMap.GetItemCount(); ++i) {
-        auto* source = reinterpret_cast<CLyrRcd*>(m_listMap.GetItemData(i));
+        CLyrRcd* source = RecordOfItem(m_listMap, i);
         if (!source || !source->m_target || source->m_target->m_name != record->m_name) continue;
         source->m_target = record;
         SetMappingRow(i, source, true);

@@ -5,24 +5,19 @@
 
 #include "brimlo/afx_win.h"
 #include "dialogs/control_ids.h"
+#include "dialogs/list_records.h"
 #include "dialogs/stratmap.h"
-
-namespace {
-
-CLyrRcd* RecordOf(const CListCtrl& list, int item) { return reinterpret_cast<CLyrRcd*>(list.GetItemData(item)); }
-
-}  // namespace
 
 void CStratmap::OnMap() {
   const int toItem = m_listTo.GetNextItem(-1, LVNI_SELECTED);
   if (toItem < 0 || m_listFrom.GetNextItem(-1, LVNI_SELECTED) < 0) return;
   CWaitCursor wait;
-  CLyrRcd* target = RecordOf(m_listTo, toItem);
+  CLyrRcd* target = RecordOfItem(m_listTo, toItem);
   int row = m_listMap.GetItemCount();
   int lastMapped = -1;
   for (int item = m_listFrom.GetNextItem(-1, LVNI_SELECTED); item >= 0;
        item = m_listFrom.GetNextItem(item, LVNI_SELECTED)) {
-    CLyrRcd* source = RecordOf(m_listFrom, item);
+    CLyrRcd* source = RecordOfItem(m_listFrom, item);
     CObList one(10);
     one.AddTail(source);
     MapLayers(one, target);
@@ -62,7 +57,7 @@ void CStratmap::OnRemoveSelected() {
     rows.push_back(row);
   // From the last row up, so that the indexes still to come stay valid.
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    UnmapLayer(RecordOf(m_listMap, *it)->m_layerId);
+    UnmapLayer(RecordOfItem(m_listMap, *it)->m_layerId);
     m_listMap.DeleteItem(*it);
   }
   FillFromList(false);

@@ -3,27 +3,13 @@
 // layers mapped to the selected target while the To list is, and the layer
 // of the selected mapping while the Mappings list is.
 #include "brimlo/afx_win.h"
-#include "brimlo/bm_ed.h"
+#include "dialogs/list_records.h"
 #include "dialogs/stratmap.h"
 
 namespace {
 
-CLyrRcd* RecordOf(const CListCtrl& list, int item) { return reinterpret_cast<CLyrRcd*>(list.GetItemData(item)); }
-
 bool StateChanged(const NMLISTVIEW* change) { return (change->uChanged & LVIF_STATE) != 0; }
 bool NowSelected(const NMLISTVIEW* change) { return (change->uNewState & LVIS_SELECTED) != 0; }
-
-void Show(CLyrRcd* record) {
-  if (!record->m_shown) ShowLayer(record);
-}
-void Hide(CLyrRcd* record) {
-  if (record->m_shown) HideLayer(record);
-}
-
-void ApplyToDisplay() {
-  (void)applyCurDwgLayerTableChanges();
-  bmedUpdateDisplay();
-}
 
 }  // namespace
 
@@ -33,11 +19,11 @@ void CStratmap::ShowOnly(const CLyrRcd* keep, const CLyrRcd* target) {
     auto* source = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
     const bool shown = source->m_mapped && (target ? source->m_target == target : source == keep);
     if (shown)
-      Show(source);
+      ShowIfHidden(source);
     else
-      Hide(source);
+      HideIfShown(source);
   }
-  ApplyToDisplay();
+  ApplyLayerChangesToDisplay();
 }
 
 void CStratmap::OnFromItemChanged(NMHDR* header, LRESULT* result) {
@@ -46,12 +32,12 @@ void CStratmap::OnFromItemChanged(NMHDR* header, LRESULT* result) {
   const bool focusLostOnly = change->uOldState == LVIS_FOCUSED && change->uNewState == 0;
   if (m_viewLayers && StateChanged(change) && !focusLostOnly && change->iItem >= 0) {
     CWaitCursor wait;
-    CLyrRcd* record = RecordOf(m_listFrom, change->iItem);
+    CLyrRcd* record = RecordOfItem(m_listFrom, change->iItem);
     const bool wasSelected = (change->uOldState & LVIS_SELECTED) != 0;
-    if (record && wasSelected && !NowSelected(change)) Hide(record);
-    if (record && !wasSelected && NowSelected(change)) Show(record);
+    if (record && wasSelected && !NowSelected(change)) HideIfShown(record);
+    if (record && !wasSelected && NowSelected(change)) ShowIfHidden(record);
     m_listFrom.SetFocus();
-    ApplyToDisplay();
+    ApplyLayerChangesToDisplay();
   }
   UpdateControls();
   *result = 0;
@@ -60,7 +46,7 @@ void CStratmap::OnFromItemChanged(NMHDR* header, LRESULT* result) {
 void CStratmap::OnToItemChanged(NMHDR* header, LRESULT* result) {
   auto* change = reinterpret_cast<NMLISTVIEW*>(header);
   if (m_viewLayers && StateChanged(change) && NowSelected(change) && change->iItem >= 0) {
-    if (CLyrRcd* target = RecordOf(m_listTo, change->iItem)) ShowOnly(nullptr, target);
+    if (CLyrRcd* target = RecordOfItem(m_listTo, change->iItem)) ShowOnly(nullptr, target);
   }
   UpdateControls();
   *result = 0;
@@ -69,7 +55,7 @@ void CStratmap::OnToItemChanged(NMHDR* header, LRESULT* result) {
 void CStratmap::OnMappingItemChanged(NMHDR* header, LRESULT* result) {
   auto* change = reinterpret_cast<NMLISTVIEW*>(header);
   if (m_viewLayers && StateChanged(change) && NowSelected(change) && change->iItem >= 0)
-    ShowOnly(RecordOf(m_listMap, change->iItem), nullptr);
+    ShowOnly(RecordOfItem(m_listMap, change->iItem), nullptr);
   UpdateControls();
   *result = 0;
 }
@@ -81,21 +67,18 @@ void CStratmap::OnFromSetFocus(NMHDR*, LRESULT* result) {
   for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) HideLayer(static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos)));
   for (int item = m_listFrom.GetNextItem(-1, LVNI_SELECTED); item >= 0;
        item = m_listFrom.GetNextItem(item, LVNI_SELECTED))
-    Show(RecordOf(m_listFrom, item));
-  ApplyToDisplay();
+    ShowIfHidden(RecordOfItem(m_listFrom, item));
+  ApplyLayerChangesToDisplay();
 }
 
 void CStratmap::OnToSetFocus(NMHDR*, LRESULT* result) {
   *result = 0;
   if (!m_viewLayers || m_listTo.GetItemCount() == 0) return;
-  const int item = m_listTo.GetNextItem(-1, LVNI_SELECTED);
-  if (item < 0) return;
-  if (CLyrRcd* target = RecordOf(m_listTo, item)) ShowOnly(nullptr, target);
+  if (CLyrRcd* target = FirstSelectedRecord(m_listTo)) ShowOnly(nullptr, target);
 }
 
 void CStratmap::OnMappingSetFocus(NMHDR*, LRESULT* result) {
   *result = 0;
   if (!m_viewLayers || m_listMap.GetItemCount() == 0) return;
-  const int row = m_listMap.GetNextItem(-1, LVNI_SELECTED);
-  if (row >= 0) ShowOnly(RecordOf(m_listMap, row), nullptr);
+  if (CLyrRcd* source = FirstSelectedRecord(m_listMap)) ShowOnly(source, nullptr);
 }

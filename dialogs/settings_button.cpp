@@ -2,7 +2,7 @@
 // dialog, the settings stored on OK, and the preview brought in line.
 #include "brimlo/afx_gdi.h"
 #include "brimlo/afx_win.h"
-#include "brimlo/bm_ed.h"
+#include "dialogs/list_records.h"
 #include "dialogs/options.h"
 #include "dialogs/stratmap.h"
 
@@ -39,21 +39,19 @@ void CStratmap::OnSettings() {
     // With the preview on, the layers selected or focused in the From list
     // are shown and its other layers hidden; layers it does not list keep their state.
     for (int i = 0; i < m_listFrom.GetItemCount(); ++i) {
-      auto* record = reinterpret_cast<CLyrRcd*>(m_listFrom.GetItemData(i));
+      CLyrRcd* record = RecordOfItem(m_listFrom, i);
       if (!record) continue;
-      if (m_listFrom.GetItemState(i, LVIS_SELECTED | LVIS_FOCUSED) != 0) {
-        if (!record->m_shown) ShowLayer(record);
-      } else if (record->m_shown) {
-        HideLayer(record);
-      }
+      if (m_listFrom.GetItemState(i, LVIS_SELECTED | LVIS_FOCUSED) != 0)
+        ShowIfHidden(record);
+      else
+        HideIfShown(record);
     }
     m_listFrom.SetFocus();
   } else {
     for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
       auto* record = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
-      if (!record->m_shown) ShowLayer(record);
+      ShowIfHidden(record);
     }
   }
-  (void)applyCurDwgLayerTableChanges();
-  bmedUpdateDisplay();
+  ApplyLayerChangesToDisplay();
 }

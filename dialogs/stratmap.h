@@ -176,6 +176,11 @@ class CStratmap : public CBmUiDialog {
 /// The preview primitives of the ViewLayers setting.
 void HideLayer(CLyrRcd* record);
 void ShowLayer(CLyrRcd* record);
+/// ShowLayer for a record not shown, HideLayer for one shown.
+void ShowIfHidden(CLyrRcd* record);
+void HideIfShown(CLyrRcd* record);
+/// Makes the layer-table changes visible and redraws.
+void ApplyLayerChangesToDisplay();
 
 /// A line weight in hundredths of a millimetre as the Mappings list shows it.
 CString FormatLineWeight(int lineWeight);

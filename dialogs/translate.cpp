@@ -14,21 +14,6 @@ namespace {
 
 constexpr int kSaveFirst = 1001;
 
-bool AnyMapped(const CObList& sources) {
-  for (POSITION pos = sources.GetHeadPosition(); pos;)
-    if (static_cast<const CLyrRcd*>(sources.GetNext(pos))->m_mapped) return true;
-  return false;
-}
-
-/// The first target record named like the layer, ignoring case.
-const CLyrRcd* FindTarget(const CObList& targets, const CString& name) {
-  for (POSITION pos = targets.GetHeadPosition(); pos;) {
-    auto* target = static_cast<const CLyrRcd*>(targets.GetNext(pos));
-    if (target->m_name.CompareNoCase(name) == 0) return target;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void CStratmap::OnOK() {
@@ -67,7 +52,7 @@ void CStratmap::EraseTranslatedSources() {
     BmDbObjectId id;
     if (table->getAt(source->m_name, id) != Brim::eOk) continue;
     if (!source->m_mapped) continue;
-    const CLyrRcd* sameNamed = FindTarget(m_targetLayers, source->m_name);
+    const CLyrRcd* sameNamed = FindRecordNamed(m_targetLayers, source->m_name);
     if (sameNamed && sameNamed->m_applied) continue;
     candidates.append(id);
   }

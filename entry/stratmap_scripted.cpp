@@ -44,12 +44,6 @@ bool ReadArguments(wchar_t (&found)[MAX_PATH], int& flags) {
   return true;
 }
 
-bool AnyMapped(const CObList& sources) {
-  for (POSITION pos = sources.GetHeadPosition(); pos;)
-    if (static_cast<const CLyrRcd*>(sources.GetNext(pos))->m_mapped) return true;
-  return false;
-}
-
 /// Erases the mapped source layers that the translation emptied. A source
 /// that is itself an applied target of the same name is the standard layer
 /// the drawing was promised and stays.

@@ -27,3 +27,17 @@ wchar_t* GetLayerPlotStyleName(const BmDbLayerTableRecord* layer) {
   if (bmutNewString(name.kwszPtr(), copy) != Brim::eOk) return nullptr;
   return copy;
 }
+
+CLyrRcd* FindRecordNamed(const CObList& records, const CString& name) {
+  for (POSITION pos = records.GetHeadPosition(); pos;) {
+    auto* record = static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos)));
+    if (record->m_name.CompareNoCase(name) == 0) return record;
+  }
+  return nullptr;
+}
+
+bool AnyMapped(const CObList& sources) {
+  for (POSITION pos = sources.GetHeadPosition(); pos;)
+    if (static_cast<const CLyrRcd*>(sources.GetNext(pos))->m_mapped) return true;
+  return false;
+}

@@ -42,3 +42,8 @@ Brim::ErrorStatus GetLayerLinetypeName(const BmDbLayerTableRecord* layer, CStrin
 
 /// A malloc'ed copy of the layer's plot-style name (free it with free), or null.
 wchar_t* GetLayerPlotStyleName(const BmDbLayerTableRecord* layer);
+
+/// The first record of the list (CLyrRcd*) named name, ignoring case; null when none is.
+CLyrRcd* FindRecordNamed(const CObList& records, const CString& name);
+/// Whether some source record of the list is mapped.
+bool AnyMapped(const CObList& sources);

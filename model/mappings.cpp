@@ -1,18 +1,11 @@
 // mappings.cpp - mapping source records to targets by hand and by equal
 // names, and removing mappings.
-#include "brimlo/bm_ed.h"
 #include "dialogs/stratmap.h"
 
 namespace {
 
 CLyrRcd* RecordAt(const CObList& list, POSITION& pos) {
   return static_cast<CLyrRcd*>(const_cast<CObject*>(list.GetNext(pos)));
-}
-
-bool HasTargetNamed(const CObList& targets, const CString& name) {
-  for (POSITION pos = targets.GetHeadPosition(); pos;)
-    if (RecordAt(targets, pos)->m_name.CompareNoCase(name) == 0) return true;
-  return false;
 }
 
 }  // namespace
@@ -47,13 +40,12 @@ void CStratmap::UnmapLayer(BmDbObjectId layerId) {
   for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
     CLyrRcd* record = RecordAt(m_sourceLayers, pos);
     if (!layerId.isNull() && record->m_layerId != layerId) continue;
-    if (!m_mapSameAvailable && HasTargetNamed(m_targetLayers, record->m_name)) m_mapSameAvailable = true;
+    if (!m_mapSameAvailable && FindRecordNamed(m_targetLayers, record->m_name)) m_mapSameAvailable = true;
     record->m_mapped = false;
     record->m_target = nullptr;
-    if (m_viewLayers && record->m_shown) HideLayer(record);
+    if (m_viewLayers) HideIfShown(record);
     m_mappingsSaved = false;
     if (!layerId.isNull()) break;
   }
-  (void)applyCurDwgLayerTableChanges();
-  bmedUpdateDisplay();
+  ApplyLayerChangesToDisplay();
 }

@@ -49,3 +49,16 @@ void ShowLayer(CLyrRcd* record) {
   }
   CheckStatus(layer.Close());
 }
+
+void ShowIfHidden(CLyrRcd* record) {
+  if (!record->m_shown) ShowLayer(record);
+}
+
+void HideIfShown(CLyrRcd* record) {
+  if (record->m_shown) HideLayer(record);
+}
+
+void ApplyLayerChangesToDisplay() {
+  (void)applyCurDwgLayerTableChanges();
+  bmedUpdateDisplay();
+}

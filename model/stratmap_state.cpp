@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "brimlo/bm_db_symbol_table.h"
-#include "brimlo/bm_ed.h"
 #include "dialogs/stratmap.h"
 #include "engine/layer_index.h"
 #include "engine/working_drawing.h"
@@ -82,6 +81,5 @@ void CStratmap::ReadSourceLayers() {
   }
   iterator.reset();
   CheckStatus(table.Close());
-  (void)applyCurDwgLayerTableChanges();
-  bmedUpdateDisplay();
+  ApplyLayerChangesToDisplay();
 }
