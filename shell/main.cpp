@@ -17,7 +17,9 @@
 #include "shell/options.h"
 #include "support/file_io.h"
 #include "support/text.h"
+#include "shell/web_session.h"
 #include "ui/headless_driver.h"
+#include "web/web_driver.h"
 
 namespace {
 
@@ -97,9 +99,22 @@ int main(int argc, char** argv) {
     tap.emplace(std::cout, *driver);
     tapped.rdbuf(&*tap);
   }
+  // In the browser the page shows what the command line prints, errors too.
+  web::WebDriver* page = nullptr;
+  std::optional<ui::OutputTap> err_tap;
+  std::ostream tapped_err(nullptr);
+  if (options.ui) {
+    auto to_page = [&page](std::wstring_view text) {
+      if (page) page->add_output(text);
+    };
+    tap.emplace(std::cout, to_page);
+    tapped.rdbuf(&*tap);
+    err_tap.emplace(std::cerr, to_page);
+    tapped_err.rdbuf(&*err_tap);
+  }
   if (options.display_scale) BmWinSetDisplayScale(*options.display_scale);
 
-  editor::Session session(driver ? tapped : std::cout, std::cerr);
+  editor::Session session(driver || options.ui ? tapped : std::cout, options.ui ? tapped_err : std::cerr);
   if (driver) session.set_ui(driver.get());
   session.console().set_quiet(options.quiet);
   if (options.support_path) session.set_support_path(text::widen(*options.support_path));
@@ -129,6 +144,7 @@ int main(int argc, char** argv) {
       if (!defaults) return shell::kBadUsage;
     }
   }
+  if (options.ui) return shell::run_web_session(session, options, [&page](web::WebDriver* d) { page = d; });
   bool interactive = options.inputs.empty() && isatty(STDIN_FILENO);
   int status = shell::run_drawings(session, options, inputs, interactive);
   if (driver && !driver->finish() && status == shell::kSucceeded) status = shell::kInputFailed;

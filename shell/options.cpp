@@ -8,6 +8,7 @@ namespace brimlo::shell {
 
 const char* usage_text() {
   return "usage: brimlo [OPTIONS] [DRAWING ...]\n"
+         "       brimlo --ui [--port N] [--no-browser] [DRAWING]\n"
          "Opens each drawing in turn (a new drawing when none is given), runs the inputs on it,\n"
          "saves it when asked and closes it.\n"
          "\n"
@@ -23,6 +24,10 @@ const char* usage_text() {
          "                         layers (ignoring case; * and ? wildcards), keep the rest as it is for saving\n"
          "      --ui-script FILE   answer dialogs with the steps of a UI script (see README)\n"
          "      --display-scale X  the display scale of dialogs, 0.5 to 4 (default 1.0)\n"
+         "      --ui               work in the browser: serve the drawing view, command line and dialogs on\n"
+         "                         127.0.0.1 and print the address (with its session token)\n"
+         "      --port N           the port for --ui (default 0: a free one)\n"
+         "      --no-browser       with --ui, only print the address; do not open a browser\n"
          "  -q, --quiet            print nothing but errors\n"
          "      --timings          print the wall-clock time of each phase (open, inputs, save) to stderr\n"
          "      --help             this text\n"
@@ -55,7 +60,7 @@ bool split_layer_names(const std::string& list, std::vector<std::string>& names,
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& o, std::string& error) {
-  bool only_drawings = false;
+  bool only_drawings = false, port_given = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (only_drawings || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -133,6 +138,22 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.display_scale = scale;
+    } else if (name == "--port") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      long port = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || port < 0 || port > 65535) {
+        error = "--port needs a number from 0 to 65535";
+        return false;
+      }
+      o.port = static_cast<int>(port);
+      port_given = true;
+    } else if (name == "--ui") {
+      if (!flag()) return false;
+      o.ui = true;
+    } else if (name == "--no-browser") {
+      if (!flag()) return false;
+      o.no_browser = true;
     } else if (name == "--save") {
       if (!flag()) return false;
       o.save = true;
@@ -164,6 +185,14 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
   }
   if (o.save && o.drawings.empty()) {
     error = "--save needs a drawing file; use -o for a new drawing";
+    return false;
+  }
+  if (!o.ui && (port_given || o.no_browser)) {
+    error = "--port and --no-browser go with --ui";
+    return false;
+  }
+  if (o.ui && (!o.inputs.empty() || o.ui_script || o.save || o.save_as || o.drawings.size() > 1)) {
+    error = "--ui opens one drawing for a person: it takes no -c, -s, --ui-script, --save or -o";
     return false;
   }
   if (o.no_modules && !o.modules.empty()) {

@@ -26,6 +26,10 @@ struct Options {
   bool quiet = false;
   std::optional<std::string> ui_script;  ///< headless user interface: a UI script
   std::optional<double> display_scale;
+  /// The user interface in a browser: the web driver's server, on this port (0: a free one).
+  bool ui = false;
+  int port = 0;
+  bool no_browser = false;
   /// Per-phase wall-clock times (open, each input, save, close) to stderr.
   bool timings = false;
   bool help = false;

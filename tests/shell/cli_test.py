@@ -71,6 +71,10 @@ cases = [
     ("help", ["--help"], 0, ["usage: brimlo"], []),
     ("version", ["--version"], 0, ["brimlo "], []),
     ("module that is missing", ["--module", "nosuch.bmx"], 2, [], ["nosuch.bmx"]),
+    ("port without --ui", ["--port", "8080"], 2, [], ["go with --ui"]),
+    ("port out of range", ["--ui", "--port", "70000"], 2, [], ["0 to 65535"]),
+    ("--ui with inputs", ["--ui", "-c", "STRATMAP"], 2, [], ["takes no -c"]),
+    ("--ui with two drawings", ["--ui", plan, plan], 2, [], ["one drawing"]),
 ]
 for name, args, rc, out, err in cases:
     expect(name, args, rc, out, err)

@@ -37,7 +37,7 @@ int KvTaskDialog::ShowDialog(CWnd* /*owner*/) {
   for (const auto& b : definition_->buttons) ids.push_back(b.id);
   brimlo::editor::Session* session = brimlo::editor::Session::active();
   brimlo::editor::UiDriver* ui = session ? session->ui() : nullptr;
-  int chosen = ui ? ui->task_dialog(definition_->key, ids) : -1;
+  int chosen = ui ? ui->show_task_dialog(*definition_, ids) : -1;
   for (int id : ids)
     if (id == chosen) return chosen;
   return IDCANCEL;

@@ -47,6 +47,9 @@ class Document {
   void set_path(std::wstring path);
 
   UndoJournal& undo() { return undo_; }
+  /// Changed since it was read or last saved (as far as the undo journal saw).
+  bool modified() const { return undo_.revision() != saved_revision_; }
+  void mark_saved() { saved_revision_ = undo_.revision(); }
   script::Interpreter& interpreter() { return *interpreter_; }
 
   /// Script functions by upper-cased name.
@@ -61,6 +64,7 @@ class Document {
   std::wstring path_;
   bool titled_;
   UndoJournal undo_;
+  std::uint64_t saved_revision_ = 0;
   std::unique_ptr<script::Interpreter> interpreter_;
   std::map<std::wstring, ScriptFunction> functions_;
   std::map<std::int64_t, std::vector<BmDbObjectId>> selections_;

@@ -31,6 +31,7 @@ bool save_document(Session& s, Document& doc, const std::wstring& path, std::wst
     return false;
   }
   doc.set_path(full);
+  doc.mark_saved();
   s.console().print(L"\nSaved " + full + L"\n");
   return true;
 }

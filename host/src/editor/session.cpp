@@ -9,12 +9,17 @@
 
 #include "afx/extension_chain.h"
 #include "brimlo/afx_module.h"
+#include "dialog_library/task_definitions.h"
 #include "editor/host_commands.h"
 #include "editor/script_context.h"
 #include "script/interpreter.h"
 #include "support/text.h"
 
 namespace brimlo::editor {
+
+int UiDriver::show_task_dialog(const uilib::TaskDefinition& definition, const std::vector<int>& buttons) {
+  return task_dialog(definition.key, buttons);
+}
 
 Session* Session::active_ = nullptr;
 

@@ -18,6 +18,10 @@
 #include "editor/document.h"
 #include "modules/module_manager.h"
 
+namespace brimlo::uilib {
+struct TaskDefinition;
+}
+
 namespace brimlo::editor {
 
 /// What the user interface does for the editor; absent when no UI runs.
@@ -32,6 +36,10 @@ class UiDriver {
   /// A task dialog named by its definition key, offering these button ids:
   /// the chosen id, or -1 when the user interface has no answer for it.
   virtual int task_dialog(const std::wstring& /*key*/, const std::vector<int>& /*buttons*/) { return -1; }
+  /// The same with the definition's texts, for a user interface that shows them; task_dialog by default.
+  virtual int show_task_dialog(const uilib::TaskDefinition& definition, const std::vector<int>& buttons);
+  /// The wait cursor was shown (true) or taken away.
+  virtual void set_busy(bool /*busy*/) {}
   /// The colour dialog, starting from color: false when it was cancelled or
   /// the user interface has no answer for it.
   virtual bool color_dialog(BmCmColor& /*color*/) { return false; }

@@ -27,7 +27,10 @@ void UndoJournal::end() {
 }
 
 void UndoJournal::close_group() {
-  if (open_changed_) images_.push_back(std::move(open_image_));
+  if (open_changed_) {
+    images_.push_back(std::move(open_image_));
+    ++revision_;
+  }
   open_image_.clear();
   open_changed_ = false;
 }
@@ -53,6 +56,7 @@ int UndoJournal::undo(int count, Brim::ErrorStatus& status) {
     }
     status = db_.restoreImage_(std::move(images_.back()));
     images_.pop_back();
+    ++revision_;
     if (status != Brim::eOk) break;
     ++done;
   }

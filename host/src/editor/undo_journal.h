@@ -5,6 +5,7 @@
 // drawing has exactly the content it had before the group.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class UndoJournal {
   /// first). Returns how many were taken back.
   int undo(int count, Brim::ErrorStatus& status);
   int groups() const { return static_cast<int>(images_.size()); }
+  /// Grows with every group that changed the drawing and every group taken back.
+  std::uint64_t revision() const { return revision_; }
 
   /// Changes made while suspended are not journaled (saving prepares the
   /// drawing, which is no change of the user's).
@@ -70,6 +73,7 @@ class UndoJournal {
   std::vector<std::string> images_;  ///< one per closed group that changed something
   std::string open_image_;
   bool open_changed_ = false;
+  std::uint64_t revision_ = 0;
   int depth_ = 0;
   int explicit_ = 0;
   bool enabled_ = true;

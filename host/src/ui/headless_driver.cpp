@@ -332,7 +332,7 @@ int OutputTap::overflow(int ch) {
 }
 
 std::streamsize OutputTap::xsputn(const char* s, std::streamsize n) {
-  driver_.add_output(text::widen(std::string(s, static_cast<std::size_t>(n))));
+  sink_(text::widen(std::string(s, static_cast<std::size_t>(n))));
   return target_->sputn(s, n);
 }
 

@@ -98,10 +98,13 @@ class HeadlessDriver : public editor::UiDriver {
   std::vector<std::function<Outcome()>> follow_ups_;
 };
 
-/// A stream buffer that passes text on to another and hands each piece to a driver.
+/// A stream buffer that passes text on to another and hands each piece to a sink (a driver's output).
 class OutputTap : public std::streambuf {
  public:
-  OutputTap(std::ostream& target, HeadlessDriver& driver) : target_(target.rdbuf()), driver_(driver) {}
+  using Sink = std::function<void(std::wstring_view)>;
+  OutputTap(std::ostream& target, Sink sink) : target_(target.rdbuf()), sink_(std::move(sink)) {}
+  OutputTap(std::ostream& target, HeadlessDriver& driver)
+      : OutputTap(target, [&driver](std::wstring_view text) { driver.add_output(text); }) {}
 
  protected:
   int overflow(int ch) override;
@@ -110,7 +113,7 @@ class OutputTap : public std::streambuf {
 
  private:
   std::streambuf* target_;
-  HeadlessDriver& driver_;
+  Sink sink_;
 };
 
 }  // namespace brimlo::ui

@@ -99,6 +99,7 @@ Window* create_dialog(const res::DialogTemplate& t, Window* owner, CWnd* object)
   if (t.has(res::DialogStyle::contexthelp)) dialog->ex_style |= WS_EX_CONTEXTHELP;
   dialog->owner = handle_of(owner);
   dialog->dialog.modal = true;
+  dialog->dialog.template_id = t.id;
   if (object) {
     dialog->object = object;
     object->m_hWnd = dialog->handle();

@@ -2,6 +2,7 @@
 #include "brimlo/afx_cmd_target.h"
 #include "brimlo/afx_gdi.h"
 #include "brimlo/win_user.h"
+#include "editor/session.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = current;
   current = cursor;
+  HCURSOR wait = reinterpret_cast<HCURSOR>(&wait_cursor_shape);
+  // The user interface shows the wait cursor while the thread is busy and cannot draw.
+  if ((old == wait) != (cursor == wait))
+    if (auto* s = brimlo::editor::Session::active(); s && s->ui()) s->ui()->set_busy(cursor == wait);
   return old;
 }
 

@@ -77,6 +77,7 @@ struct DialogState {
   bool cancel_sent = false;  ///< the loop has asked the dialog to cancel itself
   int default_id = IDOK;
   std::wstring name;  ///< the dialog library's name of the dialog
+  unsigned template_id = 0;  ///< the resource template it was built from
   HWND last_focus = nullptr;
 };
 

@@ -1,0 +1,163 @@
+// web_session.cpp - the browser session: server, signals, command lines, and
+// the question about unsaved changes before the drawing closes.
+#include "shell/web_session.h"
+
+#include <pthread.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "brimlo/resbuf.h"
+#include "brimlo/win_messages.h"
+#include "editor/host_commands.h"
+#include "shell/batch.h"
+#include "support/text.h"
+#include "web/web_driver.h"
+
+extern char** environ;
+
+namespace brimlo::shell {
+
+namespace {
+
+std::string web_folder() {
+  std::error_code ec;
+  auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return (program.parent_path() / "web").string();
+}
+
+/// The user's browser through the desktop's opener; the address goes as one argument, no shell.
+bool open_browser(const std::string& address) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  std::string opener = "xdg-open";
+  char* argv[] = {opener.data(), const_cast<char*>(address.c_str()), nullptr};
+  int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0;
+}
+
+/// Stop signals become a quit of the page's kind: the first asks about
+/// unsaved changes; a second one ends the program at once.
+class StopSignals {
+ public:
+  StopSignals() {
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGINT);
+    sigaddset(&set_, SIGTERM);
+    sigaddset(&set_, SIGUSR1);
+    // Blocked before any thread starts, so that only the waiting thread takes them.
+    pthread_sigmask(SIG_BLOCK, &set_, &old_);
+  }
+  ~StopSignals() {
+    if (thread_.joinable()) {
+      pthread_kill(thread_.native_handle(), SIGUSR1);
+      thread_.join();
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  void watch(web::WebDriver& driver) {
+    thread_ = std::thread([this, &driver] {
+      int count = 0;
+      for (;;) {
+        int signal = 0;
+        if (sigwait(&set_, &signal) != 0 || signal == SIGUSR1) return;
+        if (++count > 1) {
+          std::cerr << "\nbrimlo: stopped without saving\n";
+          _exit(130);
+        }
+        std::cerr << "\nbrimlo: stopping (asking about unsaved changes in the page; stop again to quit at once)\n";
+        driver.post({{"type", "quit"}});
+      }
+    });
+  }
+
+ private:
+  sigset_t set_, old_;
+  std::thread thread_;
+};
+
+/// Asks about unsaved changes; true when the drawing may close.
+bool may_close(editor::Session& session, web::WebDriver& driver) {
+  editor::Document* doc = session.current();
+  if (!doc || !doc->modified()) return true;
+  int answer = driver.message_box(L"Save changes to " + doc->name() + L"?", L"Brimlo", MB_YESNOCANCEL | MB_ICONWARNING);
+  if (answer == IDNO) return true;
+  if (answer != IDYES) return false;
+  std::wstring path = doc->path();
+  if (!doc->titled()) {
+    std::vector<std::wstring> chosen;
+    if (driver.file_nav_dialog(L"Save Drawing As", doc->path(), L"dxf", L"", 1, chosen) != RTNORM) return false;
+    path = chosen.front();
+  }
+  std::wstring reason;
+  if (save_document(session, *doc, path, reason)) return true;
+  driver.add_output(L"\n; error: " + reason + L"\n");
+  return false;
+}
+
+}  // namespace
+
+int run_web_session(editor::Session& session, const Options& options,
+                    const std::function<void(web::WebDriver*)>& attach) {
+  StopSignals signals;
+  web::WebDriver driver(session, web_folder());
+  std::string error;
+  if (!driver.start(options.port, error)) {
+    std::cerr << "brimlo: " << error << '\n';
+    return kBadUsage;
+  }
+  attach(&driver);
+  session.set_ui(&driver);
+  std::wstring reason;
+  std::string path = options.drawings.empty() ? std::string() : options.drawings.front();
+  int status = kSucceeded;
+  if (!session.open_document(text::widen(path), reason)) {
+    std::cerr << "brimlo: " << text::narrow(reason) << '\n';
+    status = kBadUsage;
+  } else {
+    std::cout << "Brimlo is ready at " << driver.address() << std::endl;
+    if (!options.no_browser && !open_browser(driver.address()))
+      std::cout << "Open that address in a browser." << std::endl;
+    signals.watch(driver);
+    for (;;) {
+      std::optional<nlohmann::json> input = driver.next_input();
+      if (!input) break;
+      bool quit = input->value("type", "") == "quit";
+      if (!quit) {
+        std::wstring line = text::widen(input->value("text", ""));
+        driver.add_output(L"Command: " + line + L"\n");
+        session.run_input(line);
+        if (!session.current()) break;
+        quit = driver.quit_pending();
+      }
+      if (!quit) continue;
+      driver.clear_quit();
+      if (may_close(session, driver)) break;
+      driver.clear_quit();
+    }
+    if (editor::Document* doc = session.current()) session.close_document(doc);
+  }
+  driver.end_session();
+  session.set_ui(nullptr);
+  attach(nullptr);
+  driver.stop();
+  // Reap the browser opener if it has finished.
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  return status;
+}
+
+}  // namespace brimlo::shell
