@@ -137,6 +137,14 @@ TEST_F(DialogControls, ColourBoxOffersStandardRecentAndChosenColours) {
                                   "expect text 1023 \"Colour 42\"\npick 1023 ByLayer\nclick 1\n"),
             "");
   EXPECT_TRUE(again.chosen_color.isByLayer());
+
+  // A colour selected by the program is where a cancelled colour dialog returns to.
+  ControlsDialog preset;
+  preset.color.setColorIndex(2);
+  ASSERT_EQ(run_dialog(preset, "expect text 1023 Yellow\nanswer color cancel\npick 1023 \"Select Colour...\"\n"
+                                   "expect text 1023 Yellow\nclick 1\n"),
+            "");
+  EXPECT_EQ(preset.chosen_color.colorIndex(), 2);
   brimlo::uilib::clear_recent_colors();
 }
 

@@ -29,6 +29,9 @@ class CBmUiTrueColorComboBox : public CBmUiComboBox {
   BOOL OnSelChangeReflect();
 
  protected:
+  /// Keeps the colour shown when the selection is set by program too, so
+  /// that the colour dialog starts from it.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:

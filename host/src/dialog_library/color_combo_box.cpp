@@ -89,6 +89,15 @@ BOOL CBmUiTrueColorComboBox::SetCurrentItemColor(const BmCmColor& color) {
   return TRUE;
 }
 
+LRESULT CBmUiTrueColorComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = CBmUiComboBox::WindowProc(message, wParam, lParam);
+  if (message == CB_SETCURSEL && result != CB_ERR) {
+    DWORD_PTR data = GetItemData(static_cast<int>(result));
+    if (data != kChooseColorData) last_ = brimlo::uilib::unpack_color(data);
+  }
+  return result;
+}
+
 BOOL CBmUiTrueColorComboBox::OnSelChangeReflect() {
   int index = GetCurSel();
   if (index == CB_ERR) return FALSE;

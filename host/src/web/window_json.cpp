@@ -84,6 +84,7 @@ json list_json(Window* w, json& c) {
   c["images"] = images_json(list);
   c["multiSelect"] = (w->style & LVS_SINGLESEL) == 0;
   c["sortHeader"] = (w->style & LVS_NOSORTHEADER) == 0;
+  c["header"] = (w->style & LVS_NOCOLUMNHEADER) == 0;
   c["showSelAlways"] = (w->style & LVS_SHOWSELALWAYS) != 0;
   c["top"] = list.top;
   return c;
