@@ -70,6 +70,25 @@ await withSession({ brimlo, work, args: [plan], name: 'stratmap_flow_test' }, as
     ['0', 'Defpoints', 'Door', 'furniture', 'old-dims', 'text', 'wall', 'window']);
   check('Map waits for a selection', !(await isEnabled(mainButton(1001))));
 
+  // Dragging the resize grip makes the dialog larger; the host's resizing rules widen the Mappings list.
+  const widthOf = async (locator) => (await locator.boundingBox()).width;
+  const listWidth = await widthOf(mappings);
+  const grip = dialog(page, kMain).locator('.resize-grip');
+  const at = await grip.boundingBox();
+  await page.mouse.move(at.x + at.width / 2, at.y + at.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(at.x + at.width / 2 + 120, at.y + at.height / 2 + 60, { steps: 4 });
+  await page.mouse.up();
+  await eventually('the Mappings list follows the dialog\'s width', () => widthOf(mappings),
+    (w) => Math.abs(w - (listWidth + 120)) <= 2);
+
+  // Help opens the dialog's topic of the user guide in the help pane.
+  const helpPane = page.locator('[role="complementary"][data-dialog="help"]');
+  const helpHeading = () => helpPane.locator('h1, h2').first().innerText();
+  await mainButton(57670).click();
+  await expectEqual('Help shows the main dialog\'s topic', helpHeading, 'The Layer Translator dialog');
+  await helpPane.getByRole('button', { name: 'Close help' }).click();
+
   // The preview is off by default: the settings dialog switches it on.
   await mainButton(1007).click();
   await waitForDialog(page, kSettings);
@@ -140,6 +159,9 @@ await withSession({ brimlo, work, args: [plan], name: 'stratmap_flow_test' }, as
   await (await row(mappings, 'Door')).click();
   await mainButton(1011).click();
   await waitForDialog(page, kEdit);
+  await control(page, kEdit, 57670).click();
+  await expectEqual('Help shows the edit dialog\'s topic', helpHeading, 'The New Layer and Edit Layer dialog');
+  await helpPane.getByRole('button', { name: 'Close help' }).click();
   const colour = control(page, kEdit, 1023);
   await expectEqual('the edit dialog shows A-DOOR', () => control(page, kEdit, 1025).inputValue(), 'A-DOOR');
   await colour.click();

@@ -1,0 +1,75 @@
+// draw_browser.mjs - how long Debian's chromium takes to show an SVG drawing:
+// from the start of parsing the document's text to the first frame painted
+// with it, inline in a page of the drawing view's size.
+//
+//   node draw_browser.mjs DRAWING.svg [RUNS] [SCREENSHOT.png]
+//
+// Prints "paint_s=..." (the best of RUNS, default 3, each in a fresh page) and
+// "elements=..." (the shapes the page holds). BRIMLO_CHROMIUM names another browser.
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+function chromiumPath() {
+  if (process.env.BRIMLO_CHROMIUM) return process.env.BRIMLO_CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(':')) {
+    const candidate = path.join(dir || '.', 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  return '/usr/bin/chromium';
+}
+
+const [svgPath, runsArg, screenshot] = process.argv.slice(2);
+if (!svgPath) {
+  console.error('usage: node draw_browser.mjs DRAWING.svg [RUNS] [SCREENSHOT.png]');
+  process.exit(2);
+}
+const runs = Math.max(1, Number(runsArg ?? 3) || 3);
+const svgText = fs.readFileSync(svgPath, 'utf8');
+
+const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+try {
+  let best = Infinity;
+  let elements = 0;
+  for (let run = 0; run < runs; ++run) {
+    const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.setContent(
+      '<!doctype html><html><body style="margin:0;background:#212830">' +
+        '<div id="view" style="width:1400px;height:900px"></div></body></html>',
+    );
+    // The text travels into the page first; the clock starts when the page parses it.
+    await page.evaluate((text) => {
+      window.drawingText = text;
+    }, svgText);
+    const result = await page.evaluate(async () => {
+      const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+      const start = performance.now();
+      const parsed = new DOMParser().parseFromString(window.drawingText, 'image/svg+xml');
+      const failure = parsed.querySelector('parsererror');
+      if (failure) return { error: failure.textContent };
+      const svg = document.adoptNode(parsed.documentElement);
+      svg.setAttribute('width', '100%');
+      svg.setAttribute('height', '100%');
+      document.getElementById('view').appendChild(svg);
+      // After the second frame's callback the first frame with the drawing has been painted.
+      await frame();
+      await frame();
+      const seconds = (performance.now() - start) / 1000;
+      return { seconds, elements: svg.querySelectorAll('path,circle,polygon,text').length };
+    });
+    if (result.error) throw new Error(`the SVG does not parse: ${result.error}`);
+    if (errors.length) throw new Error(`the page reported errors: ${errors.join('; ')}`);
+    best = Math.min(best, result.seconds);
+    elements = result.elements;
+    if (screenshot && run === runs - 1) await page.screenshot({ path: screenshot });
+    await page.close();
+  }
+  console.log(`paint_s=${best.toFixed(4)}`);
+  console.log(`elements=${elements}`);
+} finally {
+  await browser.close();
+}

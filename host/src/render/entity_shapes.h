@@ -1,0 +1,70 @@
+// entity_shapes.h - the shapes of single entities: from an entity's tags and
+// the map into the plan view to the scene's paths, circles, fills and texts.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "brimlo/bm_db_entity.h"
+#include "render/entity_tags.h"
+#include "render/geometry.h"
+#include "render/scene.h"
+
+namespace brimlo::render {
+
+/// Where a shape goes: its layer group and colour.
+struct Pen {
+  std::uint32_t layer;
+  std::uint32_t rgb;
+};
+
+/// Draws entities of one kind each; reused from entity to entity so that its
+/// buffers keep their room.
+class ShapeMaker {
+ public:
+  explicit ShapeMaker(Scene& scene) : scene_(scene) {}
+
+  /// Adds the shape of an entity of `type` whose tags are read; nothing for
+  /// types that are not drawn here. m maps the entity's world coordinates to the plan.
+  void add(std::string_view type, const EntityTags& tags, const Affine& m, Pen pen);
+  /// An old-style polyline: its tags and those of its vertices.
+  void add_polyline(const EntityTags& tags, const BmDbPolylineBase& polyline, const Affine& m, Pen pen);
+  /// TEXT, ATTRIB or ATTDEF showing `value` (the caller picks value or tag).
+  void add_text(std::string_view type, std::string_view value, const EntityTags& tags, const Affine& m, Pen pen);
+
+ private:
+  void line(const EntityTags& t, const Affine& m, Pen pen);
+  void point(const EntityTags& t, const Affine& m, Pen pen);
+  void circle(const EntityTags& t, const Affine& m, Pen pen);
+  void arc(const EntityTags& t, const Affine& m, Pen pen);
+  void ellipse(const EntityTags& t, const Affine& m, Pen pen);
+  void lwpolyline(const EntityTags& t, const Affine& m, Pen pen);
+  void spline(const EntityTags& t, const Affine& m, Pen pen);
+  void solid(const EntityTags& t, const Affine& m, Pen pen);
+  void face(const EntityTags& t, const Affine& m, Pen pen);
+  void leader(const EntityTags& t, const Affine& m, Pen pen);
+  void mtext(const EntityTags& t, const Affine& m, Pen pen);
+  void hatch(const EntityTags& t, const Affine& m, Pen pen);
+
+  /// A circular or elliptic arc in coordinates mapped by m: centre, the radius
+  /// vectors at parameter 0 and a quarter turn on, and the parameter range.
+  void conic(const Affine& m, Vec2 c, Vec2 u, Vec2 v, double t0, double t1, bool move_first);
+  /// A circle of the map's plane; a <circle> when the map keeps it one.
+  void full_circle(const Affine& m, Vec2 c, double r, Pen pen);
+  /// Vertices with bulges (2D polylines, polyline boundaries): segments and arcs.
+  struct Vertex {
+    Vec2 p;
+    double bulge;
+  };
+  void bulged(const Affine& m, const std::vector<Vertex>& vertices, bool closed);
+  void polyline_mesh(const EntityTags& t, const BmDbPolylineBase& polyline, const Affine& m, Pen pen);
+  void polyface(const BmDbPolylineBase& polyline, const Affine& m, Pen pen);
+
+  Scene& scene_;
+  EntityTags vertex_tags_;
+  std::vector<Vertex> vertices_;
+  std::vector<Vec2> points_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace brimlo::render

@@ -1,0 +1,195 @@
+// scene_builder.cpp - visibility, layer and colour of each entity, and the
+// expansion of block references, dimensions and attributes.
+#include "render/scene_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "db/access.h"
+#include "render/aci_palette.h"
+#include "support/text.h"
+
+namespace brimlo::render {
+
+using db::Access;
+
+namespace {
+constexpr std::uint32_t kForeground = 0xFFFFFF;
+constexpr std::int16_t kByBlock = 0, kByLayer = 256;
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+std::uint32_t layer_rgb(const BmDbLayerTableRecord& layer) {
+  BmCmColor c = layer.color();
+  if (c.isByColor()) return c.rgb();
+  return aci_rgb(std::abs(c.colorIndex()));
+}
+
+bool is_dimension(std::string_view type) { return type.size() >= 9 && type.substr(type.size() - 9) == "DIMENSION"; }
+}  // namespace
+
+SceneBuilder::SceneBuilder(db::Store& store, Scene& scene) : store_(store), scene_(scene), shapes_(scene) {
+  zero_ = store_.layer_zero();
+  // Layer groups follow the layer table.
+  if (store_.layer_table)
+    for (BmDbSymbolTableRecord* r : Access::records(*store_.layer_table))
+      if (auto* layer = BmDbLayerTableRecord::cast(r)) layer_view(layer);
+}
+
+const SceneBuilder::LayerView& SceneBuilder::layer_view(const BmDbLayerTableRecord* layer) {
+  if (layer == last_layer_ && last_view_) return *last_view_;
+  auto it = layers_.find(layer);
+  if (it == layers_.end()) {
+    LayerView view{static_cast<std::uint32_t>(scene_.layers.size()), false, false, kForeground};
+    if (layer) {
+      view.off = layer->isOff();
+      view.frozen = layer->isFrozen();
+      view.rgb = layer_rgb(*layer);
+      scene_.layers.push_back(text::narrow(layer->name()));
+    } else {
+      scene_.layers.emplace_back("0");
+    }
+    it = layers_.emplace(layer, view).first;
+  }
+  last_layer_ = layer;
+  last_view_ = &it->second;
+  return it->second;
+}
+
+void SceneBuilder::model_space() {
+  auto* model = BmDbBlockTableRecord::cast(store_.db->modelSpaceId().object_());
+  if (!model) return;
+  Context top;
+  top.byblock_rgb = kForeground;
+  for (const BmDbEntity* e : Access::entities(*model))
+    if (e && !e->isErased()) entity(*e, top);
+}
+
+void SceneBuilder::entity(const BmDbEntity& e, const Context& ctx) {
+  const BmDbLayerTableRecord* own = Access::layer(e);
+  if (!own) own = zero_;
+  // Entities of a block on layer 0 take the layer of the reference that draws them.
+  bool on_zero = own == zero_ || (own && own->name() == L"0");
+  const BmDbLayerTableRecord* effective = ctx.block_layer && on_zero ? ctx.block_layer : own;
+  const LayerView& layer = layer_view(effective);
+  if (layer.frozen) return;
+  std::string_view type = e.dxfName();
+  auto* ref = BmDbBlockReference::cast(&e);
+  bool expands = ref || is_dimension(type);
+  // An entity on a layer that is off hides, but what a reference draws on other layers still shows.
+  if (layer.off && !expands) return;
+
+  tags_.read(Access::span(e));
+  if (tags_.invisible()) return;
+
+  auto& entity = const_cast<BmDbEntity&>(e);
+  std::uint32_t rgb = kForeground;
+  std::int16_t index = Access::color_index(entity);
+  if (std::uint32_t tc = Access::true_color(entity); tc & 0x1000000u)
+    rgb = tc & 0xFFFFFFu;
+  else if (index == kByLayer)
+    rgb = layer.rgb;
+  else if (index == kByBlock)
+    rgb = ctx.byblock_rgb;
+  else
+    rgb = aci_rgb(index);
+  Pen pen{layer.slot, rgb};
+
+  if (expands) {
+    Context child;
+    child.block_layer = effective;
+    child.byblock_rgb = rgb;
+    child.depth = ctx.depth + 1;
+    child.m = ctx.m;
+    if (ref) {
+      insert(*ref, ctx, child);
+      return;
+    }
+    // A dimension draws its block as it stands, in world coordinates.
+    const BmDbBlockTableRecord* block = block_named(tags_.text(2));
+    if (block && child.depth <= kMaxBlockDepth) block_contents(*block, child);
+    return;
+  }
+  if (type == "ATTRIB" && (tags_.int_or(70, 0) & 1)) return;
+  if (type == "ATTDEF") {
+    long flags = tags_.int_or(70, 0);
+    // In a block only constant attributes show (their value); in model space the tag shows.
+    if (ctx.depth > 0) {
+      if ((flags & 2) && !(flags & 1)) shapes_.add_text(type, tags_.text(1), tags_, ctx.m, pen);
+      return;
+    }
+  }
+  if (auto* polyline = BmDbPolylineBase::cast(&e)) {
+    shapes_.add_polyline(tags_, *polyline, ctx.m, pen);
+    return;
+  }
+  shapes_.add(type, tags_, ctx.m, pen);
+}
+
+void SceneBuilder::insert(const BmDbBlockReference& ref, const Context& ctx, const Context& child_in) {
+  auto& r = const_cast<BmDbBlockReference&>(ref);
+  const auto* block = BmDbBlockTableRecord::cast(store_.find(Access::block(r)));
+  Vec3 at;
+  if (!tags_.point(10, at)) at = {};
+  double sx = tags_.real_or(41, 1), sy = tags_.real_or(42, 1), rotation = tags_.real_or(50, 0) * kDegree;
+  long columns = std::max(1L, tags_.int_or(70, 1)), rows = std::max(1L, tags_.int_or(71, 1));
+  double column_step = tags_.real_or(44, 0), row_step = tags_.real_or(45, 0);
+  Ocs ocs(tags_.normal());
+
+  bool drawable = block && !block->isErased() && child_in.depth <= kMaxBlockDepth && usable(sx) && usable(sy) &&
+                  sx != 0 && sy != 0 && usable(rotation) && usable(Vec2{at.x, at.y}) && usable(at.z) &&
+                  usable(column_step) && usable(row_step);
+  if (drawable) {
+    Vec2 base = base_point(*block);
+    Affine place = ctx.m * ocs.to_plan(at.z) * Affine::translate({at.x, at.y}) * Affine::rotate(rotation);
+    Affine local = Affine::scale(sx, sy) * Affine::translate({-base.x, -base.y});
+    if (columns > kMaxArrayCopies) columns = kMaxArrayCopies;
+    if (rows > kMaxArrayCopies / columns) rows = kMaxArrayCopies / columns;
+    Context child = child_in;
+    for (long row = 0; row < rows; ++row)
+      for (long column = 0; column < columns; ++column) {
+        child.m = place * Affine::translate({column_step * column, row_step * row}) * local;
+        block_contents(*block, child);
+      }
+  }
+  // Attributes stand where they were placed; on layer 0 and in ByBlock they
+  // take the reference's layer and colour, as its block's entities do.
+  Context attributes = child_in;
+  attributes.m = ctx.m;
+  attributes.depth = ctx.depth;
+  for (const BmDbAttribute* a : Access::attributes(r))
+    if (a && !a->isErased()) entity(*a, attributes);
+}
+
+void SceneBuilder::block_contents(const BmDbBlockTableRecord& block, const Context& ctx) {
+  for (const BmDbEntity* e : Access::entities(const_cast<BmDbBlockTableRecord&>(block))) {
+    if (scene_.size() >= kMaxShapes || ++visits_ > kMaxVisits) return;
+    if (e && !e->isErased()) entity(*e, ctx);
+  }
+}
+
+Vec2 SceneBuilder::base_point(const BmDbBlockTableRecord& block) {
+  auto it = base_points_.find(&block);
+  if (it != base_points_.end()) return it->second;
+  Vec2 base{};
+  if (const BmDbBlockBegin* begin = Access::begin(const_cast<BmDbBlockTableRecord&>(block))) {
+    EntityTags t;
+    t.read(Access::span(*begin));
+    Vec3 p;
+    if (t.point(10, p) && usable(Vec2{p.x, p.y})) base = {p.x, p.y};
+  }
+  base_points_.emplace(&block, base);
+  return base;
+}
+
+const BmDbBlockTableRecord* SceneBuilder::block_named(std::string_view name) {
+  if (name.empty() || !store_.block_table) return nullptr;
+  std::string key(name);
+  auto it = blocks_by_name_.find(key);
+  if (it != blocks_by_name_.end()) return it->second;
+  const auto* block = BmDbBlockTableRecord::cast(store_.lookup(store_.block_table, text::widen(name)));
+  blocks_by_name_.emplace(std::move(key), block);
+  return block;
+}
+
+}  // namespace brimlo::render
