@@ -55,8 +55,9 @@ fi
 
 paint_s=""
 if [ "${BROWSER:-1}" != 0 ]; then
-    if [ ! -d "$here/node_modules/playwright-core" ]; then
-        (cd "$here" && npm ci --no-audit --no-fund >"$out/draw_npm.log" 2>&1) || fail "npm install" "$out/draw_npm.log"
+    # playwright-core comes with the browser tests' packages.
+    if [ ! -d "$here/../tests/web/node_modules/playwright-core" ]; then
+        npm ci --prefix "$here/../tests/web" --no-audit --no-fund >"$out/draw_npm.log" 2>&1 || fail "npm ci" "$out/draw_npm.log"
     fi
     (cd "$here" && "$NODE" draw_browser.mjs "$host_svg" "$RUNS") >"$out/draw_browser.log" 2>&1 ||
         fail "the browser" "$out/draw_browser.log"

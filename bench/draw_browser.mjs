@@ -7,17 +7,8 @@
 // Prints "paint_s=..." (the best of RUNS, default 3, each in a fresh page) and
 // "elements=..." (the shapes the page holds). BRIMLO_CHROMIUM names another browser.
 import fs from 'node:fs';
-import path from 'node:path';
-import { chromium } from 'playwright-core';
 
-function chromiumPath() {
-  if (process.env.BRIMLO_CHROMIUM) return process.env.BRIMLO_CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(':')) {
-    const candidate = path.join(dir || '.', 'chromium');
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  return '/usr/bin/chromium';
-}
+import { launchBrowser } from '../tests/web/chromium.mjs';
 
 const [svgPath, runsArg, screenshot] = process.argv.slice(2);
 if (!svgPath) {
@@ -27,9 +18,7 @@ if (!svgPath) {
 const runs = Math.max(1, Number(runsArg ?? 3) || 3);
 const svgText = fs.readFileSync(svgPath, 'utf8');
 
-const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+const browser = await launchBrowser();
 try {
   let best = Infinity;
   let elements = 0;

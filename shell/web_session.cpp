@@ -18,6 +18,7 @@
 #include "editor/host_commands.h"
 #include "shell/batch.h"
 #include "support/text.h"
+#include "web/json_fields.h"
 #include "web/web_driver.h"
 
 extern char** environ;
@@ -135,9 +136,9 @@ int run_web_session(editor::Session& session, const Options& options,
     for (;;) {
       std::optional<nlohmann::json> input = driver.next_input();
       if (!input) break;
-      bool quit = input->value("type", "") == "quit";
+      bool quit = web::text_field(*input, "type") == "quit";
       if (!quit) {
-        std::wstring line = text::widen(input->value("text", ""));
+        std::wstring line = text::widen(web::text_field(*input, "text"));
         driver.add_output(L"Command: " + line + L"\n");
         session.run_input(line);
         if (!session.current()) break;

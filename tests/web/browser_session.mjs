@@ -6,13 +6,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch (error) {
-  console.error(`playwright-core is missing (npm ci --prefix tests/web installs it): ${error.message}`);
-  process.exit(1);
-}
+import { launchBrowser } from './chromium.mjs';
 
 const kStartMs = 20000;
 const kWaitMs = 15000;
@@ -88,28 +82,6 @@ export async function startHost(brimlo, work, args = []) {
       if (!ended) child.kill('SIGKILL');
     },
   };
-}
-
-function chromiumPath() {
-  if (process.env.BRIMLO_CHROMIUM) return process.env.BRIMLO_CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(':')) {
-    const candidate = path.join(dir || '.', 'chromium');
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  return '/usr/bin/chromium';
-}
-
-// Debian's chromium, headless, without its background traffic.
-export async function launchBrowser() {
-  const args = [
-    '--disable-gpu',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-  ];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 
 // Runs the test body with a host and a page on its address; reports a failure with the host's

@@ -3,28 +3,11 @@
 
 #include <cctype>
 
+#include "support/text.h"
+
 namespace brimlo::render {
 
 namespace {
-
-void put_utf8(std::string& out, char32_t cp) {
-  if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 /// "\U+XXXX" at i (the backslash): the code point and its length.
 bool unicode_escape(std::string_view s, std::size_t i, char32_t& cp, std::size_t& len) {
@@ -46,13 +29,13 @@ std::size_t percent_code(std::string_view s, std::size_t i, std::string& out) {
   char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i + 2])));
   switch (c) {
     case 'd':
-      put_utf8(out, 0x00B0);
+      text::append_utf8(out, 0x00B0);
       return 3;
     case 'p':
-      put_utf8(out, 0x00B1);
+      text::append_utf8(out, 0x00B1);
       return 3;
     case 'c':
-      put_utf8(out, 0x2300);
+      text::append_utf8(out, 0x2300);
       return 3;
     case '%':
       out.push_back('%');
@@ -68,7 +51,7 @@ std::size_t percent_code(std::string_view s, std::size_t i, std::string& out) {
   char32_t v = 0;
   while (k < end && std::isdigit(static_cast<unsigned char>(s[k]))) v = v * 10 + static_cast<char32_t>(s[k++] - '0');
   if (k == i + 2) return 0;
-  if (v >= 32) put_utf8(out, v);
+  if (v >= 32) text::append_utf8(out, v);
   return k - i;
 }
 
@@ -98,7 +81,7 @@ std::string plain_text(std::string_view s) {
     std::size_t len = 0;
     bool newline = false;
     if (s[i] == '\\' && unicode_escape(s, i, cp, len)) {
-      put_utf8(out, cp);
+      text::append_utf8(out, cp);
       i += len;
     } else if (std::size_t n = percent_code(s, i, out)) {
       i += n;
@@ -143,7 +126,7 @@ std::vector<std::string> mtext_lines(std::string_view s) {
     char32_t cp = 0;
     std::size_t len = 0;
     if (unicode_escape(s, i, cp, len)) {
-      put_utf8(out, cp);
+      text::append_utf8(out, cp);
       i += len;
       continue;
     }
@@ -156,7 +139,7 @@ std::vector<std::string> mtext_lines(std::string_view s) {
         i += 2;
         break;
       case '~':
-        put_utf8(out, 0x00A0);
+        text::append_utf8(out, 0x00A0);
         i += 2;
         break;
       case '\\':
@@ -184,7 +167,7 @@ std::vector<std::string> mtext_lines(std::string_view s) {
       }
       case 'M':
         // A double-byte character of a code page: shown as unknown.
-        put_utf8(out, 0xFFFD);
+        text::append_utf8(out, 0xFFFD);
         i = std::min(s.size(), i + 8);
         break;
       case 'A':

@@ -8,6 +8,8 @@ namespace brimlo::text {
 
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view wide);
+/// Appends a code point as UTF-8; NUL, surrogates and values beyond Unicode as U+FFFD.
+void append_utf8(std::string& out, char32_t cp);
 /// Upper-case fold used to compare names ignoring case (ASCII, Latin-1,
 /// Latin Extended-A, Greek and Cyrillic).
 wchar_t fold(wchar_t c);

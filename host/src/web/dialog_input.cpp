@@ -6,6 +6,7 @@
 
 #include "brimlo/win_messages.h"
 #include "support/text.h"
+#include "web/json_fields.h"
 
 namespace brimlo::web {
 
@@ -43,7 +44,7 @@ bool is_dialog_input(const json& input) {
 }
 
 Outcome perform_dialog_input(const json& input) {
-  const std::string type = input.value("type", "");
+  const std::string type = text_field(input, "type");
   if (type == "dismiss") {
     if (ui::menu_open()) ui::dismiss_menu();
     return {};
@@ -76,7 +77,7 @@ Outcome perform_dialog_input(const json& input) {
   }
   if (!get_int(input, "index", value)) return missing("index");
   if (type == "dblclick") return ui::double_click(id, value);
-  const std::string keys = input.value("keys", "");
+  const std::string keys = text_field(input, "keys");
   unsigned flags = keys == "ctrl" ? MK_CONTROL : keys == "shift" ? MK_SHIFT : 0;
   return ui::click_item(id, value, flags);
 }

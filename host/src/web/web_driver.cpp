@@ -14,6 +14,7 @@
 #include "web/access.h"
 #include "web/dialog_input.h"
 #include "web/file_listing.h"
+#include "web/json_fields.h"
 #include "web/window_json.h"
 #include "win/window.h"
 
@@ -142,44 +143,48 @@ void WebDriver::publish() {
   shared_.publish(version_, state_json().dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
+std::optional<json> WebDriver::take_input() {
+  for (;;) {
+    std::optional<std::string> text = shared_.take_input();
+    if (!text) return std::nullopt;
+    json input = parse(*text);
+    if (input.is_null()) continue;
+    if (text_field(input, "type") == "quit") {
+      quit_pending_ = true;
+      return json(nullptr);
+    }
+    return input;
+  }
+}
+
 std::optional<json> WebDriver::next_input() {
   at_prompt_ = true;
   // The drawing may have changed without a display update.
   drawing_dirty_ = true;
   publish();
-  for (;;) {
-    std::optional<std::string> text = shared_.take_input();
-    if (!text) break;
-    json input = parse(*text);
-    std::string type = input.is_object() ? input.value("type", "") : "";
-    if (type == "quit" || (type == "command" && input.contains("text") && input["text"].is_string())) {
-      at_prompt_ = false;
-      return input;
-    }
+  std::optional<json> found;
+  while ((found = take_input())) {
+    if (found->is_null() || (text_field(*found, "type") == "command" && found->contains("text") &&
+                             (*found)["text"].is_string()))
+      break;
   }
   at_prompt_ = false;
-  return std::nullopt;
+  if (found && found->is_null()) return json{{"type", "quit"}};
+  return found;
 }
 
 bool WebDriver::idle() {
   if (quit_pending_ || ended_) return false;
   publish();
   for (;;) {
-    std::optional<std::string> text = shared_.take_input();
-    if (!text) return false;
-    json input = parse(*text);
-    if (input.is_null()) continue;
-    std::string type = input.value("type", "");
-    if (type == "quit") {
-      quit_pending_ = true;
-      return false;
-    }
-    if (!is_dialog_input(input)) continue;
+    std::optional<json> input = take_input();
+    if (!input || input->is_null()) return false;
+    if (!is_dialog_input(*input)) continue;
     try {
-      ui::Outcome done = perform_dialog_input(input);
-      if (!done.ok) std::cerr << "brimlo: page input " << input.dump() << ": " << utf8(done.found) << '\n';
+      ui::Outcome done = perform_dialog_input(*input);
+      if (!done.ok) std::cerr << "brimlo: page input " << input->dump() << ": " << utf8(done.found) << '\n';
     } catch (const json::exception& e) {
-      std::cerr << "brimlo: page input " << input.dump() << ": " << e.what() << '\n';
+      std::cerr << "brimlo: page input " << input->dump() << ": " << e.what() << '\n';
     }
     return true;
   }
@@ -188,16 +193,9 @@ bool WebDriver::idle() {
 json WebDriver::wait_answer(const char* kind) {
   publish();
   for (;;) {
-    std::optional<std::string> text = shared_.take_input();
-    if (!text) return nullptr;
-    json input = parse(*text);
-    if (input.is_null()) continue;
-    std::string type = input.value("type", "");
-    if (type == "quit") {
-      quit_pending_ = true;
-      return nullptr;
-    }
-    if (type == "answer" && input.value("kind", "") == kind) return input;
+    std::optional<json> input = take_input();
+    if (!input || input->is_null()) return nullptr;
+    if (text_field(*input, "type") == "answer" && text_field(*input, "kind") == kind) return *input;
   }
 }
 
@@ -225,7 +223,7 @@ int WebDriver::file_nav_dialog(const std::wstring& title, const std::wstring& de
   json answer = wait_answer("file");
   shared_.set_file_dialog(std::nullopt);
   modal_ = nullptr;
-  if (answer.is_null() || answer.value("cancel", false)) return RTCAN;
+  if (answer.is_null() || bool_field(answer, "cancel", false)) return RTCAN;
   auto paths = answer.find("paths");
   if (paths == answer.end() || !paths->is_array() || paths->empty()) return RTCAN;
   std::vector<std::wstring> picked;
@@ -269,7 +267,7 @@ int WebDriver::show_task_dialog(const uilib::TaskDefinition& d, const std::vecto
   json answer = wait_answer("task");
   modal_ = nullptr;
   if (answer.is_null()) return IDCANCEL;
-  int button = answer.value("button", IDCANCEL);
+  int button = int_field(answer, "button", IDCANCEL);
   for (int id : buttons)
     if (id == button) return button;
   return IDCANCEL;
@@ -282,7 +280,7 @@ bool WebDriver::color_dialog(BmCmColor& color) {
   modal_ = {{"kind", "color"}, {"color", color_text(color)}, {"palette", std::move(palette)}};
   json answer = wait_answer("color");
   modal_ = nullptr;
-  if (answer.is_null() || answer.value("cancel", false) || !answer.contains("color") || !answer["color"].is_string())
+  if (answer.is_null() || bool_field(answer, "cancel", false) || !answer.contains("color") || !answer["color"].is_string())
     return false;
   std::string value = answer["color"];
   int r = 0, g = 0, b = 0, index = 0;
@@ -320,7 +318,7 @@ int WebDriver::message_box(const std::wstring& text, const std::wstring& caption
   json answer = wait_answer("message");
   modal_ = nullptr;
   if (answer.is_null()) return fallback;
-  int button = answer.value("button", fallback);
+  int button = int_field(answer, "button", fallback);
   return offered(button) ? button : fallback;
 }
 

@@ -58,6 +58,8 @@ class WebDriver : public editor::UiDriver {
   nlohmann::json state_json();
   /// Waits for the answer of the host dialog in modal_; null for a quit or the end.
   nlohmann::json wait_answer(const char* kind);
+  /// The next well-formed input; null for a quit (quit_pending_ is then set), nothing when the session ends.
+  std::optional<nlohmann::json> take_input();
   /// Parses a queued input; null for malformed text.
   static nlohmann::json parse(const std::string& text);
 
