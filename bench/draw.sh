@@ -63,6 +63,7 @@ if [ "${BROWSER:-1}" != 0 ]; then
         fail "the browser" "$out/draw_browser.log"
     paint_s=$(value paint_s "$out/draw_browser.log")
     elements=$(value elements "$out/draw_browser.log")
+    texts_shown=$(sed -n 's/^texts_shown=//p' "$out/draw_browser.log")
 fi
 
 size=$(stat -c %s "$in")
@@ -73,7 +74,7 @@ if [ -n "$peer_svg_s" ]; then
     awk -v p="$peer_svg_s" -v h="$host_svg_s" 'BEGIN { printf "ratio:   ezdxf/host SVG %.1fx\n", p / h }'
 fi
 if [ -n "$paint_s" ]; then
-    echo "browser: parsed to painted ${paint_s} s (${elements} elements)"
+    echo "browser: parsed to painted ${paint_s} s (${elements} elements; texts drawn: ${texts_shown}, the rest under 2 px high)"
     awk -v h="$host_svg_s" -v b="$paint_s" 'BEGIN {
         t = h + b
         printf "drawn:   host SVG + browser %.3f s, target under 2 s: %s\n", t, (t < 2 ? "PASS" : "MISS")

@@ -2,6 +2,7 @@
 // zoom to extents (the header button, or "e" while the view has the focus).
 
 import { apiFetch } from './api.js';
+import { hiddenTextRule } from './text_detail.mjs';
 
 const kWheelStep = 1.0018;
 const kMinSpan = 1e-9;
@@ -37,6 +38,8 @@ export class DrawingView {
     this.note.className = 'drawing-note';
     this.note.hidden = true;
     this.el.append(this.note);
+    this.textRule = document.createElement('style');
+    document.head.append(this.textRule);
     this.enablePan();
     this.el.addEventListener('wheel', (e) => this.onWheel(e), { passive: false });
     this.el.addEventListener('keydown', (e) => this.onKey(e));
@@ -84,7 +87,8 @@ export class DrawingView {
       return;
     }
     inert(svg);
-    const node = document.importNode(svg, true);
+    // Adopting the parsed tree costs half of copying it.
+    const node = document.adoptNode(svg);
     node.setAttribute('width', '100%');
     node.setAttribute('height', '100%');
     node.setAttribute('preserveAspectRatio', 'xMidYMid meet');
@@ -110,6 +114,10 @@ export class DrawingView {
     if (!this.svg || isEmptyBox(this.box)) return;
     const { x, y, w, h } = this.box;
     this.svg.setAttribute('viewBox', `${x} ${y} ${w} ${h}`);
+    // The view box is fitted whole ("meet"): the smaller of the two scales is the one shown.
+    const pixelsPerUnit = Math.min(this.el.clientWidth / w, this.el.clientHeight / h);
+    const rule = hiddenTextRule(pixelsPerUnit, '#drawing ');
+    if (this.textRule.textContent !== rule) this.textRule.textContent = rule;
   }
 
   zoomExtents() {

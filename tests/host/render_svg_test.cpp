@@ -14,6 +14,7 @@
 #include "render/aci_palette.h"
 #include "render/scene_builder.h"
 #include "render/svg_view.h"
+#include "render/svg_writer.h"
 #include "render/text_content.h"
 
 namespace {
@@ -125,10 +126,10 @@ TEST_F(RenderSvgTest, EachEntityKindDrawsItsShapeWhereItIs) {
            "SPLINE", "200",
            "100 AcDbSpline\n70 8\n71 1\n72 4\n73 2\n74 0\n40 0\n40 0\n40 1\n40 1\n10 0\n20 0\n30 0\n10 0\n20 4\n30 0"),
        R"svg(<path d="M0 0v.5 .5 .5 .5 .5 .5 .5 .5"/>)svg"},
-      {"text", fixture::text("200", kModel, "Hi"), R"svg(<text transform="matrix(.014 0 0 -.014 0 0)">Hi</text>)svg"},
+      {"text", fixture::text("200", kModel, "Hi"), R"svg(<text class="tz64" transform="matrix(.014 0 0 -.014 0 0)">Hi</text>)svg"},
       {"text turned a quarter, centred on its second point",
        entity("TEXT", "200", "100 AcDbText\n10 0\n20 0\n30 0\n40 2\n1 Up\n50 90\n72 1\n11 5\n21 5\n31 0\n100 AcDbText"),
-       R"svg(<text transform="matrix(0 .028 .028 0 5 5)" text-anchor="middle">Up</text>)svg"},
+       R"svg(<text class="tz65" transform="matrix(0 .028 .028 0 5 5)" text-anchor="middle">Up</text>)svg"},
       {"mtext lines without their formatting",
        entity("MTEXT", "200", "100 AcDbMText\n10 1\n20 2\n30 0\n40 1\n71 1\n1 {\\fArial|b1;Bold}\\Pnext"),
        R"svg(<tspan x="0" y="71.4286">Bold</tspan><tspan x="0" y="190.476">next</tspan>)svg"},
@@ -305,7 +306,7 @@ TEST_F(RenderSvgTest, BlockReferencesPlaceTheirBlocks) {
            entity("ATTRIB", "201", "100 AcDbText\n10 5\n20 0\n30 0\n40 1\n1 12\n100 AcDbAttribute\n2 NO\n70 0", "0",
                   "200") +
            fixture::entity("SEQEND", "202", "200"),
-       "0", R"svg(<text transform="matrix(.014 0 0 -.014 5 0)">12</text>)svg"},
+       "0", R"svg(<text class="tz64" transform="matrix(.014 0 0 -.014 5 0)">12</text>)svg"},
   };
   for (const TransformCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -405,6 +406,14 @@ TEST_F(RenderSvgTest, BadInputIsSkippedAndTheRestDrawn) {
     EXPECT_EQ(svg.find('\x01'), std::string::npos);
     EXPECT_EQ(svg.find("\xC3<"), std::string::npos);
   }
+}
+
+TEST(RenderSvgText, HeightClassesArePowersOfTwo) {
+  struct Case {
+    double height;
+    int k;
+  } cases[] = {{1.0, 64}, {1.99, 64}, {2.0, 65}, {0.5, 63}, {0.3, 62}, {1e30, 127}, {1e-30, 0}, {0.0, 0}, {-1.0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(brimlo::render::height_class(c.height), c.k) << c.height;
 }
 
 }  // namespace

@@ -62,6 +62,17 @@ await withSession({ brimlo, work, args: [plan], name: 'stratmap_flow_test' }, as
 
   // The drawing as it opened, and the command line.
   await expectEqual('the drawing view shows the source layers', () => shownSources(page), [...kSources].sort());
+  // Texts too small to read are left out while zoomed far out; zoom to extents shows them again.
+  const title = page.locator('#drawing text', { hasText: 'Office' });
+  await title.waitFor({ state: 'visible' });
+  const view = page.locator('#drawing');
+  const box = await view.boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  for (let i = 0; i < 9; ++i) await page.mouse.wheel(0, 400);
+  await title.waitFor({ state: 'hidden' });
+  await page.getByRole('button', { name: 'Zoom extents' }).click();
+  await title.waitFor({ state: 'visible' });
+
   const commandLine = page.getByRole('textbox', { name: 'Command' });
   await commandLine.fill('STRATMAP');
   await commandLine.press('Enter');
@@ -69,6 +80,8 @@ await withSession({ brimlo, work, args: [plan], name: 'stratmap_flow_test' }, as
   await expectEqual('From lists the drawing layers', () => firstColumn(from),
     ['0', 'Defpoints', 'Door', 'furniture', 'old-dims', 'text', 'wall', 'window']);
   check('Map waits for a selection', !(await isEnabled(mainButton(1001))));
+  await expectEqual('Map shows its tool tip', () => mainButton(1001).getAttribute('aria-description'),
+    'Map: Maps the selected drawing layers to the selected standard layer.');
 
   // Dragging the resize grip makes the dialog larger; the host's resizing rules widen the Mappings list.
   const widthOf = async (locator) => (await locator.boundingBox()).width;

@@ -265,6 +265,15 @@ class PathData {
   char last_ = 0;
 };
 
+}  // namespace
+
+int height_class(double height) {
+  if (!(height > 0) || !std::isfinite(height)) return 0;
+  return std::clamp(static_cast<int>(std::floor(std::log2(height))) + 64, 0, 127);
+}
+
+namespace {
+
 void write_text(Out& out, const Scene& scene, const Item& item) {
   const double* n = scene.nums.data() + item.first;
   // Every text has the one font size of the style rule; its height goes into
@@ -272,7 +281,10 @@ void write_text(Out& out, const Scene& scene, const Item& item) {
   // Browsers then share one font for all texts.
   double k = n[6] / kTextFontSize;
   double largest = std::max({std::fabs(n[0]), std::fabs(n[1]), std::fabs(n[2]), std::fabs(n[3])});
-  out.raw("<text transform=\"matrix(");
+  // The class names the power of two of its height, so that the view can leave out texts too small to read.
+  out.raw("<text class=\"tz");
+  out.raw(std::to_string(height_class(n[6] * std::hypot(n[2], n[3]))));
+  out.raw("\" transform=\"matrix(");
   for (int i = 0; i < 4; ++i) {
     if (i) out.ch(' ');
     // What is left of a cosine of a right angle is written as the zero it is.

@@ -15,4 +15,8 @@ inline constexpr double kMargin = 0.02;
 
 std::string svg_document(const Scene& scene);
 
+/// The K of a text's class "tzK": 64 plus the power of two at or below its
+/// height in drawing units, within 0..127 (0 for no height).
+int height_class(double height);
+
 }  // namespace brimlo::render

@@ -22,7 +22,7 @@ constexpr const char* kTokenCookie = "brimlo_token";
 const char* content_type(const std::string& name) {
   auto ends = [&](const char* ext) { return name.size() > std::strlen(ext) && name.ends_with(ext); };
   if (ends(".html")) return "text/html; charset=utf-8";
-  if (ends(".js")) return "text/javascript; charset=utf-8";
+  if (ends(".js") || ends(".mjs")) return "text/javascript; charset=utf-8";
   if (ends(".css")) return "text/css; charset=utf-8";
   if (ends(".md")) return "text/markdown; charset=utf-8";
   if (ends(".svg")) return "image/svg+xml";
