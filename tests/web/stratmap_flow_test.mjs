@@ -147,6 +147,16 @@ await withSession({ brimlo, work, args: [plan], name: 'stratmap_flow_test' }, as
     const lines = (await dialog(page, kEdit).innerText()).split('\n').map((line) => line.trim());
     return labels.filter((label) => !lines.includes(label));
   }, []));
+  // A name the standard has already (letter case aside) is refused by the duplicate-name message.
+  await control(page, kEdit, 1025).fill('a-wall');
+  await control(page, kEdit, 1).click();
+  const duplicate = dialog(page, 'task');
+  await duplicate.waitFor();
+  check('the duplicate-name message', (await duplicate.innerText()).includes('A layer with this name already exists.'),
+    await duplicate.innerText());
+  await duplicate.locator('[data-id="1"]').click();
+  await duplicate.waitFor({ state: 'detached' });
+  check('the edit dialog stays open', await dialog(page, kEdit).isVisible());
   await control(page, kEdit, 1025).fill('OLD-DIMS');
   await control(page, kEdit, 1).click();
   await waitForNoDialog(page, kEdit);
