@@ -42,34 +42,22 @@ double real_of(const dxf::RawTag& tag) {
 }  // namespace
 
 void ShapeMaker::add(std::string_view type, const EntityTags& t, const Affine& m, Pen pen) {
-  if (type == "LINE")
-    line(t, m, pen);
-  else if (type == "LWPOLYLINE")
-    lwpolyline(t, m, pen);
-  else if (type == "CIRCLE")
-    circle(t, m, pen);
-  else if (type == "ARC")
-    arc(t, m, pen);
-  else if (type == "ELLIPSE")
-    ellipse(t, m, pen);
-  else if (type == "SPLINE")
-    spline(t, m, pen);
-  else if (type == "TEXT" || type == "ATTRIB")
-    add_text(type, t.text(1), t, m, pen);
-  else if (type == "ATTDEF")
-    add_text(type, t.text(2), t, m, pen);
-  else if (type == "MTEXT")
-    mtext(t, m, pen);
-  else if (type == "HATCH")
-    hatch(t, m, pen);
-  else if (type == "POINT")
-    point(t, m, pen);
-  else if (type == "SOLID" || type == "TRACE")
-    solid(t, m, pen);
-  else if (type == "3DFACE")
-    face(t, m, pen);
-  else if (type == "LEADER")
-    leader(t, m, pen);
+  if (type == "TEXT" || type == "ATTRIB") return add_text(type, t.text(1), t, m, pen);
+  if (type == "ATTDEF") return add_text(type, t.text(2), t, m, pen);
+  using Make = void (ShapeMaker::*)(const EntityTags&, const Affine&, Pen);
+  struct Kind {
+    std::string_view type;
+    Make make;
+  };
+  static constexpr Kind kKinds[] = {
+      {"LINE", &ShapeMaker::line},   {"LWPOLYLINE", &ShapeMaker::lwpolyline}, {"CIRCLE", &ShapeMaker::circle},
+      {"ARC", &ShapeMaker::arc},     {"ELLIPSE", &ShapeMaker::ellipse},       {"SPLINE", &ShapeMaker::spline},
+      {"MTEXT", &ShapeMaker::mtext}, {"HATCH", &ShapeMaker::hatch},           {"POINT", &ShapeMaker::point},
+      {"SOLID", &ShapeMaker::solid}, {"TRACE", &ShapeMaker::solid},           {"3DFACE", &ShapeMaker::face},
+      {"LEADER", &ShapeMaker::leader},
+  };
+  for (const Kind& k : kKinds)
+    if (k.type == type) return (this->*k.make)(t, m, pen);
 }
 
 void ShapeMaker::conic(const Affine& m, Vec2 c, Vec2 u, Vec2 v, double t0, double t1, bool move_first) {
