@@ -2,9 +2,9 @@
 // the question about unsaved changes before the drawing closes.
 #include "shell/web_session.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,5 +1,7 @@
 // web_driver_test.cpp - the web driver's answers to the host's own dialogs
 // and its reading of the page's inputs, whatever types their fields have.
+#include "web/web_driver.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -7,7 +9,6 @@
 #include "brimlo/win_messages.h"
 #include "dialog_library/task_definitions.h"
 #include "editor_fixture.h"
-#include "web/web_driver.h"
 
 namespace {
 
@@ -42,12 +43,9 @@ TEST_F(WebDriverTest, ColourAndTaskAnswers) {
     bool rgb;
     int index;
   } cases[] = {
-      {{{"color", "3"}}, true, false, 3},
-      {{{"color", "10,20,30"}}, true, true, 0},
-      {{{"color", "256"}}, false, false, 0},
-      {{{"color", "1,2"}}, false, false, 0},
-      {{{"color", 3}}, false, false, 0},
-      {{{"cancel", true}, {"color", "3"}}, false, false, 0},
+      {{{"color", "3"}}, true, false, 3},    {{{"color", "10,20,30"}}, true, true, 0},
+      {{{"color", "256"}}, false, false, 0}, {{{"color", "1,2"}}, false, false, 0},
+      {{{"color", 3}}, false, false, 0},     {{{"cancel", true}, {"color", "3"}}, false, false, 0},
   };
   for (const Case& c : cases) {
     json answer = c.answer;

@@ -65,8 +65,9 @@ class WebServerTest : public ::testing::Test {
     return request(port_, "GET " + target + " HTTP/1.1\r\n" + headers + "Connection: close\r\n\r\n");
   }
   std::string post(const std::string& body, const std::string& headers) {
-    return request(port_, "POST /api/input HTTP/1.1\r\n" + headers + "Content-Type: application/json\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    return request(port_, "POST /api/input HTTP/1.1\r\n" + headers +
+                              "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body);
   }
 
   fs::path folder_;

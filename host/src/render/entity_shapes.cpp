@@ -50,10 +50,10 @@ void ShapeMaker::add(std::string_view type, const EntityTags& t, const Affine& m
     Make make;
   };
   static constexpr Kind kKinds[] = {
-      {"LINE", &ShapeMaker::line},   {"LWPOLYLINE", &ShapeMaker::lwpolyline}, {"CIRCLE", &ShapeMaker::circle},
-      {"ARC", &ShapeMaker::arc},     {"ELLIPSE", &ShapeMaker::ellipse},       {"SPLINE", &ShapeMaker::spline},
-      {"MTEXT", &ShapeMaker::mtext}, {"HATCH", &ShapeMaker::hatch},           {"POINT", &ShapeMaker::point},
-      {"SOLID", &ShapeMaker::solid}, {"TRACE", &ShapeMaker::solid},           {"3DFACE", &ShapeMaker::face},
+      {"LINE", &ShapeMaker::line},     {"LWPOLYLINE", &ShapeMaker::lwpolyline}, {"CIRCLE", &ShapeMaker::circle},
+      {"ARC", &ShapeMaker::arc},       {"ELLIPSE", &ShapeMaker::ellipse},       {"SPLINE", &ShapeMaker::spline},
+      {"MTEXT", &ShapeMaker::mtext},   {"HATCH", &ShapeMaker::hatch},           {"POINT", &ShapeMaker::point},
+      {"SOLID", &ShapeMaker::solid},   {"TRACE", &ShapeMaker::solid},           {"3DFACE", &ShapeMaker::face},
       {"LEADER", &ShapeMaker::leader},
   };
   for (const Kind& k : kKinds)
@@ -302,6 +302,10 @@ void ShapeMaker::spline(const EntityTags& t, const Affine& m, Pen pen) {
     else
       points_ = s.control;
   }
+  open_path_of_points(m, pen);
+}
+
+void ShapeMaker::open_path_of_points(const Affine& m, Pen pen) {
   std::erase_if(points_, [](Vec2 p) { return !usable(p); });
   if (points_.size() < 2) return;
   scene_.begin_path();
@@ -350,12 +354,7 @@ void ShapeMaker::leader(const EntityTags& t, const Affine& m, Pen pen) {
     else if (tag.code == 20 && !points_.empty())
       points_.back().y = real_of(tag);
   });
-  std::erase_if(points_, [](Vec2 p) { return !usable(p); });
-  if (points_.size() < 2) return;
-  scene_.begin_path();
-  scene_.move_to(m.apply(points_[0]));
-  for (std::size_t i = 1; i < points_.size(); ++i) scene_.line_to(m.apply(points_[i]));
-  scene_.end_path(pen.layer, pen.rgb);
+  open_path_of_points(m, pen);
 }
 
 void ShapeMaker::add_text(std::string_view type, std::string_view value, const EntityTags& t, const Affine& m,

@@ -49,6 +49,8 @@ class ShapeMaker {
   /// A circular or elliptic arc in coordinates mapped by m: centre, the radius
   /// vectors at parameter 0 and a quarter turn on, and the parameter range.
   void conic(const Affine& m, Vec2 c, Vec2 u, Vec2 v, double t0, double t1, bool move_first);
+  /// The usable points of points_ as one open path mapped by m (nothing for fewer than two).
+  void open_path_of_points(const Affine& m, Pen pen);
   /// A circle of the map's plane; a <circle> when the map keeps it one.
   void full_circle(const Affine& m, Vec2 c, double r, Pen pen);
   /// Vertices with bulges (2D polylines, polyline boundaries): segments and arcs.

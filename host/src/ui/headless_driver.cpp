@@ -7,6 +7,7 @@
 #include "brimlo/resbuf.h"
 #include "brimlo/win_messages.h"
 #include "support/text.h"
+#include "ui/color_answer.h"
 
 namespace brimlo::ui {
 
@@ -174,17 +175,7 @@ bool HeadlessDriver::color_dialog(BmCmColor& color) {
   std::wstring answer = color_answers_.front();
   color_answers_.pop_front();
   if (answer == L"cancel") return false;
-  int r = 0, g = 0, b = 0, index = 0;
-  wchar_t tail = 0;
-  if (std::swscanf(answer.c_str(), L"%d,%d,%d%lc", &r, &g, &b, &tail) == 3 && r >= 0 && r <= 255 && g >= 0 &&
-      g <= 255 && b >= 0 && b <= 255) {
-    color.setRGB(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
-    return true;
-  }
-  if (parse_int(answer, index) && index >= 1 && index <= 255) {
-    color.setColorIndex(static_cast<std::int16_t>(index));
-    return true;
-  }
+  if (parse_color_answer(answer, color)) return true;
   fail(current_line(), L"colour dialog", L"the answer " + quote(answer) + L" is no colour");
   return false;
 }

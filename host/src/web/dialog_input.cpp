@@ -15,8 +15,8 @@ namespace {
 using nlohmann::json;
 using ui::Outcome;
 
-const std::set<std::string> kDialogInputs = {"click", "item",   "dblclick", "rclick", "focus", "text",  "key",
-                                             "pick",  "menu",   "dismiss",  "column", "resize", "close"};
+const std::set<std::string> kDialogInputs = {"click", "item", "dblclick", "rclick", "focus",  "text", "key",
+                                             "pick",  "menu", "dismiss",  "column", "resize", "close"};
 
 bool get_int(const json& input, const char* field, int& value) {
   auto it = input.find(field);

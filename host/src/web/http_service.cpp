@@ -160,8 +160,9 @@ void HttpService::add_routes() {
     }
     if (req.has_param("token"))
       res.set_header("Set-Cookie", std::string(kTokenCookie) + "=" + token_ + "; Path=/; HttpOnly; SameSite=Strict");
-    res.set_header("Content-Security-Policy",
-                   "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
+    res.set_header(
+        "Content-Security-Policy",
+        "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
     res.set_content(page, "text/html; charset=utf-8");
   });
   // The page's own files: plain names in the web folder, nothing below or above it.

@@ -2,9 +2,8 @@
 // types: a field that is missing or of another type gives the fallback.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace brimlo::web {
 

@@ -44,8 +44,7 @@ void SharedState::close() {
 
 std::string SharedState::wait_state(std::optional<std::uint64_t> since, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
-  if (since)
-    state_changed_.wait_for(lock, timeout, [&] { return closed_ || version_ != *since; });
+  if (since) state_changed_.wait_for(lock, timeout, [&] { return closed_ || version_ != *since; });
   seen_ = true;
   return state_;
 }

@@ -11,6 +11,7 @@
 #include "render/aci_palette.h"
 #include "render/svg_view.h"
 #include "support/text.h"
+#include "ui/color_answer.h"
 #include "web/access.h"
 #include "web/dialog_input.h"
 #include "web/file_listing.h"
@@ -164,8 +165,8 @@ std::optional<json> WebDriver::next_input() {
   publish();
   std::optional<json> found;
   while ((found = take_input())) {
-    if (found->is_null() || (text_field(*found, "type") == "command" && found->contains("text") &&
-                             (*found)["text"].is_string()))
+    if (found->is_null() ||
+        (text_field(*found, "type") == "command" && found->contains("text") && (*found)["text"].is_string()))
       break;
   }
   at_prompt_ = false;
@@ -280,21 +281,10 @@ bool WebDriver::color_dialog(BmCmColor& color) {
   modal_ = {{"kind", "color"}, {"color", color_text(color)}, {"palette", std::move(palette)}};
   json answer = wait_answer("color");
   modal_ = nullptr;
-  if (answer.is_null() || bool_field(answer, "cancel", false) || !answer.contains("color") || !answer["color"].is_string())
+  if (answer.is_null() || bool_field(answer, "cancel", false) || !answer.contains("color") ||
+      !answer["color"].is_string())
     return false;
-  std::string value = answer["color"];
-  int r = 0, g = 0, b = 0, index = 0;
-  char tail = 0;
-  if (std::sscanf(value.c_str(), "%d,%d,%d%c", &r, &g, &b, &tail) == 3 && r >= 0 && r <= 255 && g >= 0 && g <= 255 &&
-      b >= 0 && b <= 255) {
-    color.setRGB(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
-    return true;
-  }
-  if (std::sscanf(value.c_str(), "%d%c", &index, &tail) == 1 && index >= 1 && index <= 255) {
-    color.setColorIndex(static_cast<std::int16_t>(index));
-    return true;
-  }
-  return false;
+  return ui::parse_color_answer(text::widen(answer["color"].get<std::string>()), color);
 }
 
 int WebDriver::message_box(const std::wstring& text, const std::wstring& caption, unsigned type) {
@@ -333,7 +323,8 @@ void WebDriver::end_session() {
   modal_ = nullptr;
   publish();
   // Give a waiting page the chance to learn that the session is over.
-  for (int i = 0; i < 30 && !shared_.seen_since_publish(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 30 && !shared_.seen_since_publish(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 void WebDriver::stop() { http_.stop(); }
