@@ -87,7 +87,11 @@ WebDriver::WebDriver(editor::Session& session, std::string web_folder)
 
 WebDriver::~WebDriver() { stop(); }
 
-bool WebDriver::start(int port, std::string& error) { return http_.start(port, error); }
+bool WebDriver::start(int port, std::string& error) {
+  // A page that asks before the first input loop still gets a whole state.
+  publish();
+  return http_.start(port, error);
+}
 
 std::string WebDriver::address() const {
   return "http://127.0.0.1:" + std::to_string(http_.port()) + "/?token=" + token_;
