@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "gtest/gtest.h"
 #include "web/access.h"
+#include "web/connection_table.h"
 #include "web/file_listing.h"
 #include "web/http_service.h"
 #include "web/json_fields.h"
@@ -191,11 +193,10 @@ TEST_F(WebServerTest, SlowClientsDoNotKeepThePageWaiting) {
     ASSERT_EQ(status_of(answer), 200) << "request " << i << " while 40 clients trickle";
   }
   EXPECT_LT(std::chrono::steady_clock::now() - began, 4s);
-  // The client's connections past its bound were cut, longest waiting first.
+  // The client's connections past its bound were cut.
   int cut = 0;
   for (int s : slow) cut += closed_by_server(s);
   EXPECT_GE(cut, 40 - 16);
-  EXPECT_TRUE(closed_by_server(slow.front())) << "the first one waited longest";
   for (int s : slow) close(s);
 }
 
@@ -216,6 +217,48 @@ TEST_F(WebServerTest, ARequestMustArriveWithinItsDeadline) {
   close(s);
   EXPECT_TRUE(cut);
   EXPECT_LT(std::chrono::steady_clock::now() - began, 3s);
+}
+
+// Room for a new connection is made by cutting the one that has waited longest on its client; a
+// connection serving a request with the token is never cut, and with only those in the way none is let in.
+TEST(WebConnections, TheLongestWaitingUntrustedConnectionMakesRoom) {
+  ConnectionLimits limits;
+  limits.per_client = 2;
+  limits.total = 3;
+  brimlo::web::ConnectionTable table(limits);
+  std::vector<std::array<int, 2>> pairs;
+  auto admit = [&](const char* client) {
+    std::array<int, 2> pair{};
+    socketpair(AF_UNIX, SOCK_STREAM, 0, pair.data());
+    pairs.push_back(pair);
+    return table.admit(pair[0], client);
+  };
+  auto cut = [&](std::size_t i) { return closed_by_server(pairs[i][1]); };
+  auto* a = admit("A");
+  auto* b = admit("A");
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(cut(0));
+  auto* c = admit("A");
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(cut(0)) << "a waited longest";
+  table.release(a);
+  table.set_trusted(b, true);
+  auto* d = admit("A");
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(cut(2)) << "c, not the trusted b";
+  EXPECT_FALSE(cut(1));
+  table.release(c);
+  table.set_trusted(d, true);
+  EXPECT_EQ(admit("A"), nullptr) << "both of A's connections are trusted";
+  // Another client is let in until all clients together reach their bound.
+  auto* f = admit("B");
+  ASSERT_TRUE(f);
+  auto* g = admit("B");
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(cut(5)) << "f, the only untrusted one";
+  EXPECT_FALSE(cut(1) || cut(3));
+  for (auto* connection : {b, d, f, g}) table.release(connection);
+  for (auto& pair : pairs) close(pair[0]), close(pair[1]);
 }
 
 TEST_F(WebServerTest, FolderListingsOnlyWhileAFileDialogIsOpen) {

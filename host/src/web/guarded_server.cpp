@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <thread>
 
 namespace brimlo::web {
@@ -135,7 +135,7 @@ class ConnectionThreads : public httplib::TaskQueue {
           try {
             (*task)();
           } catch (...) {
-            // Nothing a client sends ends the program; the connection is closed by now.
+            // Nothing a client sends ends the program.
           }
           std::lock_guard done_lock(mutex_);
           worker->done = true;
@@ -172,53 +172,7 @@ class ConnectionThreads : public httplib::TaskQueue {
 
 }  // namespace
 
-ConnectionTable::Connection* ConnectionTable::admit(int socket, const std::string& client) {
-  std::lock_guard lock(mutex_);
-  std::size_t of_client = 0, open = 0;
-  for (const Connection& c : connections_) {
-    if (c.cut) continue;
-    ++open;
-    if (c.client == client) ++of_client;
-  }
-  if (of_client >= limits_.per_client && !cut_longest_waiting(&client)) return nullptr;
-  if (open >= limits_.total && !cut_longest_waiting(nullptr)) return nullptr;
-  connections_.push_back({socket, client, false, false, Clock::now()});
-  return &connections_.back();
-}
-
-bool ConnectionTable::cut_longest_waiting(const std::string* client) {
-  Connection* longest = nullptr;
-  for (Connection& c : connections_) {
-    if (c.cut || c.trusted || (client && c.client != *client)) continue;
-    if (!longest || c.waiting_since < longest->waiting_since) longest = &c;
-  }
-  if (!longest) return false;
-  longest->cut = true;
-  // Its thread's wait ends at once; the thread closes the socket after release.
-  ::shutdown(longest->socket, SHUT_RDWR);
-  return true;
-}
-
-void ConnectionTable::set_trusted(Connection* connection, bool trusted) {
-  std::lock_guard lock(mutex_);
-  connection->trusted = trusted;
-  if (!trusted) connection->waiting_since = Clock::now();
-}
-
-void ConnectionTable::release(Connection* connection) {
-  std::lock_guard lock(mutex_);
-  connections_.remove_if([&](const Connection& c) { return &c == connection; });
-}
-
-void ConnectionTable::cut_all() {
-  std::lock_guard lock(mutex_);
-  for (Connection& c : connections_) {
-    c.cut = true;
-    ::shutdown(c.socket, SHUT_RDWR);
-  }
-}
-
-GuardedServer::GuardedServer(ConnectionLimits limits) : limits_(limits), table_(limits_) {
+GuardedServer::GuardedServer(ConnectionLimits limits) : limits_(limits), table_(limits) {
   new_task_queue = [this] { return new ConnectionThreads(table_); };
 }
 
@@ -232,6 +186,20 @@ void GuardedServer::trust_current_request() {
   if (current.table) current.table->set_trusted(current.connection, true);
 }
 
+bool GuardedServer::serve(int sock, ConnectionTable::Connection* connection) {
+  DeadlineStream stream(sock, limits_.io_timeout);
+  bool served = false;
+  for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+    if (!stream.next_request_within(limits_.idle_timeout)) break;
+    stream.start_request(Clock::now() + limits_.request_deadline);
+    bool closed = false;
+    served = process_request(stream, left == 1, closed, nullptr);
+    table_.set_trusted(connection, false);
+    if (!served || closed) break;
+  }
+  return served;
+}
+
 bool GuardedServer::process_and_close_socket(socket_t sock) {
   std::string client;
   int port = 0;
@@ -239,14 +207,10 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
   bool served = false;
   if (ConnectionTable::Connection* connection = table_.admit(sock, client)) {
     current = {&table_, connection};
-    DeadlineStream stream(sock, limits_.io_timeout);
-    for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-      if (!stream.next_request_within(limits_.idle_timeout)) break;
-      stream.start_request(Clock::now() + limits_.request_deadline);
-      bool closed = false;
-      served = process_request(stream, left == 1, closed, nullptr);
-      table_.set_trusted(connection, false);
-      if (!served || closed) break;
+    try {
+      served = serve(sock, connection);
+    } catch (...) {
+      // Whatever a client sent, its connection closes and the server goes on.
     }
     current = {};
     table_.release(connection);

@@ -10,6 +10,7 @@
 
 #include "web/access.h"
 #include "web/file_listing.h"
+#include "web/guarded_server.h"
 #include "web/json_fields.h"
 
 namespace brimlo::web {

@@ -9,10 +9,12 @@
 #include <string>
 #include <thread>
 
-#include "web/guarded_server.h"
+#include "web/connection_limits.h"
 #include "web/shared_state.h"
 
 namespace brimlo::web {
+
+class GuardedServer;
 
 class HttpService {
  public:
