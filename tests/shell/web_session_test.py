@@ -142,12 +142,12 @@ def folder(name, mode):
 
 private_run, shared_run = folder("run", 0o700), folder("run-shared", 0o755)
 cache = os.path.join(WORK, "cache")
-for name, runtime, expected in [
+for i, (name, runtime, expected) in enumerate([
     ("runtime", private_run, private_run),
     ("no runtime", None, os.path.join(cache, "brimlo")),
     ("runtime others may enter", shared_run, os.path.join(cache, "brimlo")),
-]:
-    record = os.path.join(WORK, f"opener-{len(name)}.txt")
+]):
+    record = os.path.join(WORK, f"opener-{i}.txt")
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(WORK, "config"), XDG_CACHE_HOME=cache,
                PATH=fake_bin + os.pathsep + os.environ["PATH"], OPENER_RECORD=record)
     env.pop("XDG_RUNTIME_DIR", None)
