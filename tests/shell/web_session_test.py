@@ -8,6 +8,7 @@ before the next command's echo.
 
 usage: web_session_test.py BRIMLO EXAMPLES_DIR WORK_DIR
 """
+import atexit
 import json
 import os
 import re
@@ -28,6 +29,11 @@ shutil.rmtree(WORK, ignore_errors=True)
 os.makedirs(WORK)
 
 
+running = []
+# A check that gives up mid-session leaves no brimlo behind.
+atexit.register(lambda: [p.kill() for p in running if p.poll() is None])
+
+
 class Session:
     """A brimlo --ui process on a copy of the example, and its page's requests."""
 
@@ -39,6 +45,7 @@ class Session:
         self.proc = subprocess.Popen(args, cwd=WORK, env=env,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      text=True)
+        running.append(self.proc)
         line = self.proc.stdout.readline()
         found = re.search(r"(http://127\.0\.0\.1:\d+)/\?token=(\w+)", line)
         if not found:
