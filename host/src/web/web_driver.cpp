@@ -100,7 +100,7 @@ std::string WebDriver::address() const {
 void WebDriver::post(const json& input) { shared_.post_input(input.dump()); }
 
 json WebDriver::parse(const std::string& text) {
-  json input = json::parse(text, nullptr, false);
+  json input = parse_input(text);
   return input.is_object() ? input : json(nullptr);
 }
 
@@ -188,7 +188,8 @@ bool WebDriver::idle() {
     try {
       ui::Outcome done = perform_dialog_input(*input);
       if (!done.ok) std::cerr << "brimlo: page input " << input->dump() << ": " << utf8(done.found) << '\n';
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
+      // A fault in a dialog's answer to an input is reported; the session goes on.
       std::cerr << "brimlo: page input " << input->dump() << ": " << e.what() << '\n';
     }
     return true;
