@@ -1,0 +1,114 @@
+// dxf_current_form_test.cpp - what reading changes so that a drawing saves as
+// a current file: point coordinates gathered, \U+ escapes decoded, and the
+// repairs of other writers' defects seen through the database.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "brimlo/brimlo_db.h"
+#include "db_fixture.h"
+#include "dxf/legacy_text.h"
+#include "dxf/point_order.h"
+#include "dxf/tag_edit.h"
+
+namespace {
+
+std::vector<int> codes_after_gathering(std::vector<int> codes, bool& moved) {
+  std::vector<brimlo::dxf::OutTag> tags;
+  for (int c : codes) tags.push_back({c, ""});
+  moved = brimlo::dxf::gather_points(tags, tags.size());
+  std::vector<int> out;
+  for (const auto& t : tags) out.push_back(t.code);
+  return out;
+}
+
+TEST(PointOrder, CoordinatesComeTogetherAndWellFormedOnesStay) {
+  struct Case {
+    const char* what;
+    std::vector<int> in, out;
+  };
+  const Case cases[] = {
+      {"old line order", {10, 11, 20, 21, 30, 31}, {10, 20, 30, 11, 21, 31}},
+      {"old order without z", {8, 10, 11, 20, 21}, {8, 10, 20, 11, 21}},
+      {"z apart", {10, 20, 11, 21, 30, 31}, {10, 20, 30, 11, 21, 31}},
+      {"3D face corners", {10, 11, 12, 13, 20, 21, 22, 23}, {10, 20, 11, 21, 12, 22, 13, 23}},
+      {"extrusion apart", {210, 39, 220, 230}, {210, 220, 230, 39}},
+      // Repeated points (polyline vertices, 2D points) keep their order.
+      {"2D vertices", {90, 10, 20, 42, 10, 20, 10, 20}, {90, 10, 20, 42, 10, 20, 10, 20}},
+      {"vertices with z", {10, 20, 30, 10, 20, 30}, {10, 20, 30, 10, 20, 30}},
+      {"a lone 38 elevation", {38, 10, 20}, {38, 10, 20}},
+      // A y is never taken from beyond the point's next x or a subclass marker.
+      {"y only after the next x", {10, 40, 10, 20}, {10, 40, 10, 20}},
+      {"y in another subclass", {10, 100, 20}, {10, 100, 20}},
+  };
+  for (const Case& c : cases) {
+    bool moved = false;
+    EXPECT_EQ(codes_after_gathering(c.in, moved), c.out) << c.what;
+    EXPECT_EQ(moved, c.in != c.out) << c.what;
+  }
+}
+
+TEST(PointOrder, ExtendedDataIsLeftAsItIs) {
+  std::vector<brimlo::dxf::OutTag> tags = {{10, "1"}, {20, "2"}, {1001, "APP"}, {1010, "0"}, {1011, "0"}, {1020, "0"}};
+  EXPECT_FALSE(brimlo::dxf::gather_points(tags, 2));
+  EXPECT_EQ(tags[4].code, 1011);
+}
+
+TEST(UnicodeEscapes, DecodedUnlessEscapedOrControl) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"\\U+039B\\U+0391", "\xCE\x9B\xCE\x91"},
+      {"A\\U+00C4B", "A\xC3\x84" "B"},
+      {"\\u+00c4", "\\u+00c4"},                           // upper case U only
+      {"\\U+D83D\\U+DE00", "\xF0\x9F\x98\x80"},           // a surrogate pair is one character
+      {"\\U+D83D", "\\U+D83D"},                           // a lone surrogate has no character
+      {"\\U+000A", "\\U+000A"},                           // would break the line
+      {"\\\\U+00C4", "\\\\U+00C4"},                       // an escaped backslash, then text
+      {"\\\\\\U+00C4", "\\\\\xC3\x84"},                   // an escaped backslash, then an escape
+      {"\\U+00", "\\U+00"},                               // too short
+      {"\\U+00G4", "\\U+00G4"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.in;
+    bool changed = brimlo::dxf::legacy::decode_unicode_escapes(text);
+    EXPECT_EQ(text, c.out) << c.in;
+    EXPECT_EQ(changed, c.in != c.out) << c.in;
+  }
+}
+
+class CurrentForm : public testing::Test {
+ protected:
+  fixture::TempDir dir_;
+};
+
+TEST_F(CurrentForm, AModelSpaceUnderAnotherNameIsModelSpace) {
+  // The Model layout links the record, which goes by an anonymous name.
+  std::string text = fixture::drawing({.entities = fixture::line("100", fixture::kModel)});
+  for (std::string_view old : {"  2\n*Model_Space\n", "  3\n*Model_Space\n"})
+    for (std::size_t at = text.find(old); at != std::string::npos; at = text.find(old))
+      text.replace(at, old.size(), std::string(old.substr(0, 4)) + "*U7\n");
+  auto db = fixture::read(dir_, text);
+  ASSERT_EQ(db->lastReadRepairs().size(), 1u);
+  EXPECT_EQ(db->lastReadRepairs()[0], L"renamed the model space block record *U7 to *Model_Space");
+  ASSERT_FALSE(db->modelSpaceId().isNull());
+  EXPECT_EQ(fixture::entities(db->modelSpaceId()).size(), 1u);
+  auto saved = fixture::reread(*db, dir_);
+  EXPECT_EQ(fixture::entities(saved->modelSpaceId()).size(), 1u);
+  EXPECT_TRUE(saved->lastReadRepairs().empty());
+}
+
+TEST_F(CurrentForm, AnOrdinaryBlockLinkedByTheModelLayoutKeepsItsName) {
+  // Only a special name is taken over: inserts reach ordinary blocks by theirs.
+  std::string text = fixture::drawing({});
+  for (std::string_view old : {"  2\n*Model_Space\n", "  3\n*Model_Space\n"})
+    for (std::size_t at = text.find(old); at != std::string::npos; at = text.find(old))
+      text.replace(at, old.size(), std::string(old.substr(0, 4)) + "PLAN\n");
+  auto db = fixture::read(dir_, text);
+  EXPECT_TRUE(db->lastReadRepairs().empty());
+  EXPECT_FALSE(fixture::record(db->blockTableId(), L"PLAN").isNull());
+}
+
+}  // namespace
