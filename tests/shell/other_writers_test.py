@@ -76,12 +76,94 @@ def columns():
     return edited(doc)
 
 
-def line_apart_r2000():
-    doc = ezdxf.new("R2000")
-    doc.modelspace().add_line((1, 2, 3), (4, 5, 6))
-    return edited(doc, ("AcDbLine\n 10\n1.0\n 20\n2.0\n 30\n3.0\n 11\n4.0\n 21\n5.0\n 31\n6.0\n",
-                        "AcDbLine\n 10\n1.0\n 11\n4.0\n 20\n2.0\n 21\n5.0\n 30\n3.0\n 31\n6.0\n", 1))
-
+# Subclass markers, but the LINE's coordinates in the old order.
+LINE_APART_R14 = pairs("""
+0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1014
+9 $HANDSEED
+5 40
+0 ENDSEC
+0 SECTION
+2 TABLES
+0 TABLE
+2 LTYPE
+5 5
+100 AcDbSymbolTable
+70 1
+0 LTYPE
+5 14
+100 AcDbSymbolTableRecord
+100 AcDbLinetypeTableRecord
+2 CONTINUOUS
+70 0
+3 Solid line
+72 65
+73 0
+40 0.0
+0 ENDTAB
+0 TABLE
+2 LAYER
+5 2
+100 AcDbSymbolTable
+70 1
+0 LAYER
+5 10
+100 AcDbSymbolTableRecord
+100 AcDbLayerTableRecord
+2 0
+70 0
+62 7
+6 CONTINUOUS
+0 ENDTAB
+0 TABLE
+2 BLOCK_RECORD
+5 1
+100 AcDbSymbolTable
+70 1
+0 BLOCK_RECORD
+5 1F
+100 AcDbSymbolTableRecord
+100 AcDbBlockTableRecord
+2 *MODEL_SPACE
+0 ENDTAB
+0 ENDSEC
+0 SECTION
+2 BLOCKS
+0 BLOCK
+5 20
+100 AcDbEntity
+8 0
+100 AcDbBlockBegin
+2 *MODEL_SPACE
+70 0
+10 0.0
+20 0.0
+30 0.0
+3 *MODEL_SPACE
+1
+0 ENDBLK
+5 21
+100 AcDbEntity
+8 0
+100 AcDbBlockEnd
+0 ENDSEC
+0 SECTION
+2 ENTITIES
+0 LINE
+5 30
+100 AcDbEntity
+8 0
+100 AcDbLine
+10 1.0
+11 4.0
+20 2.0
+21 5.0
+30 3.0
+31 6.0
+0 ENDSEC
+0 EOF""")
 
 LINE_APART_R12 = r12("0 TABLE\n2 LAYER\n70 1\n0 LAYER\n2 0\n70 0\n62 7\n6 CONTINUOUS\n0 ENDTAB", "",
                      "0 LINE\n8 0\n10 1.0\n11 4.0\n20 2.0\n21 5.0\n30 3.0\n31 6.0")
@@ -176,7 +258,7 @@ if len(mtexts) == 2:
     check("columns: dynamic heights", dynamic.columns and dynamic.columns.heights == [20.0, 30.0],
           f"{dynamic.columns and dynamic.columns.heights}")
 
-for name, text in (("line_apart_r2000", line_apart_r2000()), ("line_apart_r12", LINE_APART_R12)):
+for name, text in (("line_apart_r14", LINE_APART_R14), ("line_apart_r12", LINE_APART_R12)):
     doc = read_back(name, text, {"Model": {"LINE": 1}}, "put the point coordinates of 1 object in x, y, z order")
     if doc:
         check(f"{name}: ends", line_ends(doc) == [((1, 2, 3), (4, 5, 6))], str(line_ends(doc)))

@@ -11,6 +11,7 @@
 #include "dxf/names.h"
 #include "dxf/point_order.h"
 #include "dxf/tag_edit.h"
+#include "dxf/tokenizer.h"
 #include "support/text.h"
 
 namespace brimlo::dxf::current {
@@ -114,27 +115,36 @@ bool add_record_marker(db::Store& store, BmDbObject& record) {
 
 struct Counts {
   std::size_t converted = 0, gathered = 0;
+  std::vector<OutTag> tags;  ///< reused for every object: most need no change
 };
 
-/// The type conversion of a pre-R13 entity and, in a file of an older
-/// release, the gathering of its points: one new text for both.
-void convert_object(db::Store& store, BmDbObject& o, bool older, Counts& counts) {
+/// The type conversion of a pre-R13 entity and the gathering of the points of
+/// an entity or record: one new text for both.
+void convert_object(db::Store& store, BmDbObject& o, Counts& counts) {
   const Renamed* renamed = nullptr;
   for (const Renamed& r : kRenamedTypes)
     if (Access::type(o) == r.old_type) renamed = &r;
-  bool may_gather = older && (BmDbEntity::cast(&o) || BmDbSymbolTableRecord::cast(&o));
+  bool may_gather = BmDbEntity::cast(&o) || BmDbSymbolTableRecord::cast(&o);
   if (!renamed && !may_gather) return;
-  TagEdit edit(Access::span(o));
-  if (edit.tags().empty()) return;
-  bool gathered = may_gather && gather_points(edit.tags(), edit.xdata_start());
+  auto& tags = counts.tags;
+  tags.clear();
+  Tokenizer tok(Access::span(o));
+  RawTag t;
+  std::size_t xdata = 0;
+  while (!tok.at_end() && tok.next(t) == Brim::eOk) {
+    if (t.code == 1001 && xdata == 0) xdata = tags.size();
+    tags.push_back({t.code, t.value});
+  }
+  if (tags.empty()) return;
+  bool gathered = may_gather && gather_points(tags, xdata == 0 ? tags.size() : xdata);
   if (!renamed && !gathered) return;
   if (renamed) {
-    edit.tags().front().value = renamed->type;
+    tags.front().value = renamed->type;
     Access::type(o) = renamed->type;
     ++counts.converted;
   }
   if (gathered) ++counts.gathered;
-  replace_text(store, o, edit);
+  Access::set_span(o, store.keep(text_of(tags, store.style)));
 }
 
 }  // namespace
@@ -170,16 +180,18 @@ void name_model_space(db::Store& store, Notes& notes) {
   notes.push_back("renamed the model space block record " + text::narrow(old) + " to " + name);
 }
 
-void bring_to_current(db::Store& store, bool older_release, Notes& notes) {
+void bring_to_current(db::Store& store, Source source, Notes& notes) {
   std::size_t named = 0, marked = 0;
   for (BmDbBlockTableRecord* block : store.blocks) named += name_block_begin(store, *block) ? 1 : 0;
+  for (BmDbSymbolTable* table : store.tables)
+    for (BmDbSymbolTableRecord* r : Access::records(*table)) marked += add_record_marker(store, *r) ? 1 : 0;
   Counts counts;
-  for (const auto& owned : store.owned) {
-    BmDbObject& o = *owned;
-    if (o.isErased() || store.implicit.count(&o)) continue;
-    if (BmDbSymbolTableRecord::cast(&o)) marked += add_record_marker(store, o) ? 1 : 0;
-    convert_object(store, o, older_release, counts);
-  }
+  // Objects one by one only for files upgraded object by object anyway: the
+  // writers of later releases keep the points together, and looking at every
+  // entity again would cost as much as reading it.
+  if (source.before_r2000)
+    for (const auto& owned : store.owned)
+      if (!owned->isErased() && !store.implicit.count(owned.get())) convert_object(store, *owned, counts);
   note(notes, named,
        "named " + count_of(named, "BLOCK entity", "BLOCK entities") + " that had none after " +
            (named == 1 ? "its block record" : "their block records"));
@@ -187,7 +199,7 @@ void bring_to_current(db::Store& store, bool older_release, Notes& notes) {
   note(notes, counts.converted, "converted " + count_of(counts.converted, "3DLINE entity", "3DLINE entities") + " to LINE");
   note(notes, counts.gathered,
        "put the point coordinates of " + count_of(counts.gathered, "object", "objects") + " in x, y, z order");
-  if (older_release) merge_mtext_columns(store, notes);
+  if (source.before_r2018) merge_mtext_columns(store, notes);
 }
 
 }  // namespace brimlo::dxf::current

@@ -22,12 +22,17 @@ using Notes = std::vector<std::string>;
 /// entities are written in ENTITIES, where readers look for them.
 void name_model_space(db::Store& store, Notes& notes);
 
+/// The release a drawing was read from, as far as its conversion goes.
+struct Source {
+  bool before_r2000 = false;  ///< R12 to R14: upgraded object by object
+  bool before_r2018 = false;  ///< MTEXT columns are MTEXT entities of their own
+};
+
 /// Repairs what a strict reader refuses in any drawing (a BLOCK without a
-/// name, a table record lacking its own subclass marker, a 3DLINE) and,
-/// for a file of an older release, converts what the current format keeps
-/// otherwise: point coordinates apart (10, 11, 20, 21) and MTEXT columns
-/// made of linked MTEXT entities.
-void bring_to_current(db::Store& store, bool older_release, Notes& notes);
+/// name, a table record lacking its own subclass marker); converts the
+/// linked column MTEXTs of a file before R2018 and, in one before R2000,
+/// the 3DLINE and point coordinates apart (10, 11, 20, 21) of old writers.
+void bring_to_current(db::Store& store, Source source, Notes& notes);
 
 /// "1 entity", "3 entities".
 std::string count_of(std::size_t n, std::string_view one, std::string_view many);

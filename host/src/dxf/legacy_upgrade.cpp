@@ -593,7 +593,8 @@ void add_missing_structure(db::Store& store, Pending& pending, const MakeObject&
 
 std::vector<std::string> upgrade(db::Store& store, Generation generation) {
   current::Notes notes;
-  bool older = generation != Generation::kCurrent || store.release < names::kCurrentRelease;
+  current::Source source{generation != Generation::kCurrent,
+                         generation != Generation::kCurrent || store.release < names::kCurrentRelease};
   // Before layouts are added to an older drawing, which links them to model space by its name.
   if (generation != Generation::kR12) current::name_model_space(store, notes);
   if (generation != Generation::kCurrent) {
@@ -602,7 +603,7 @@ std::vector<std::string> upgrade(db::Store& store, Generation generation) {
     order_sections(store);
     store.release = std::string(names::kCurrentRelease);
   }
-  current::bring_to_current(store, older, notes);
+  current::bring_to_current(store, source, notes);
   return notes;
 }
 

@@ -17,6 +17,9 @@ struct OutTag {
   std::string_view value;
 };
 
+/// Tags as DXF text in that line style.
+std::string text_of(const std::vector<OutTag>& tags, const LineStyle& style);
+
 class TagEdit {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -47,8 +50,7 @@ class TagEdit {
   /// Drops application groups (102 {...}) such as reactors.
   void drop_app_groups();
   bool has_subclasses() const;
-  /// The tags as DXF text in that line style.
-  std::string text(const LineStyle& style) const;
+  std::string text(const LineStyle& style) const { return text_of(tags_, style); }
 
  private:
   std::vector<OutTag> tags_;
