@@ -9,6 +9,7 @@
 #include "dxf/legacy_subclasses.h"
 #include "dxf/mtext_columns.h"
 #include "dxf/names.h"
+#include "dxf/object_fields.h"
 #include "dxf/point_order.h"
 #include "dxf/tag_edit.h"
 #include "dxf/tokenizer.h"
@@ -92,6 +93,22 @@ bool name_block_begin(db::Store& store, BmDbBlockTableRecord& block) {
   return true;
 }
 
+/// A block record's layout handle, read when it stands in the record's own
+/// subclass: once a missing marker is added, it counts if it names a layout
+/// and is dropped otherwise, as it never was part of the drawing.
+void relink_layout(const db::Store& store, BmDbBlockTableRecord& block, TagEdit& edit) {
+  auto [b, e] = edit.range(names::kSubclassBlockRecord);
+  if (b == TagEdit::npos) return;
+  auto& tags = edit.tags();
+  for (std::size_t i = b; i < e; ++i) {
+    if (tags[i].code != 340) continue;
+    std::uint64_t h = 0;
+    if (parse_handle(tags[i].value, h) && BmDbLayout::cast(store.find(h))) Access::layout(block) = h;
+    else tags.erase(tags.begin() + static_cast<long>(i));
+    return;
+  }
+}
+
 /// Adds the record's own subclass marker after "AcDbSymbolTableRecord" when it lacks it.
 bool add_record_marker(db::Store& store, BmDbObject& record) {
   std::string_view marker = legacy::record_marker(Access::type(record));
@@ -107,6 +124,7 @@ bool add_record_marker(db::Store& store, BmDbObject& record) {
     if (tags[i].code == 100 && tags[i].value == marker) return false;
     if (tags[i].code != 100 || tags[i].value != names::kSubclassRecord) continue;
     tags.insert(tags.begin() + static_cast<long>(i) + 1, OutTag{100, marker});
+    if (auto* block = BmDbBlockTableRecord::cast(&record)) relink_layout(store, *block, edit);
     replace_text(store, record, edit);
     return true;
   }

@@ -256,7 +256,8 @@ void merge_mtext_columns(db::Store& store, std::vector<std::string>& notes) {
   }
   if (into > 0)
     notes.push_back("merged " + current::count_of(merged, "column MTEXT", "column MTEXTs") + " into the " +
-                    current::count_of(into, "MTEXT", "MTEXTs") + " they continue, as current files keep columns");
+                    current::count_of(into, "MTEXT", "MTEXTs") + (into == 1 ? " it continues" : " they continue") +
+                    ", as current files keep columns");
 }
 
 }  // namespace brimlo::dxf
