@@ -8,6 +8,7 @@
 
 #include "db/access.h"
 #include "db/store.h"
+#include "db/xdata.h"
 #include "dxf/current_form.h"
 #include "dxf/names.h"
 #include "dxf/object_fields.h"
@@ -39,14 +40,6 @@ double real_of(std::string_view v) {
   double value = 0;
   std::from_chars(v.data(), v.data() + v.size(), value);
   return value;
-}
-
-std::string real_text(double v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
-  if (s.find_first_of(".e") == std::string::npos) s += ".0";
-  return s;
 }
 
 /// The column data of an MTEXT of an older file, from the host application's extended data.
@@ -138,8 +131,8 @@ std::vector<OutTag> embedded_object(TagEdit& edit, std::size_t b, std::size_t e,
   std::string_view dx = v(11, ""), dy = v(21, "0.0"), dz = v(31, "0.0");
   if (dx.empty()) {
     double angle = real_of(v(50, "0"));
-    dx = own(real_text(std::cos(angle)));
-    dy = own(real_text(std::sin(angle)));
+    dx = own(db::format_real(std::cos(angle)));
+    dy = own(db::format_real(std::sin(angle)));
   }
   std::string_view defined = v(46, c.defined_height.empty() ? "0.0" : c.defined_height);
   bool manual = c.type == 2 && !c.auto_height;
@@ -160,8 +153,8 @@ std::vector<OutTag> embedded_object(TagEdit& edit, std::size_t b, std::size_t e,
                              {31, v(30, "0.0")},
                              {40, v(41, c.width)},
                              {41, defined},
-                             {42, own(real_text(total_width))},
-                             {43, own(real_text(total_height))},
+                             {42, own(db::format_real(total_width))},
+                             {43, own(db::format_real(total_height))},
                              {71, own(std::to_string(c.type))},
                              // Dynamic columns of automatic height count none: the text's length decides.
                              {72, own(std::to_string(c.type == 2 && c.auto_height ? 0 : c.count))},
