@@ -111,4 +111,46 @@ TEST_F(CurrentForm, AnOrdinaryBlockLinkedByTheModelLayoutKeepsItsName) {
   EXPECT_FALSE(fixture::record(db->blockTableId(), L"PLAN").isNull());
 }
 
+// An R2007 MTEXT of two static columns: the second is an MTEXT of its own on
+// layer `column_layer`, linked by the first's extended data.
+std::string column_mtexts(const std::string& column_layer) {
+  std::string first = fixture::entity("MTEXT", "100", fixture::kModel, "A") +
+                      "100 AcDbMText\n10 0.0\n20 0.0\n30 0.0\n40 1.0\n41 10.0\n46 30.0\n71 1\n1 first\\N\n"
+                      "1001 ACAD\n1000 ACAD_MTEXT_COLUMN_INFO_BEGIN\n1070 75\n1070 1\n1070 79\n1070 0\n1070 76\n"
+                      "1070 2\n1070 78\n1070 0\n1070 48\n1040 10.0\n1070 49\n1040 1.0\n"
+                      "1000 ACAD_MTEXT_COLUMN_INFO_END\n1000 ACAD_MTEXT_COLUMNS_BEGIN\n1070 47\n1070 2\n1005 101\n"
+                      "1000 ACAD_MTEXT_COLUMNS_END\n";
+  std::string second = fixture::entity("MTEXT", "101", fixture::kModel, column_layer) +
+                       "100 AcDbMText\n10 11.0\n20 0.0\n30 0.0\n40 1.0\n41 10.0\n71 1\n1 second\n";
+  std::string text = fixture::drawing({.layers = fixture::layer_record("90", "A") + fixture::layer_record("91", "B"),
+                                       .entities = first + second});
+  std::string release = "$ACADVER\n  1\nAC1032\n";
+  text.replace(text.find(release), release.size(), "$ACADVER\n  1\nAC1021\n");
+  return text;
+}
+
+TEST_F(CurrentForm, ColumnMTextsOfAnOlderFileMergeIntoTheFirst) {
+  auto db = fixture::read(dir_, column_mtexts("A"));
+  ASSERT_EQ(db->lastReadRepairs().size(), 1u);
+  EXPECT_EQ(db->lastReadRepairs()[0], L"merged 1 column MTEXT into the 1 MTEXT it continues, as current files keep columns");
+  EXPECT_EQ(fixture::entities(db->modelSpaceId()).size(), 1u);
+  ASSERT_EQ(db->saveAs(dir_.file("out.dxf").c_str()), Brim::eOk);
+  std::string out = dir_.text("out.dxf");
+  EXPECT_NE(out.find("  1\nfirst\\Nsecond\n101\nEmbedded Object\n"), std::string::npos);
+  EXPECT_EQ(out.find("ACAD_MTEXT_COLUMNS"), std::string::npos);
+  EXPECT_EQ(out.find("  5\n101\n"), std::string::npos);
+}
+
+TEST_F(CurrentForm, ColumnMTextsPartlyLeftOutByAPartialOpenStayAsTheyAre) {
+  dir_.write("in.dxf", column_mtexts("B"));
+  BmDbDatabase db(false);
+  ASSERT_EQ(db.readDwgFilePartial(dir_.file("in.dxf").c_str(), {L"A"}), Brim::eOk);
+  ASSERT_EQ(db.lastReadRepairs().size(), 1u);
+  EXPECT_EQ(db.lastReadRepairs()[0], L"kept the columns of MTEXT 100 as separate MTEXTs: some of them are not loaded");
+  ASSERT_EQ(db.saveAs(dir_.file("out.dxf").c_str()), Brim::eOk);
+  std::string out = dir_.text("out.dxf");
+  EXPECT_NE(out.find("1005\n101\n"), std::string::npos);
+  EXPECT_NE(out.find("  5\n101\n"), std::string::npos);
+}
+
 }  // namespace
