@@ -84,13 +84,17 @@ class CurrentForm : public testing::Test {
   fixture::TempDir dir_;
 };
 
-TEST_F(CurrentForm, AModelSpaceUnderAnotherNameIsModelSpace) {
-  // The Model layout links the record, which goes by an anonymous name.
-  std::string text = fixture::drawing({.entities = fixture::line("100", fixture::kModel)});
+/// The drawing with model space under another name, in its record and BLOCK.
+std::string model_space_named(std::string text, const std::string& name) {
   for (std::string_view old : {"  2\n*Model_Space\n", "  3\n*Model_Space\n"})
     for (std::size_t at = text.find(old); at != std::string::npos; at = text.find(old))
-      text.replace(at, old.size(), std::string(old.substr(0, 4)) + "*U7\n");
-  auto db = fixture::read(dir_, text);
+      text.replace(at, old.size(), std::string(old.substr(0, 4)) + name + "\n");
+  return text;
+}
+
+TEST_F(CurrentForm, AModelSpaceUnderAnotherNameIsModelSpace) {
+  // The Model layout links the record, which goes by an anonymous name.
+  auto db = fixture::read(dir_, model_space_named(fixture::drawing({.entities = fixture::line("100", fixture::kModel)}), "*U7"));
   ASSERT_EQ(db->lastReadRepairs().size(), 1u);
   EXPECT_EQ(db->lastReadRepairs()[0], L"renamed the model space block record *U7 to *Model_Space");
   ASSERT_FALSE(db->modelSpaceId().isNull());
@@ -102,13 +106,25 @@ TEST_F(CurrentForm, AModelSpaceUnderAnotherNameIsModelSpace) {
 
 TEST_F(CurrentForm, AnOrdinaryBlockLinkedByTheModelLayoutKeepsItsName) {
   // Only a special name is taken over: inserts reach ordinary blocks by theirs.
-  std::string text = fixture::drawing({});
-  for (std::string_view old : {"  2\n*Model_Space\n", "  3\n*Model_Space\n"})
-    for (std::size_t at = text.find(old); at != std::string::npos; at = text.find(old))
-      text.replace(at, old.size(), std::string(old.substr(0, 4)) + "PLAN\n");
-  auto db = fixture::read(dir_, text);
+  auto db = fixture::read(dir_, model_space_named(fixture::drawing({}), "PLAN"));
   EXPECT_TRUE(db->lastReadRepairs().empty());
   EXPECT_FALSE(fixture::record(db->blockTableId(), L"PLAN").isNull());
+}
+
+TEST_F(CurrentForm, AModelSpacePartlyLeftOutKeepsItsNameAndItsEntities) {
+  // Its entities stand in its BLOCK; the first is on a layer a partial open leaves out.
+  std::string text = fixture::drawing({.layers = fixture::layer_record("90", "A") + fixture::layer_record("91", "B")});
+  fixture::insert_before(text, "  2\n*Model_Space\n", "  0\nENDBLK\n",
+                         fixture::pairs(fixture::line("100", fixture::kModel, "B") + fixture::line("101", fixture::kModel, "A")));
+  dir_.write("in.dxf", model_space_named(text, "*U7"));
+  BmDbDatabase db(false);
+  ASSERT_EQ(db.readDwgFilePartial(dir_.file("in.dxf").c_str(), {L"A"}), Brim::eOk);
+  ASSERT_EQ(db.lastReadRepairs().size(), 1u);
+  EXPECT_EQ(db.lastReadRepairs()[0], L"kept the name of the model space block record *U7: some of its entities are not loaded");
+  ASSERT_EQ(db.saveAs(dir_.file("out.dxf").c_str()), Brim::eOk);
+  std::string out = dir_.text("out.dxf");
+  EXPECT_NE(out.find("  5\n100\n"), std::string::npos);
+  EXPECT_NE(out.find("  5\n101\n"), std::string::npos);
 }
 
 // An R2007 MTEXT of two static columns: the second is an MTEXT of its own on

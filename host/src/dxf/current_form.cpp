@@ -180,6 +180,12 @@ void name_model_space(db::Store& store, Notes& notes) {
       text::equal_ignoring_case(model->name().substr(0, names::kPaperSpaceW.size()), names::kPaperSpaceW))
     return;
   std::wstring old = model->name();
+  // Entities a partial open left out ahead of the block's first are written with the block only.
+  if (store.unloaded && store.unloaded->leading(model)) {
+    notes.push_back("kept the name of the model space block record " + text::narrow(old) +
+                    ": some of its entities are not loaded");
+    return;
+  }
   std::string name(names::kModelSpace);
   TagEdit record(Access::span(*model));
   if (!set_block_name(record, names::kSubclassBlockRecord, name, false)) return;
