@@ -203,6 +203,7 @@ void drop_groups(TagEdit& edit, const Columns& c) {
     }
 }
 
+/// What became of an MTEXT: nothing to merge, columns merged into it, or left as it was.
 enum class Merge { kNone, kMerged, kNotLoaded };
 
 Merge merge(db::Store& store, BmDbObject& mtext, std::size_t& merged) {
@@ -231,7 +232,8 @@ Merge merge(db::Store& store, BmDbObject& mtext, std::size_t& merged) {
   Access::set_span(mtext, store.keep(edit.text(store.style)));
   for (BmDbObject* column : columns) Access::erased(*column) = true;
   merged += columns.size();
-  return Merge::kMerged;
+  // One linking none (its columns were empty) only changes form.
+  return columns.empty() ? Merge::kNone : Merge::kMerged;
 }
 
 }  // namespace
