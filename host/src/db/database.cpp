@@ -57,6 +57,8 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
   fresh->filename = fileName;
   store_ptr_ = std::move(fresh);
   lastError_.clear();
+  lastRepairs_.clear();
+  for (const std::string& line : r.repairs) lastRepairs_.push_back(brimlo::text::widen(line));
   return Brim::eOk;
 }
 
@@ -104,6 +106,7 @@ Brim::ErrorStatus BmDbDatabase::restoreImage_(std::string image) {
 
 const std::wstring& BmDbDatabase::filename() const { return store_ptr_->filename; }
 const std::wstring& BmDbDatabase::lastReadError() const { return lastError_; }
+const std::vector<std::wstring>& BmDbDatabase::lastReadRepairs() const { return lastRepairs_; }
 
 BmDbObjectId BmDbDatabase::clayer() const {
   return store_ptr_->clayer ? store_ptr_->clayer->objectId() : layerZero();

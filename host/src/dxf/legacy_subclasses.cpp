@@ -38,7 +38,7 @@ constexpr Simple kSimpleEntities[] = {
     {"LINE", n::kSubclassLine},     {"POINT", n::kSubclassPoint},       {"CIRCLE", n::kSubclassCircle},
     {"TRACE", n::kSubclassTrace},   {"SOLID", n::kSubclassTrace},       {"3DFACE", n::kSubclassFace},
     {"SHAPE", n::kSubclassShape},   {"BLOCK", n::kSubclassBlockBegin},  {"ENDBLK", n::kSubclassBlockEnd},
-    {"VIEWPORT", n::kSubclassViewport},
+    {"VIEWPORT", n::kSubclassViewport}, {"3DLINE", n::kSubclassLine},
 };
 
 constexpr Simple kRecords[] = {
@@ -120,9 +120,14 @@ bool is_common_entity_code(int code) {
   return std::binary_search(std::begin(kEntityCodes), std::end(kEntityCodes), code);
 }
 
-bool is_record_type(std::string_view type) {
-  return std::any_of(std::begin(kRecords), std::end(kRecords), [&](const Simple& r) { return r.type == type; });
+
+std::string_view record_marker(std::string_view type) {
+  for (const Simple& r : kRecords)
+    if (r.type == type) return r.marker;
+  return {};
 }
+
+bool is_record_type(std::string_view type) { return !record_marker(type).empty(); }
 
 Subclasses subclasses_of(std::string_view type, const std::vector<RawTag>& tags, VertexOwner owner) {
   for (const Simple& r : kRecords)

@@ -8,6 +8,7 @@
 
 #include "db/access.h"
 #include "db/store.h"
+#include "dxf/current_form.h"
 #include "dxf/default_drawing.h"
 #include "dxf/legacy_subclasses.h"
 #include "dxf/names.h"
@@ -512,10 +513,7 @@ void upgrade_r13(db::Store& store) {
     if (!block || Access::layout(*block) == 0) continue;
     TagEdit edit(Access::span(*block));
     edit.set(names::kSubclassBlockRecord, 340, format_handle(Access::layout(*block)), {2});
-    StringSink sink;
-    TagWriter out(sink, store.style);
-    for (const OutTag& t : edit.tags()) out.tag(t.code, t.value);
-    Access::set_span(*block, store.keep(std::move(sink.text)));
+    Access::set_span(*block, store.keep(edit.text(store.style)));
   }
   // Objects whose owner the file leaves to their place get it written.
   auto own = [](BmDbObject& o, std::uint64_t owner) {
@@ -593,12 +591,20 @@ void add_missing_structure(db::Store& store, Pending& pending, const MakeObject&
   add_layout_block(store, names::kPaperSpaceW, true, make, 1);
 }
 
-void upgrade(db::Store& store, Generation generation) {
-  if (generation == Generation::kCurrent) return;
-  if (generation == Generation::kR12) upgrade_r12(store);
-  else upgrade_r13(store);
-  order_sections(store);
-  store.release = std::string(names::kCurrentRelease);
+std::vector<std::string> upgrade(db::Store& store, Generation generation) {
+  current::Notes notes;
+  current::Source source{generation != Generation::kCurrent,
+                         generation != Generation::kCurrent || store.release < names::kCurrentRelease};
+  // Before layouts are added to an older drawing, which links them to model space by its name.
+  if (generation != Generation::kR12) current::name_model_space(store, notes);
+  if (generation != Generation::kCurrent) {
+    if (generation == Generation::kR12) upgrade_r12(store);
+    else upgrade_r13(store);
+    order_sections(store);
+    store.release = std::string(names::kCurrentRelease);
+  }
+  current::bring_to_current(store, source, notes);
+  return notes;
 }
 
 }  // namespace brimlo::dxf::legacy

@@ -105,4 +105,15 @@ inline constexpr std::string_view kSubclassRadialDimension = "AcDbRadialDimensio
 inline constexpr std::string_view kSubclass3PointAngularDimension = "AcDb3PointAngularDimension";
 inline constexpr std::string_view kSubclassOrdinateDimension = "AcDbOrdinateDimension";
 
+inline constexpr std::string_view kSubclassMText = "AcDbMText";
+
+// MTEXT columns: extended data of the host application in files before R2018,
+// an embedded object of the MTEXT in current ones.
+inline constexpr std::string_view kMTextColumnInfo = "ACAD_MTEXT_COLUMN_INFO";
+inline constexpr std::string_view kMTextColumns = "ACAD_MTEXT_COLUMNS";
+inline constexpr std::string_view kMTextDefinedHeight = "ACAD_MTEXT_DEFINED_HEIGHT";
+inline constexpr std::string_view kXdataGroupBegin = "_BEGIN";
+inline constexpr std::string_view kXdataGroupEnd = "_END";
+inline constexpr std::string_view kEmbeddedObject = "Embedded Object";
+
 }  // namespace brimlo::dxf::names

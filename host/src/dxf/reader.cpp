@@ -14,6 +14,7 @@
 #include "db/store.h"
 #include "db/templates.h"
 #include "dxf/legacy_subclasses.h"
+#include "dxf/legacy_text.h"
 #include "dxf/legacy_upgrade.h"
 #include "dxf/names.h"
 #include "dxf/object_fields.h"
@@ -753,7 +754,7 @@ ReadResult Parser::run() {
   }
   resolve_names();
   if (!finish()) return result_;
-  legacy::upgrade(store_, generation_);
+  result_.repairs = legacy::upgrade(store_, generation_);
   return result_;
 }
 
@@ -807,6 +808,7 @@ ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter
       converted_text = true;
     }
   }
+  if (!well_formed || release < names::kFirstUtf8Release) converted_text |= legacy::decode_unicode_escapes(bytes);
   store.bytes = std::move(bytes);
   std::string_view text(store.bytes);
   std::size_t first_nl = text.find('\n');

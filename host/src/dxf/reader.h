@@ -17,6 +17,8 @@ struct ReadResult {
   Brim::ErrorStatus status = Brim::eOk;
   std::size_t line = 0;  ///< where the fault was found; 0 when it has no line
   std::string detail;
+  /// On success: one line per kind of repair or conversion the drawing needed.
+  std::vector<std::string> repairs;
 };
 
 /// Recognises files that are no ASCII DXF from their first bytes: binary
