@@ -1,8 +1,9 @@
 // svg_writer.cpp - writing the scene as SVG: coordinates as fixed-point
 // numbers with as many decimals as the extents need, shapes grouped by layer
-// and, within a layer, by colour. The outlines of one colour share path
-// elements: a browser lays out and paints few long paths far faster than
-// many short ones.
+// and, within a layer, by colour. The outlines of one colour and stroke share
+// path elements: a browser lays out and paints few long paths far faster
+// than many short ones. Each colour group carries its colour for the dark
+// and for the light background; the class "light" on the root shows the latter.
 #include "render/svg_writer.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "render/view_colours.h"
+
 namespace brimlo::render {
 
 namespace {
@@ -19,7 +22,6 @@ namespace {
 /// The class of the root element; the style rules apply under it only, so that
 /// the document can sit inline in a page.
 constexpr std::string_view kRootClass = "brimlo-drawing";
-constexpr std::string_view kBackground = "#212830";
 /// Shapes one path element holds at most.
 constexpr std::size_t kShapesPerPath = 4096;
 /// The font size of every text, in its own frame's units.
@@ -326,35 +328,90 @@ void write_polygon(Out& out, const Scene& scene, const Item& item) {
   out.raw("\"/>");
 }
 
-/// The shapes of one layer in one colour: fills, then outlines, then points, then texts.
+/// The opening of a path element of a stroke: dashes by class (the page
+/// scales them to its zoom), line weights in pixels, polyline widths in
+/// drawing units.
+void open_path(Out& out, const Scene& scene, std::uint32_t stroke_index) {
+  const Stroke& stroke = scene.strokes[stroke_index];
+  out.raw("<path");
+  if (stroke.dash >= 0 || stroke.width > 0) {
+    out.raw(" class=\"");
+    if (stroke.dash >= 0) {
+      out.raw("lt lt");
+      out.raw(std::to_string(stroke.dash));
+    }
+    if (stroke.width > 0) out.raw(stroke.dash >= 0 ? " w" : "w");
+    out.ch('"');
+  }
+  if (stroke.width > 0) {
+    out.raw(" stroke-width=\"");
+    out.factor(stroke.width);
+    out.ch('"');
+  } else if (stroke.weight > 0) {
+    out.raw(" stroke-width=\"");
+    out.raw(std::to_string(stroke.weight));
+    out.ch('"');
+  }
+  out.raw(" d=\"");
+}
+
+/// The shapes of one layer in one colour: fills, then outlines by stroke, then points, then texts.
 void write_run(Out& out, const Scene& scene, const std::uint32_t* first, const std::uint32_t* last) {
-  for (const std::uint32_t* it = first; it != last; ++it)
-    if (scene.items[*it].shape == Shape::kPolygon) write_polygon(out, scene, scene.items[*it]);
-  for (bool points : {false, true}) {
+  auto outline = [&](const Item& item) { return item.shape == Shape::kPath || item.shape == Shape::kCircle; };
+  std::vector<std::uint32_t> strokes;  // of the run's outlines, in order of first use
+  for (const std::uint32_t* it = first; it != last; ++it) {
+    const Item& item = scene.items[*it];
+    if (item.shape == Shape::kPolygon) write_polygon(out, scene, item);
+    if (outline(item) && std::find(strokes.begin(), strokes.end(), item.stroke) == strokes.end())
+      strokes.push_back(item.stroke);
+  }
+  for (std::uint32_t stroke : strokes) {
     std::size_t in_path = 0;
     std::optional<PathData> data;
     for (const std::uint32_t* it = first; it != last; ++it) {
       const Item& item = scene.items[*it];
-      bool wanted = points ? item.shape == Shape::kPoint : item.shape == Shape::kPath || item.shape == Shape::kCircle;
-      if (!wanted) continue;
+      if (!outline(item) || item.stroke != stroke) continue;
       if (in_path == kShapesPerPath) {
         out.raw("\"/>");
         in_path = 0;
       }
       if (in_path++ == 0) {
-        // A point is a zero-length stroke with round caps: a dot of one size at every zoom.
-        out.raw(points ? "<path class=\"pt\" d=\"" : "<path d=\"");
+        open_path(out, scene, stroke);
         data.emplace(out);
       }
-      if (points)
-        data->point(scene, item);
-      else
-        data->shape(scene, item);
+      data->shape(scene, item);
     }
     if (in_path) out.raw("\"/>");
   }
+  std::size_t in_path = 0;
+  std::optional<PathData> data;
+  for (const std::uint32_t* it = first; it != last; ++it) {
+    const Item& item = scene.items[*it];
+    if (item.shape != Shape::kPoint) continue;
+    if (in_path == kShapesPerPath) {
+      out.raw("\"/>");
+      in_path = 0;
+    }
+    if (in_path++ == 0) {
+      // A point is a zero-length stroke with round caps: a dot of one size at every zoom.
+      out.raw("<path class=\"pt\" d=\"");
+      data.emplace(out);
+    }
+    data->point(scene, item);
+  }
+  if (in_path) out.raw("\"/>");
   for (const std::uint32_t* it = first; it != last; ++it)
     if (scene.items[*it].shape == Shape::kText) write_text(out, scene, scene.items[*it]);
+}
+
+/// A group's colours for the dark and the light background, as the custom
+/// properties the style rules read.
+void colour_style(Out& out, std::uint32_t rgb) {
+  out.raw(" style=\"--d:");
+  out.hex_colour(shown_rgb(rgb, true));
+  out.raw(";--l:");
+  out.hex_colour(shown_rgb(rgb, false));
+  out.ch('"');
 }
 
 }  // namespace
@@ -381,12 +438,32 @@ std::string svg_document(const Scene& scene) {
   out.coord(w + 2 * margin);
   out.ch(' ');
   out.coord(h + 2 * margin);
-  out.raw("\" style=\"background:");
-  out.raw(kBackground);
-  out.raw("\"><style>");
+  out.ch('"');
+  if (!scene.dashes.empty()) {
+    // The dash patterns in drawing units, class ltK for the Kth.
+    out.raw(" data-dashes=\"");
+    for (std::size_t i = 0; i < scene.dashes.size(); ++i) {
+      if (i) out.ch('|');
+      for (std::size_t k = 0; k < scene.dashes[i].size(); ++k) {
+        if (k) out.ch(' ');
+        out.factor(scene.dashes[i][k]);
+      }
+    }
+    out.ch('"');
+  }
+  out.raw("><style>");
   std::string root = "." + std::string(kRootClass);
-  out.raw(root + " *{vector-effect:non-scaling-stroke}" + root + " path{fill:none}" + root +
-          " text{stroke:none;font:" + std::to_string(static_cast<int>(kTextFontSize)) +
+  auto hex = [](std::uint32_t rgb) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4) text.push_back(kHex[(rgb >> shift) & 0xF]);
+    return text;
+  };
+  out.raw(root + "{background:" + hex(kDarkBackground) + "}" + root + ".light{background:" + hex(kLightBackground) +
+          "}" + root + " g{stroke:var(--d);fill:var(--d)}" + root + ".light g{stroke:var(--l);fill:var(--l)}" + root +
+          " *{vector-effect:non-scaling-stroke}" + root + " path{fill:none}" + root + " .w{vector-effect:none}" +
+          root + " .lt{stroke-linecap:round}" + root + " text{stroke:none;font:" +
+          std::to_string(static_cast<int>(kTextFontSize)) +
           "px sans-serif;white-space:pre;text-rendering:geometricPrecision}" + root +
           " .pt{stroke-width:3px;stroke-linecap:round}");
   out.raw("</style><g transform=\"scale(1,-1)\">");
@@ -432,21 +509,16 @@ std::string svg_document(const Scene& scene) {
 
     out.raw("<g data-layer=\"");
     out.escaped(scene.layers[layer], true);
-    out.raw("\" stroke=\"");
-    out.hex_colour(colours[main].first);
-    out.raw("\" fill=\"");
-    out.hex_colour(colours[main].first);
-    out.raw("\">");
+    out.ch('"');
+    colour_style(out, colours[main].first);
+    out.ch('>');
     for (std::uint32_t s = 0; s < colours.size(); ++s) {
       const std::uint32_t* run_first = first + starts[s];
       const std::uint32_t* run_last = first + starts[s + 1];
       if (s > 0) {
-        std::uint32_t rgb = scene.items[*run_first].rgb;
-        out.raw("<g stroke=\"");
-        out.hex_colour(rgb);
-        out.raw("\" fill=\"");
-        out.hex_colour(rgb);
-        out.raw("\">");
+        out.raw("<g");
+        colour_style(out, scene.items[*run_first].rgb);
+        out.ch('>');
       }
       write_run(out, scene, run_first, run_last);
       if (s > 0) out.raw("</g>");
