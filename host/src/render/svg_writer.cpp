@@ -334,23 +334,27 @@ void write_polygon(Out& out, const Scene& scene, const Item& item) {
 void open_path(Out& out, const Scene& scene, std::uint32_t stroke_index) {
   const Stroke& stroke = scene.strokes[stroke_index];
   out.raw("<path");
-  if (stroke.dash >= 0 || stroke.width > 0) {
-    out.raw(" class=\"");
-    if (stroke.dash >= 0) {
-      out.raw("lt lt");
-      out.raw(std::to_string(stroke.dash));
-    }
-    if (stroke.width > 0) out.raw(stroke.dash >= 0 ? " w" : "w");
-    out.ch('"');
-  }
   if (stroke.width > 0) {
-    out.raw(" stroke-width=\"");
+    // Drawn in drawing units, dashes too.
+    out.raw(" class=\"w\" stroke-width=\"");
     out.factor(stroke.width);
     out.ch('"');
-  } else if (stroke.weight > 0) {
-    out.raw(" stroke-width=\"");
-    out.raw(std::to_string(stroke.weight));
-    out.ch('"');
+    if (stroke.dash >= 0) {
+      out.raw(" stroke-dasharray=\"");
+      for (double d : scene.dashes[static_cast<std::size_t>(stroke.dash)]) out.factor(d);
+      out.ch('"');
+    }
+  } else {
+    if (stroke.dash >= 0) {
+      out.raw(" class=\"lt lt");
+      out.raw(std::to_string(stroke.dash));
+      out.ch('"');
+    }
+    if (stroke.weight > 0) {
+      out.raw(" stroke-width=\"");
+      out.raw(std::to_string(stroke.weight));
+      out.ch('"');
+    }
   }
   out.raw(" d=\"");
 }

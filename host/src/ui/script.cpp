@@ -19,6 +19,7 @@ const std::map<std::wstring, Shape>& action_shapes() {
       {L"type", {2, 2}},   {L"key", {2, 2}},      {L"pick", {2, 2}},
       {L"rclick", {1, 2}}, {L"menu", {1, 1}},     {L"colclick", {2, 2}},
       {L"resize", {2, 2}}, {L"wait", {1, 1}},     {L"close", {0, 0}},
+      {L"colwidth", {3, 3}}, {L"colfit", {2, 2}},
   };
   return shapes;
 }
