@@ -16,6 +16,7 @@
 #include "web/dialog_input.h"
 #include "web/file_listing.h"
 #include "web/json_fields.h"
+#include "web/layers_json.h"
 #include "web/window_json.h"
 #include "win/window.h"
 
@@ -134,6 +135,8 @@ json WebDriver::state_json() {
           {"menu", menu_json()},
           {"modal", modal_},
           {"help", help_},
+          {"layers", layers_},
+          {"input", input_seq_},
           {"ended", ended_}};
 }
 
@@ -141,6 +144,7 @@ void WebDriver::publish() {
   if (drawing_dirty_) {
     editor::Document* doc = session_.current();
     shared_.publish_drawing(doc ? render::model_space_svg(doc->db()) : std::string());
+    layers_ = doc ? layers_json(doc->db(), session_.lwunits()) : json::array();
     ++drawing_version_;
     drawing_dirty_ = false;
   }
@@ -154,6 +158,8 @@ std::optional<json> WebDriver::take_input() {
     if (!text) return std::nullopt;
     json input = parse(*text);
     if (input.is_null()) continue;
+    // The page numbers its inputs; a state published after this one was taken shows its number.
+    if (auto seq = input.find("seq"); seq != input.end() && seq->is_number_integer()) input_seq_ = seq->get<std::int64_t>();
     if (text_field(input, "type") == "quit") {
       quit_pending_ = true;
       return json(nullptr);
