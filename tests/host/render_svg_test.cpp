@@ -297,7 +297,9 @@ TEST(RenderSvgPalette, ColoursStandOffEitherBackground) {
       SCOPED_TRACE(testing::Message() << "index " << index << (dark ? " on dark" : " on light"));
       EXPECT_GE(contrast_ratio(shown, background), 2.25);
       // Colours that stand off already keep their value.
-      if (contrast_ratio(rgb, background) >= 4.5) EXPECT_EQ(shown, rgb);
+      if (contrast_ratio(rgb, background) >= 4.5) {
+        EXPECT_EQ(shown, rgb);
+      }
     }
   }
   // The dark ones that nearly vanish on the dark background, and how they show there: the greys keep their order.
@@ -519,6 +521,10 @@ TEST_F(RenderSvgTest, LinetypesAndLineWeightsStrokeTheOutlines) {
        1, true, "0", R"svg(<path class="lt lt0" stroke-width="2" d="M0 0h4"/>)svg", "1 .25"},
       {"Continuous over a dashed layer", with(line("200", 0, 0, 4, 0, "Hidden", kModel, "6 Continuous")), 1, false,
        "Hidden", R"svg(<path d="M0 0h4"/>)svg"},
+      {"outlines of one stroke share a path, the strokes in the order they come",
+       with(line("200", 0, 0, 4, 0, "Hidden") + line("201", 0, 1, 4, 1, "Hidden", kModel, "6 Continuous") +
+            line("202", 0, 2, 4, 2, "Hidden")),
+       1, false, "Hidden", R"svg(<path class="lt lt0" d="M0 0h4m-4 2h4"/><path d="M0 1h4"/>)svg", "1 .25"},
       {"the layer's weight; thin ones stay one pixel", with(line("200", 0, 0, 4, 0, "Thick") +
                                                              line("201", 0, 0, 4, 0, "Fine")),
        1, true, "Thick", R"svg(<path stroke-width="4" d="M0 0h4"/>)svg"},

@@ -47,10 +47,14 @@ std::int32_t resolved_weight(std::int32_t weight, std::int32_t by_layer, std::in
   }
 }
 
-/// Three significant digits: scales that differ less draw the same dashes.
+/// A scale of three significant digits (1, 2.5, 0.125) as it is; others in
+/// steps of a sixteenth of an octave (2 %), so that references at many
+/// scales share a few dash patterns.
 double rounded_scale(double f) {
   double unit = std::pow(10.0, 2 - std::floor(std::log10(f)));
-  return std::round(f * unit) / unit;
+  double plain = std::round(f * unit) / unit;
+  if (std::fabs(plain - f) <= 1e-9 * f) return plain;
+  return std::exp2(std::round(std::log2(f) * 16) / 16);
 }
 
 bool is_dimension(std::string_view type) { return type.size() >= 9 && type.substr(type.size() - 9) == "DIMENSION"; }
@@ -110,9 +114,12 @@ std::int32_t SceneBuilder::pattern_of(const BmDbObject* linetype) {
 std::uint32_t SceneBuilder::stroke_of(std::int32_t pattern, std::int32_t weight, const Affine& m) {
   bool weighted = settings_.lwdisplay && weight > kDefaultWeight;
   if (pattern < 0 && !weighted) return 0;
-  Stroke stroke;
   // Dashes scale with the drawing's and the entity's linetype scale and with the blocks that draw them.
-  double f = settings_.ltscale * tags_.linetype_scale() * std::sqrt(std::fabs(m.det()));
+  double f = pattern >= 0 ? settings_.ltscale * tags_.linetype_scale() * std::sqrt(std::fabs(m.det())) : 0;
+  // Entities one after another mostly draw alike.
+  if (last_stroke_ && last_stroke_->pattern == pattern && last_stroke_->weight == weight && last_stroke_->scale == f)
+    return last_stroke_->index;
+  Stroke stroke;
   if (pattern >= 0 && usable(f) && f > 0) {
     double scale = rounded_scale(f);
     auto [it, added] = dash_ids_.emplace(std::pair(pattern, scale), static_cast<std::int32_t>(scene_.dashes.size()));
@@ -127,7 +134,9 @@ std::uint32_t SceneBuilder::stroke_of(std::int32_t pattern, std::int32_t weight,
     long pixels = std::lround(weight / 100.0 * kPixelsPerMm);
     if (pixels > 1) stroke.weight = static_cast<std::int32_t>(pixels);
   }
-  return scene_.stroke_index(stroke);
+  std::uint32_t index = scene_.stroke_index(stroke);
+  last_stroke_ = LastStroke{pattern, weight, f, index};
+  return index;
 }
 
 void SceneBuilder::model_space() {

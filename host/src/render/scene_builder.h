@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -81,6 +82,12 @@ class SceneBuilder {
   std::unordered_map<const BmDbObject*, std::int32_t> pattern_ids_;
   /// Scene dashes by pattern and scale.
   std::map<std::pair<std::int32_t, double>, std::int32_t> dash_ids_;
+  struct LastStroke {
+    std::int32_t pattern, weight;
+    double scale;
+    std::uint32_t index;
+  };
+  std::optional<LastStroke> last_stroke_;
 };
 
 }  // namespace brimlo::render

@@ -361,32 +361,38 @@ void open_path(Out& out, const Scene& scene, std::uint32_t stroke_index) {
 
 /// The shapes of one layer in one colour: fills, then outlines by stroke, then points, then texts.
 void write_run(Out& out, const Scene& scene, const std::uint32_t* first, const std::uint32_t* last) {
-  auto outline = [&](const Item& item) { return item.shape == Shape::kPath || item.shape == Shape::kCircle; };
-  std::vector<std::uint32_t> strokes;  // of the run's outlines, in order of first use
+  // Outlines by stroke, the strokes in the order of first use, each in drawing order.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> outlines;  // rank of the stroke, item
+  std::unordered_map<std::uint32_t, std::uint32_t> rank_of;        // of the strokes after the first
+  std::uint32_t first_stroke = 0;
   for (const std::uint32_t* it = first; it != last; ++it) {
     const Item& item = scene.items[*it];
     if (item.shape == Shape::kPolygon) write_polygon(out, scene, item);
-    if (outline(item) && std::find(strokes.begin(), strokes.end(), item.stroke) == strokes.end())
-      strokes.push_back(item.stroke);
+    if (item.shape != Shape::kPath && item.shape != Shape::kCircle) continue;
+    if (outlines.empty()) first_stroke = item.stroke;
+    std::uint32_t rank = item.stroke == first_stroke
+                             ? 0
+                             : rank_of.emplace(item.stroke, static_cast<std::uint32_t>(rank_of.size() + 1)).first->second;
+    outlines.emplace_back(rank, *it);
   }
-  for (std::uint32_t stroke : strokes) {
-    std::size_t in_path = 0;
-    std::optional<PathData> data;
-    for (const std::uint32_t* it = first; it != last; ++it) {
-      const Item& item = scene.items[*it];
-      if (!outline(item) || item.stroke != stroke) continue;
-      if (in_path == kShapesPerPath) {
-        out.raw("\"/>");
-        in_path = 0;
-      }
-      if (in_path++ == 0) {
-        open_path(out, scene, stroke);
-        data.emplace(out);
-      }
-      data->shape(scene, item);
+  if (!rank_of.empty())
+    std::stable_sort(outlines.begin(), outlines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t in_stroke = 0;
+  std::optional<PathData> outline;
+  for (std::size_t i = 0; i < outlines.size(); ++i) {
+    const Item& item = scene.items[outlines[i].second];
+    bool new_stroke = i == 0 || item.stroke != scene.items[outlines[i - 1].second].stroke;
+    if (in_stroke && (new_stroke || in_stroke == kShapesPerPath)) {
+      out.raw("\"/>");
+      in_stroke = 0;
     }
-    if (in_path) out.raw("\"/>");
+    if (in_stroke++ == 0) {
+      open_path(out, scene, item.stroke);
+      outline.emplace(out);
+    }
+    outline->shape(scene, item);
   }
+  if (in_stroke) out.raw("\"/>");
   std::size_t in_path = 0;
   std::optional<PathData> data;
   for (const std::uint32_t* it = first; it != last; ++it) {

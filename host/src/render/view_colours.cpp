@@ -2,6 +2,7 @@
 #include "render/view_colours.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "render/scene.h"
@@ -19,10 +20,20 @@ constexpr double kColourContrast = 3.0;
 constexpr double kGreyContrast = 4.5;
 constexpr double kFloor = 0.75;
 
-double linear(std::uint32_t channel) {
-  double c = channel / 255.0;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+/// sRGB channel values in linear light, by value.
+const std::array<double, 256>& linear_table() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> t{};
+    for (int v = 0; v < 256; ++v) {
+      double c = v / 255.0;
+      t[static_cast<std::size_t>(v)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return t;
+  }();
+  return table;
 }
+
+double linear(std::uint32_t channel) { return linear_table()[channel & 0xFF]; }
 
 double luminance(std::uint32_t rgb) {
   return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
