@@ -553,6 +553,9 @@ TEST_F(RenderSvgTest, PolylineWidths) {
       {"widths that change make bands",
        entity("LWPOLYLINE", "200", "100 AcDbPolyline\n90 2\n70 0\n10 0\n20 0\n40 2\n41 0\n10 4\n20 0"),
        R"svg(<polygon points="0 1 4 0 4 0 0-1"/>)svg"},
+      {"a segment without width beside a wide one",
+       entity("LWPOLYLINE", "200", "100 AcDbPolyline\n90 3\n70 0\n10 0\n20 0\n10 4\n20 0\n40 2\n41 0\n10 4\n20 4"),
+       R"svg(<polygon points="3 0 4 4 4 4 5 0"/><path d="M0 0h4"/>)svg"},
       {"an old-style polyline's default widths",
        entity("POLYLINE", "200", "100 AcDb2dPolyline\n66 1\n10 0\n20 0\n30 0\n70 0\n40 1\n41 1") +
            entity("VERTEX", "201", "100 AcDbVertex\n100 AcDb2dVertex\n10 0\n20 0\n30 0") +

@@ -216,15 +216,13 @@ void ShapeMaker::polyline_of_vertices(const Affine& m, bool closed, Pen pen) {
 
 void ShapeMaker::bands(const Affine& m, bool closed, Pen pen) {
   std::size_t n = vertices_.size(), segments = closed ? n : n - 1;
-  std::vector<Vertex> thin;
-  scene_.begin_path();
+  std::vector<std::size_t> thin;
   for (std::size_t i = 0; i < segments; ++i) {
     const Vertex& v = vertices_[i];
     Vec2 a = v.p, b = vertices_[(i + 1) % n].p;
     double w0 = v.start_width, w1 = v.end_width;
     if (w0 <= 0 && w1 <= 0) {
-      thin.assign({{a, v.bulge}, {b, 0}});
-      bulged(m, thin, false);
+      thin.push_back(i);
       continue;
     }
     Vec2 chord = b - a;
@@ -255,6 +253,14 @@ void ShapeMaker::bands(const Affine& m, bool closed, Pen pen) {
     points_.insert(points_.end(), side.begin(), side.end());
     for (Vec2& p : points_) p = m.apply(p);
     scene_.polygon(points_.data(), points_.size(), pen.layer, pen.rgb);
+  }
+  // The segments without a width, as one path after the bands (a shape's numbers follow one another).
+  if (thin.empty()) return;
+  std::vector<Vertex> segment;
+  scene_.begin_path();
+  for (std::size_t i : thin) {
+    segment.assign({{vertices_[i].p, vertices_[i].bulge}, {vertices_[(i + 1) % n].p, 0}});
+    bulged(m, segment, false);
   }
   scene_.end_path(pen.layer, pen.rgb, pen.stroke);
 }
