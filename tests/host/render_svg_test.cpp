@@ -593,6 +593,10 @@ TEST_F(RenderSvgTest, ConstructionLinesAndRaysCrossTheExtents) {
     EXPECT_EQ(*zero, c.expected);
     EXPECT_EQ(attribute(svg, "<svg", "viewBox"), "-.2 -10.2 10.4 10.4");
   }
+  // Alone, a ray runs from its base to the edge of the box the view shows around it.
+  std::string svg = render({.entities = entity("RAY", "200", "100 AcDbRay\n10 5\n20 5\n30 0\n11 0\n21 -1\n31 0")});
+  EXPECT_EQ(group(svg, "0"), R"svg(<path d="M5 5v-.02"/>)svg") << svg;
+  EXPECT_EQ(attribute(svg, "<svg", "viewBox"), "4.98 -5.02 .04 .04");
 }
 
 TEST_F(RenderSvgTest, MtextWrapsAtItsReferenceWidth) {

@@ -171,7 +171,9 @@ void Scene::clip_endless_lines(double margin) {
   if (bounds.empty)
     for (const EndlessLine& line : endless) bounds.add(line.base);
   Bounds box = bounds;
-  double size = std::max({box.max_x - box.min_x, box.max_y - box.min_y, 1e-9});
+  // As the view's box: extents of no size are shown one unit wide.
+  double size = std::max(box.max_x - box.min_x, box.max_y - box.min_y);
+  if (!(size > 0)) size = 1;
   box.min_x -= size * margin;
   box.min_y -= size * margin;
   box.max_x += size * margin;
