@@ -12,9 +12,9 @@
 #include "db/store.h"
 #include "db_fixture.h"
 #include "render/aci_palette.h"
+#include "render/linetype_pattern.h"
 #include "render/scene_builder.h"
 #include "render/svg_view.h"
-#include "render/linetype_pattern.h"
 #include "render/svg_writer.h"
 #include "render/text_content.h"
 #include "render/view_colours.h"
@@ -259,8 +259,7 @@ TEST_F(RenderSvgTest, StrokesCarryTheEffectiveColour) {
        "#00ff00 #00c200"},
       {"true colour over the index, lighter on the dark background",
        line("200", 0, 0, 1, 0, "On", kModel, "62 3\n420 1193046"), "On", "#4e6881 #123456"},
-      {"index colour 7 follows the background", line("200", 0, 0, 1, 0, "On", kModel, "62 7"), "On",
-       "#ffffff #000000"},
+      {"index colour 7 follows the background", line("200", 0, 0, 1, 0, "On", kModel, "62 7"), "On", "#ffffff #000000"},
       {"true white does not", line("200", 0, 0, 1, 0, "On", kModel, "420 16777215"), "On", "#ffffff #8b8b8b"},
       {"ByBlock outside blocks is the foreground", line("200", 0, 0, 1, 0, "On", kModel, "62 0"), "On",
        "#ffffff #000000"},
@@ -476,13 +475,13 @@ TEST(RenderSvgLinetypes, DashArraysOfLinetypePatterns) {
   };
   const std::vector<std::pair<std::vector<fixture::Dash>, std::vector<double>>> cases = {
       {{{1.27}, {-0.254}}, {1.27, 0.254}},
-      {{{2.5}, {-0.5}, {0}, {-0.5}}, {2.5, 0.5, 0, 0.5}},   // a dot
-      {{{-0.5}, {1}, {-0.25}}, {1, 0.75}},                  // a gap first goes to the end
-      {{{1}, {2}, {-0.5}, {-0.5}}, {3, 1}},                 // elements of a kind in a row merge
-      {{{1}, {-0.5}, {2}}, {1, 0.5, 2, 0}},                 // ends with a dash: an even count
-      {{{1}, {-0.5, "", "TEXT"}}, {1, 0.5}},                // a text's room stays a gap
-      {{}, {}},                                             // continuous
-      {{{1}}, {}},                                          // no gap: solid
+      {{{2.5}, {-0.5}, {0}, {-0.5}}, {2.5, 0.5, 0, 0.5}},  // a dot
+      {{{-0.5}, {1}, {-0.25}}, {1, 0.75}},                 // a gap first goes to the end
+      {{{1}, {2}, {-0.5}, {-0.5}}, {3, 1}},                // elements of a kind in a row merge
+      {{{1}, {-0.5}, {2}}, {1, 0.5, 2, 0}},                // ends with a dash: an even count
+      {{{1}, {-0.5, "", "TEXT"}}, {1, 0.5}},               // a text's room stays a gap
+      {{}, {}},                                            // continuous
+      {{{1}}, {}},                                         // no gap: solid
   };
   for (const auto& [dashes, expected] : cases) {
     std::string text = record(dashes);
@@ -508,8 +507,8 @@ TEST_F(RenderSvgTest, LinetypesAndLineWeightsStrokeTheOutlines) {
                              fixture::layer_record("101", "Thick", {.extra = "370 100"}) +
                              fixture::layer_record("102", "Fine", {.extra = "370 25"});
   auto with = [&](std::string entities, std::string blocks = {}, std::string records = {}) {
-    return fixture::Extra{.layers = layers, .linetypes = dashed, .block_records = records, .blocks = blocks,
-                          .entities = entities};
+    return fixture::Extra{
+        .layers = layers, .linetypes = dashed, .block_records = records, .blocks = blocks, .entities = entities};
   };
   std::string blk = block("190", "191", "Blk", line("193", 0, 0, 1, 0, "0", "190", "6 ByBlock\n370 -2"));
   const std::vector<StrokeCase> cases = {
@@ -517,22 +516,21 @@ TEST_F(RenderSvgTest, LinetypesAndLineWeightsStrokeTheOutlines) {
        R"svg(<path class="lt lt0" d="M0 0h4"/>)svg", "1 .25"},
       {"the drawing's and the entity's linetype scale", with(line("200", 0, 0, 4, 0, "Hidden", kModel, "48 0.5")), 4,
        false, "Hidden", R"svg(<path class="lt lt0" d="M0 0h4"/>)svg", "2 .5"},
-      {"an entity's own linetype and a weight shown", with(line("200", 0, 0, 4, 0, "0", kModel, "6 DASHED\n370 50")),
-       1, true, "0", R"svg(<path class="lt lt0" stroke-width="2" d="M0 0h4"/>)svg", "1 .25"},
+      {"an entity's own linetype and a weight shown", with(line("200", 0, 0, 4, 0, "0", kModel, "6 DASHED\n370 50")), 1,
+       true, "0", R"svg(<path class="lt lt0" stroke-width="2" d="M0 0h4"/>)svg", "1 .25"},
       {"Continuous over a dashed layer", with(line("200", 0, 0, 4, 0, "Hidden", kModel, "6 Continuous")), 1, false,
        "Hidden", R"svg(<path d="M0 0h4"/>)svg"},
       {"outlines of one stroke share a path, the strokes in the order they come",
        with(line("200", 0, 0, 4, 0, "Hidden") + line("201", 0, 1, 4, 1, "Hidden", kModel, "6 Continuous") +
             line("202", 0, 2, 4, 2, "Hidden")),
        1, false, "Hidden", R"svg(<path class="lt lt0" d="M0 0h4m-4 2h4"/><path d="M0 1h4"/>)svg", "1 .25"},
-      {"the layer's weight; thin ones stay one pixel", with(line("200", 0, 0, 4, 0, "Thick") +
-                                                             line("201", 0, 0, 4, 0, "Fine")),
-       1, true, "Thick", R"svg(<path stroke-width="4" d="M0 0h4"/>)svg"},
+      {"the layer's weight; thin ones stay one pixel",
+       with(line("200", 0, 0, 4, 0, "Thick") + line("201", 0, 0, 4, 0, "Fine")), 1, true, "Thick",
+       R"svg(<path stroke-width="4" d="M0 0h4"/>)svg"},
       {"weights of a fine layer", with(line("201", 0, 0, 4, 0, "Fine")), 1, true, "Fine",
        R"svg(<path d="M0 0h4"/>)svg"},
       {"ByBlock takes the reference's, dashes scale with it",
-       with(insert("200", "Blk", "10 0\n20 0\n30 0\n41 2\n42 2", "Hidden"), blk,
-            fixture::block_record("190", "Blk")),
+       with(insert("200", "Blk", "10 0\n20 0\n30 0\n41 2\n42 2", "Hidden"), blk, fixture::block_record("190", "Blk")),
        1, true, "Hidden", R"svg(<path class="lt lt0" stroke-width="2" d="M0 0h2"/>)svg", "2 .5"},
   };
   for (const StrokeCase& c : cases) {
@@ -576,8 +574,7 @@ TEST_F(RenderSvgTest, ConstructionLinesAndRaysCrossTheExtents) {
   // The line makes the extents 0..10 by 0..10; the view's box reaches 0.2 beyond.
   const std::string box = line("300", 0, 0, 10, 10, "On");
   const std::vector<ShapeCase> cases = {
-      {"a construction line across",
-       entity("XLINE", "200", "100 AcDbXline\n10 5\n20 5\n30 0\n11 1\n21 0\n31 0") + box,
+      {"a construction line across", entity("XLINE", "200", "100 AcDbXline\n10 5\n20 5\n30 0\n11 1\n21 0\n31 0") + box,
        R"svg(<path d="M-.2 5h10.4"/>)svg"},
       {"a ray from its base", entity("RAY", "200", "100 AcDbRay\n10 5\n20 5\n30 0\n11 0\n21 -1\n31 0") + box,
        R"svg(<path d="M5 5v-5.2"/>)svg"},

@@ -34,8 +34,7 @@ TEST_F(UiListMessages, SequencesOfClicksAndKeys) {
       {L"key 100 apps", {"pretranslate 100 key 93", "context list outside", "menu closed"}},  // at (-1, -1)
       {L"focus 200", {"killfocus 100"}},
       {L"colclick 100 1", {"column 1"}},
-      {L"colwidth 100 0 90",
-       {"begintrack 0 60", "track 0 90", "changing 0 90", "changed 0 90", "endtrack 0 90"}},
+      {L"colwidth 100 0 90", {"begintrack 0 60", "track 0 90", "changing 0 90", "changed 0 90", "endtrack 0 90"}},
       // Fitted to the widest of "Value" and the items' texts (6 pixels a character and 12 more).
       {L"colfit 100 1", {"begintrack 1 50", "endtrack 1 50", "dividerdblclick 1", "changing 1 42", "changed 1 42"}},
   };

@@ -125,9 +125,9 @@ TEST_F(WebDriverTest, ThePromptTakesCommandLinesAndPassesOverTheRest) {
 }
 
 TEST_F(WebDriverTest, TheStateCarriesTheLayerTableAndTheLastNumberedInput) {
-  open(fixture::drawing({.layers = fixture::layer_record("100", "wall", {.color = 1}),
-                         .entities = fixture::line("200", fixture::kModel, "wall") +
-                                     fixture::line("201", fixture::kModel, "wall")}));
+  open(fixture::drawing(
+      {.layers = fixture::layer_record("100", "wall", {.color = 1}),
+       .entities = fixture::line("200", fixture::kModel, "wall") + fixture::line("201", fixture::kModel, "wall")}));
   brimlo::web::WebDriver driver(session_, "/nonexistent");
   auto layer = [&](const std::string& name) {
     json state = json::parse(driver.published_state());

@@ -1,10 +1,9 @@
 // The layer table the page's layers panel shows: properties, states and the
 // objects on each layer wherever they are (model space, layouts, blocks,
 // attributes), counted again as the drawing changes.
-#include "web/layers_json.h"
-
 #include "brimlo/bm_db_entity.h"
 #include "db_fixture.h"
+#include "web/layers_json.h"
 
 namespace {
 
@@ -13,20 +12,18 @@ using nlohmann::json;
 class WebLayersTest : public fixture::DrawingTest {};
 
 TEST_F(WebLayersTest, EveryLayerWithItsPropertiesStatesAndObjects) {
-  const std::string layers =
-      fixture::layer_record("100", "wall", {.color = 5, .extra = "370 50"}) +
-      fixture::layer_record("101", "Door", {.flags = 5, .color = -3, .linetype = "DASHED"}) +
-      fixture::layer_record("102", "tint", {.color = 1, .extra = "420 1193046"});
+  const std::string layers = fixture::layer_record("100", "wall", {.color = 5, .extra = "370 50"}) +
+                             fixture::layer_record("101", "Door", {.flags = 5, .color = -3, .linetype = "DASHED"}) +
+                             fixture::layer_record("102", "tint", {.color = 1, .extra = "420 1193046"});
   const std::string dashed = fixture::linetype_record("80", "DASHED", {.dashes = {{1.0}, {-0.25}}});
   // Two lines of model space on wall, one of paper space on Door; a block's
   // line on tint, referenced on wall with an attribute on Door.
-  std::string entities = fixture::line("200", fixture::kModel, "wall") + fixture::line("201", fixture::kModel, "wall") +
-                         fixture::line("202", fixture::kPaper, "Door") +
-                         fixture::entity("INSERT", "203", fixture::kModel, "wall") +
-                         "100 AcDbBlockReference\n66 1\n2 B\n10 0\n20 0\n30 0\n" +
-                         fixture::entity("ATTRIB", "204", "203", "Door") +
-                         "100 AcDbText\n10 0\n20 0\n30 0\n40 1\n1 v\n100 AcDbAttribute\n2 T\n70 0\n" +
-                         fixture::entity("SEQEND", "205", "203");
+  std::string entities =
+      fixture::line("200", fixture::kModel, "wall") + fixture::line("201", fixture::kModel, "wall") +
+      fixture::line("202", fixture::kPaper, "Door") + fixture::entity("INSERT", "203", fixture::kModel, "wall") +
+      "100 AcDbBlockReference\n66 1\n2 B\n10 0\n20 0\n30 0\n" + fixture::entity("ATTRIB", "204", "203", "Door") +
+      "100 AcDbText\n10 0\n20 0\n30 0\n40 1\n1 v\n100 AcDbAttribute\n2 T\n70 0\n" +
+      fixture::entity("SEQEND", "205", "203");
   read_drawing({.layers = layers,
                 .linetypes = dashed,
                 .block_records = fixture::block_record("190", "B"),

@@ -54,7 +54,7 @@ void ShapeMaker::add(std::string_view type, const EntityTags& t, const Affine& m
       {"ARC", &ShapeMaker::arc},       {"ELLIPSE", &ShapeMaker::ellipse},       {"SPLINE", &ShapeMaker::spline},
       {"MTEXT", &ShapeMaker::mtext},   {"HATCH", &ShapeMaker::hatch},           {"POINT", &ShapeMaker::point},
       {"SOLID", &ShapeMaker::solid},   {"TRACE", &ShapeMaker::solid},           {"3DFACE", &ShapeMaker::face},
-      {"LEADER", &ShapeMaker::leader}, {"XLINE", &ShapeMaker::xline},         {"RAY", &ShapeMaker::ray},
+      {"LEADER", &ShapeMaker::leader}, {"XLINE", &ShapeMaker::xline},           {"RAY", &ShapeMaker::ray},
   };
   for (const Kind& k : kKinds)
     if (k.type == type) return (this->*k.make)(t, m, pen);

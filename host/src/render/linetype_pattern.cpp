@@ -27,9 +27,12 @@ std::vector<double> dash_array(std::string_view record_text) {
       out.push_back(v);
     } else {
       gap_seen = true;
-      if (out.empty()) lead -= v;
-      else if (dash_last) out.push_back(-v);
-      else out.back() -= v;
+      if (out.empty())
+        lead -= v;
+      else if (dash_last)
+        out.push_back(-v);
+      else
+        out.back() -= v;
     }
   }
   if (out.empty()) return {};

@@ -93,8 +93,7 @@ void Scene::end_path(std::uint32_t layer, std::uint32_t rgb, std::uint32_t strok
 
 void Scene::circle(Vec2 c, double r, std::uint32_t layer, std::uint32_t rgb, std::uint32_t stroke) {
   if (!usable(c) || !usable(r) || r <= 0) return;
-  items.push_back(
-      {Shape::kCircle, Anchor::kStart, layer, rgb, static_cast<std::uint32_t>(nums.size()), 1, 0, stroke});
+  items.push_back({Shape::kCircle, Anchor::kStart, layer, rgb, static_cast<std::uint32_t>(nums.size()), 1, 0, stroke});
   nums.insert(nums.end(), {c.x, c.y, r});
   bounds.add({c.x - r, c.y - r});
   bounds.add({c.x + r, c.y + r});
@@ -149,8 +148,8 @@ namespace brimlo::render {
 namespace {
 /// The part of p + t d, t in [lo, hi], inside the box (Liang-Barsky); false when none.
 bool clip(Vec2 p, Vec2 d, const Bounds& box, double& lo, double& hi) {
-  const double edges[4][2] = {{-d.x, p.x - box.min_x}, {d.x, box.max_x - p.x}, {-d.y, p.y - box.min_y},
-                              {d.y, box.max_y - p.y}};
+  const double edges[4][2] = {
+      {-d.x, p.x - box.min_x}, {d.x, box.max_x - p.x}, {-d.y, p.y - box.min_y}, {d.y, box.max_y - p.y}};
   for (const auto& [q, r] : edges) {
     if (q == 0) {
       if (r < 0) return false;

@@ -28,7 +28,7 @@ inline constexpr std::uint32_t kForeground = 0x1000000;
 
 /// How an outline is stroked. The default is a solid line one pixel wide.
 struct Stroke {
-  std::int32_t dash = -1;  ///< index into Scene::dashes; -1: solid
+  std::int32_t dash = -1;   ///< index into Scene::dashes; -1: solid
   std::int32_t weight = 0;  ///< the line weight shown, in pixels; 0: the thin default
   double width = 0;         ///< a polyline's own width, in drawing units; 0: none
   auto key() const { return std::tuple(dash, weight, width); }

@@ -363,16 +363,17 @@ void open_path(Out& out, const Scene& scene, std::uint32_t stroke_index) {
 void write_run(Out& out, const Scene& scene, const std::uint32_t* first, const std::uint32_t* last) {
   // Outlines by stroke, the strokes in the order of first use, each in drawing order.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> outlines;  // rank of the stroke, item
-  std::unordered_map<std::uint32_t, std::uint32_t> rank_of;        // of the strokes after the first
+  std::unordered_map<std::uint32_t, std::uint32_t> rank_of;       // of the strokes after the first
   std::uint32_t first_stroke = 0;
   for (const std::uint32_t* it = first; it != last; ++it) {
     const Item& item = scene.items[*it];
     if (item.shape == Shape::kPolygon) write_polygon(out, scene, item);
     if (item.shape != Shape::kPath && item.shape != Shape::kCircle) continue;
     if (outlines.empty()) first_stroke = item.stroke;
-    std::uint32_t rank = item.stroke == first_stroke
-                             ? 0
-                             : rank_of.emplace(item.stroke, static_cast<std::uint32_t>(rank_of.size() + 1)).first->second;
+    std::uint32_t rank =
+        item.stroke == first_stroke
+            ? 0
+            : rank_of.emplace(item.stroke, static_cast<std::uint32_t>(rank_of.size() + 1)).first->second;
     outlines.emplace_back(rank, *it);
   }
   if (!rank_of.empty())
@@ -463,17 +464,11 @@ std::string svg_document(const Scene& scene) {
   }
   out.raw("><style>");
   std::string root = "." + std::string(kRootClass);
-  auto hex = [](std::uint32_t rgb) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text = "#";
-    for (int shift = 20; shift >= 0; shift -= 4) text.push_back(kHex[(rgb >> shift) & 0xF]);
-    return text;
-  };
-  out.raw(root + "{background:" + hex(kDarkBackground) + "}" + root + ".light{background:" + hex(kLightBackground) +
-          "}" + root + " g{stroke:var(--d);fill:var(--d)}" + root + ".light g{stroke:var(--l);fill:var(--l)}" + root +
-          " *{vector-effect:non-scaling-stroke}" + root + " path{fill:none}" + root + " .w{vector-effect:none}" +
-          root + " .lt{stroke-linecap:round}" + root + " text{stroke:none;font:" +
-          std::to_string(static_cast<int>(kTextFontSize)) +
+  out.raw(root + "{background:" + hex_rgb(kDarkBackground) + "}" + root +
+          ".light{background:" + hex_rgb(kLightBackground) + "}" + root + " g{stroke:var(--d);fill:var(--d)}" + root +
+          ".light g{stroke:var(--l);fill:var(--l)}" + root + " *{vector-effect:non-scaling-stroke}" + root +
+          " path{fill:none}" + root + " .w{vector-effect:none}" + root + " .lt{stroke-linecap:round}" + root +
+          " text{stroke:none;font:" + std::to_string(static_cast<int>(kTextFontSize)) +
           "px sans-serif;white-space:pre;text-rendering:geometricPrecision}" + root +
           " .pt{stroke-width:3px;stroke-linecap:round}");
   out.raw("</style><g transform=\"scale(1,-1)\">");

@@ -58,6 +58,13 @@ double saturation(std::uint32_t rgb) {
 
 }  // namespace
 
+std::string hex_rgb(std::uint32_t rgb) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "#";
+  for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(rgb >> shift) & 15];
+  return out;
+}
+
 double contrast_ratio(std::uint32_t a, std::uint32_t b) {
   double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);

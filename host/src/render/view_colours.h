@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace brimlo::render {
 
@@ -16,5 +17,8 @@ std::uint32_t shown_rgb(std::uint32_t rgb, bool dark);
 
 /// The contrast ratio of two RGB colours, 1 (the same lightness) to 21.
 double contrast_ratio(std::uint32_t a, std::uint32_t b);
+
+/// An RGB colour as CSS writes it: "#rrggbb".
+std::string hex_rgb(std::uint32_t rgb);
 
 }  // namespace brimlo::render

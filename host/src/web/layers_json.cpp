@@ -18,13 +18,6 @@ namespace {
 using db::Access;
 using nlohmann::json;
 
-std::string hex(std::uint32_t rgb) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "#";
-  for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(rgb >> shift) & 15];
-  return out;
-}
-
 using Counts = std::unordered_map<const BmDbLayerTableRecord*, std::size_t>;
 
 Counts objects_by_layer(db::Store& store) {
@@ -65,8 +58,8 @@ json layers_json(BmDbDatabase& db, int lwunits) {
     std::string colour_text;
     if (colour.isByColor()) {
       rgb = colour.rgb();
-      colour_text = std::to_string(colour.red()) + "," + std::to_string(colour.green()) + "," +
-                    std::to_string(colour.blue());
+      colour_text =
+          std::to_string(colour.red()) + "," + std::to_string(colour.green()) + "," + std::to_string(colour.blue());
     } else {
       int index = std::abs(colour.colorIndex());
       rgb = index == 7 ? render::kForeground : render::aci_rgb(index);
@@ -74,16 +67,17 @@ json layers_json(BmDbDatabase& db, int lwunits) {
     }
     const auto* linetype = BmDbLinetypeTableRecord::cast(Access::linetype(*layer));
     auto found = counts.find(layer);
-    layers.push_back({{"name", text::narrow(layer->name())},
-                      {"color", colour_text},
-                      {"swatch", {hex(render::shown_rgb(rgb, true)), hex(render::shown_rgb(rgb, false))}},
-                      {"linetype", linetype ? text::narrow(linetype->name()) : "Continuous"},
-                      {"lineWeight", text::narrow(uilib::line_weight_text(layer->lineWeight(), lwunits))},
-                      {"on", !layer->isOff()},
-                      {"frozen", layer->isFrozen()},
-                      {"locked", layer->isLocked()},
-                      {"current", layer->objectId() == current},
-                      {"objects", found == counts.end() ? 0 : found->second}});
+    layers.push_back(
+        {{"name", text::narrow(layer->name())},
+         {"color", colour_text},
+         {"swatch", {render::hex_rgb(render::shown_rgb(rgb, true)), render::hex_rgb(render::shown_rgb(rgb, false))}},
+         {"linetype", linetype ? text::narrow(linetype->name()) : "Continuous"},
+         {"lineWeight", text::narrow(uilib::line_weight_text(layer->lineWeight(), lwunits))},
+         {"on", !layer->isOff()},
+         {"frozen", layer->isFrozen()},
+         {"locked", layer->isLocked()},
+         {"current", layer->objectId() == current},
+         {"objects", found == counts.end() ? 0 : found->second}});
   }
   return layers;
 }
