@@ -78,8 +78,10 @@ export class LayersPanel {
     );
     const cells = kToggles.map((t) => {
       const pressed = Boolean(t.pressed(l));
-      // The current layer cannot be frozen.
-      const fixed = t.state === 'frozen' && l.current && !pressed;
+      // The current layer cannot be frozen; a name with a double quote cannot be given on a command line.
+      const unquotable = String(l.name).includes('"');
+      const fixed = unquotable || (t.state === 'frozen' && l.current && !pressed);
+      const why = unquotable ? 'A name with a double quote cannot be given on the command line' : 'The current layer cannot be frozen';
       return h(
         'td',
         { className: 'lp-state' },
@@ -90,7 +92,7 @@ export class LayersPanel {
             className: `lp-toggle lp-${t.state}`,
             'aria-pressed': String(pressed),
             'aria-label': `${l.name}: ${t.label.toLowerCase()}`,
-            title: fixed ? 'The current layer cannot be frozen' : `${pressed ? t.clear : t.set} ${l.name}`,
+            title: fixed ? why : `${pressed ? t.clear : t.set} ${l.name}`,
             'data-layer': l.name,
             'data-toggle': t.state,
             'data-fixed': fixed ? 'true' : null,
@@ -122,7 +124,7 @@ export class LayersPanel {
     const toggle = kToggles.find((t) => t.state === button.dataset.toggle);
     if (!toggle) return;
     const pressed = button.getAttribute('aria-pressed') === 'true';
-    // Layer names hold no double quotes; the quotes keep blanks in the name.
+    // The quotes keep blanks in the name (names with quotes have no toggles).
     this.send({ type: 'command', text: `-LAYER ${pressed ? toggle.clear : toggle.set} "${button.dataset.layer}"` });
   }
 }
