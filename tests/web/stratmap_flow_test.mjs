@@ -118,6 +118,8 @@ await withSession({ brimlo, work, args: [plan], name: 'stratmap_flow_test' }, as
   await expectEqual('selecting wall shows only wall', () => shownSources(page), ['wall']);
   await (await row(from, 'Door')).click();
   await expectEqual('selecting Door shows only Door', () => shownSources(page), ['Door']);
+  await expectEqual('the layers panel follows the preview', () => page.locator('#layers button[data-toggle="on"][aria-pressed="true"]')
+    .evaluateAll((buttons) => buttons.map((b) => b.dataset.layer).filter((name) => name !== '0' && name !== 'Defpoints')), ['Door']);
   await expectEqual('the From selection', () => selectedNames(from), ['Door']);
 
   // Load: the standard's layers and its saved mappings.

@@ -17,6 +17,8 @@ inline constexpr std::string_view kVarLunits = "$LUNITS";
 inline constexpr std::string_view kVarLuprec = "$LUPREC";
 inline constexpr std::string_view kVarAunits = "$AUNITS";
 inline constexpr std::string_view kVarAuprec = "$AUPREC";
+inline constexpr std::string_view kVarLtscale = "$LTSCALE";
+inline constexpr std::string_view kVarLwdisplay = "$LWDISPLAY";
 
 inline constexpr std::string_view kCurrentRelease = "AC1032";
 inline constexpr std::string_view kFirstUtf8Release = "AC1021";
