@@ -58,9 +58,8 @@ void CStratmap::FillToList() {
     auto* target = static_cast<CLyrRcd*>(m_targetLayers.GetNext(pos));
     InsertLayerItem(m_listTo, target, m_iconUsedLayer);
     widest = std::max(widest, static_cast<int>(dc.GetTextExtent(target->m_name).cx));
-    for (POSITION s = m_sourceLayers.GetHeadPosition(); s;) {
-      auto* source = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(s));
-      if (!source->m_mapped && source->m_name.CompareNoCase(target->m_name) == 0) {
+    for (const CLyrRcd* source : m_sourceIndex.Named(target->m_name)) {
+      if (!source->m_mapped) {
         GetDlgItem(IDC_MAP_SAME)->EnableWindow(TRUE);
         m_mapSameAvailable = true;
         break;

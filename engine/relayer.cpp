@@ -8,12 +8,13 @@
 #include "engine/layer_index.h"
 #include "engine/working_drawing.h"
 #include "entry/utility.h"
+#include "model/id_set.h"
 
 /// Keeps a layer index on the dialog for the length of one walk.
 class CLayerIndexScope {
  public:
   explicit CLayerIndexScope(CStratmap& dialog) : m_dialog(dialog) {
-    m_dialog.m_layerIndex = std::make_unique<CLayerIndex>(dialog.m_sourceLayers);
+    m_dialog.m_layerIndex = std::make_unique<CLayerIndex>(dialog.m_sourceIndex);
   }
   ~CLayerIndexScope() { m_dialog.m_layerIndex.reset(); }
   CLayerIndexScope(const CLayerIndexScope&) = delete;
@@ -76,10 +77,10 @@ bool RelayerLayoutBlock(CStratmap& dialog, BmDbBlockTableRecord* block) {
 }  // namespace
 
 void CStratmap::RelayerEntity(BmDbEntity* entity) {
-  std::wstring layerName = m_layerIndex ? std::wstring() : entity->layer();
-  CLyrRcd* source = m_layerIndex ? m_layerIndex->Find(entity) : CLayerIndex::Scan(m_sourceLayers, layerName.c_str());
+  CLyrRcd* source = m_layerIndex ? m_layerIndex->Find(entity) : m_sourceIndex.FirstMapped(entity->layer().c_str());
   if (!source) return;
-  (void)entity->setLayer(source->m_target->m_name, true);
+  // Counted as moved only when the host took the new layer.
+  if (entity->setLayer(source->m_target->m_name, true) == Brim::eOk) ++m_counts.m_objectsMoved;
   if (m_colorBylayer) (void)entity->setColorIndex(256, true);
   if (m_ltypeBylayer) (void)entity->setLinetype(entity->database()->byLayerLinetype(), true);
   if (m_transparencyBylayer) {
@@ -92,14 +93,18 @@ void CStratmap::RelayerEntity(BmDbEntity* entity) {
 void CStratmap::PruneViewportFreezeList(BmDbViewport* viewport) {
   BmDbObjectIdArray frozen(0, 8);
   if (viewport->getFrozenLayerList(frozen) != Brim::eOk || frozen.isEmpty()) return;
-  const std::int32_t before = frozen.length();
+  // The first occurrence of each mapped source layer goes.
+  CIdSet mapped;
   for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
     auto* record = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
-    if (record->m_mapped) frozen.remove(record->m_layerId);
+    if (record->m_mapped) mapped.insert(record->m_layerId);
   }
-  if (frozen.length() == before) return;
+  BmDbObjectIdArray kept(0, 8);
+  for (std::int32_t i = 0; i < frozen.length(); ++i)
+    if (!mapped.erase(frozen[i])) kept.append(frozen[i]);
+  if (kept.length() == frozen.length()) return;
   (void)viewport->thawAllLayersInViewport();
-  if (viewport->number() != 1) (void)viewport->freezeLayersInViewport(frozen);
+  if (viewport->number() != 1) (void)viewport->freezeLayersInViewport(kept);
 }
 
 void CStratmap::RelayerLayouts() {

@@ -7,6 +7,7 @@
 #include "engine/layer_index.h"
 #include "engine/working_drawing.h"
 #include "entry/utility.h"
+#include "model/id_set.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void CStratmap::ReadSourceLayers() {
   if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
   std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get());
   if (!iterator) return;
+  const CIdSet purgeable = IdSetOf(m_purgeableAtStart);
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
@@ -54,10 +56,11 @@ void CStratmap::ReadSourceLayers() {
     record->m_isLocked = layer->isLocked();
     record->m_layerId = id;
     record->m_isDependent = layer->isDependent();
-    record->m_inUse = record->m_isDependent || !m_purgeableAtStart.contains(id);
+    record->m_inUse = record->m_isDependent || !purgeable.count(id);
     record->m_needsRegen = record->m_isFrozen;
     record->m_color = layer->color();
-    if (GetLayerLinetypeName(layer.Get(), record->m_linetype) != Brim::eOk) break;
+    // A linetype the drawing does not define reads as continuous; the walk goes on.
+    record->m_linetype = ReadLayerLinetypeName(layer.Get());
     record->m_lineWeight = layer->lineWeight();
     record->m_transparency = layer->transparency();
     if (!m_colorDependentPlotStyles) {
@@ -81,5 +84,6 @@ void CStratmap::ReadSourceLayers() {
   }
   iterator.reset();
   CheckStatus(table.Close());
+  m_sourceIndex.Build(m_sourceLayers);
   ApplyLayerChangesToDisplay();
 }

@@ -59,6 +59,19 @@ TEST_F(ScriptedTest, AnEmptyLayerMappedToItsOwnNameIsKept) {
   EXPECT_TRUE(layer(L"A-EMPTY").exists);
 }
 
+TEST_F(ScriptedTest, ALayerNamingAnUndefinedLinetypeDoesNotEndTheReadingOfTheDrawing) {
+  // The file is its own standard: A-WALL's saved names take in A-LATE, which
+  // comes after the layer without a linetype.
+  open_fixture("undefined_linetype.dxf");
+  dir_.write("std.dxf", fixture::read_file(fixture::kModuleData / "undefined_linetype.dxf"));
+  std::string printed = run(L"(NOVI-STRATMAP \"std.dxf\" 8)");
+  EXPECT_TRUE(ends_with(printed, "T\n")) << printed;
+  EXPECT_NE(printed.find("A-BAD names the linetype NOSUCH"), std::string::npos) << printed;
+  EXPECT_EQ(entities(L"*Model_Space")[1].layer, "A-WALL");
+  EXPECT_FALSE(layer(L"A-LATE").exists);
+  EXPECT_NE(dir_.text("undefined_linetype.log").find("A-LATE"), std::string::npos);
+}
+
 TEST_F(ScriptedTest, OneUndoTakesTheWholeTranslationBack) {
   std::string before = saved("before.dxf");
   EXPECT_TRUE(ends_with(run(L"(NOVI-STRATMAP \"office.dxf\" 15)"), "T\n"));

@@ -20,21 +20,23 @@ TEST_F(MainDialogTest, TranslateWithoutMappingsClosesWithoutAskingAndRestoresThe
 
 TEST_F(MainDialogTest, UnsavedMappingsAreAskedAboutAndEachAnswerIsFollowed) {
   struct Case {
-    const char* answers;
+    std::string answers;
     bool translated;
     std::size_t file_dialogs;
   };
   const Case cases[] = {
-      {"answer task 2\n", false, 0},                            // cancel: the dialog stays open
-      {"answer task 1002\n", true, 0},                          // translate without saving
-      {"answer task 1001\nanswer file cancel\n", true, 1},      // save first, the save cancelled
+      {"answer task 2\n", false, 0},                        // cancel: the dialog stays open
+      {"answer task 1002\n", true, 0},                      // translate without saving
+      {"answer task 1001\nanswer file " + brimlo::text::narrow(dir_.file("map.dxf")) + "\n", true, 1},  // saved, then translated
+      // Save first, and the save cancelled: the mappings stay in the dialog.
+      {"answer task 1001\nanswer file cancel\n", false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
     open_fixture("lists.dxf");
     const std::size_t dialogs_before = driver_.file_dialogs().size();
     step(L"map", [](CStratmap& d) { map_row(d, L"L2", add_target(d, L"T-A", 3)); });
-    script(std::string(c.answers) + "click 1033\nexpect task BmStratmap.ChangesNotSaved\n" +
+    script(c.answers + "click 1033\nexpect task BmStratmap.ChangesNotSaved\n" +
            (c.translated ? "expect closed\n" : "expect enabled 1033\nclick 2\n"));
     ASSERT_EQ(run_stratmap(), "");
     EXPECT_EQ(layer(L"T-A").exists, c.translated);
@@ -42,6 +44,15 @@ TEST_F(MainDialogTest, UnsavedMappingsAreAskedAboutAndEachAnswerIsFollowed) {
     EXPECT_EQ(driver_.file_dialogs().size() - dialogs_before, c.file_dialogs);
     session_.close_document(session_.current());
   }
+}
+
+TEST_F(MainDialogTest, AFailedSaveBeforeTranslatingIsShownAndTheDialogStaysOpen) {
+  open_fixture("lists.dxf");
+  step(L"map", [](CStratmap& d) { map_row(d, L"L2", add_target(d, L"T-A", 3)); });
+  script("answer task 1001\nanswer file \"" + brimlo::text::narrow(dir_.file("no such folder/map.dxf")) +
+         "\"\nclick 1033\nexpect message \"cannot be written\"\nexpect enabled 1033\nclick 2\n");
+  ASSERT_EQ(run_stratmap(), "");
+  EXPECT_FALSE(layer(L"T-A").exists);
 }
 
 TEST_F(MainDialogTest, TranslateErasesEmptiedSourcesButNotDefinitionPointsOrAppliedTargetNames) {

@@ -58,6 +58,9 @@ class BmDbLayerTableRecord : public BmDbSymbolTableRecord {
   Brim::ErrorStatus setColor(const BmCmColor& color);
   BmDbObjectId linetypeObjectId() const;
   Brim::ErrorStatus setLinetypeObjectId(BmDbObjectId id);
+  /// The linetype name that the file gave the layer when the drawing defines
+  /// no linetype of that name (the linetype id is then null); empty otherwise.
+  std::wstring missingLinetypeName() const;
   BmDb::LineWeight lineWeight() const { return lineWeight_; }
   Brim::ErrorStatus setLineWeight(BmDb::LineWeight weight);
   /// The name of the layer's plot style (entry of the plot-style name dictionary).

@@ -13,6 +13,7 @@
 #include "db/store.h"
 #include "db/templates.h"
 #include "dxf/names.h"
+#include "dxf/tag_edit.h"
 #include "support/text.h"
 
 BMRX_DEFINE_MEMBERS(BmDbSymbolTableRecord, BmDbObject)
@@ -90,6 +91,17 @@ Brim::ErrorStatus BmDbLayerTableRecord::setColor(const BmCmColor& color) {
 
 BmDbObjectId BmDbLayerTableRecord::linetypeObjectId() const {
   return linetype_ ? linetype_->objectId() : BmDbObjectId();
+}
+
+std::wstring BmDbLayerTableRecord::missingLinetypeName() const {
+  if (linetype_) return {};
+  // The name stays in the tags the layer was read with.
+  brimlo::dxf::TagEdit tags(Access::span(*this));
+  for (const brimlo::dxf::OutTag& t : tags.tags()) {
+    if (t.code == 1001) break;
+    if (t.code == 6) return brimlo::text::widen(t.value);
+  }
+  return {};
 }
 
 Brim::ErrorStatus BmDbLayerTableRecord::setLinetypeObjectId(BmDbObjectId id) {

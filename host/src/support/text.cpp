@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <memory>
 
+#include "brimlo/bm_ut_text.h"
 #include "support/case_folding_table.h"
 
 namespace brimlo::text {
@@ -127,3 +128,5 @@ bool codepage_to_utf8(std::string_view codepage, std::string_view in, std::strin
 }
 
 }  // namespace brimlo::text
+
+std::wstring bmutFoldName(const wchar_t* name) { return name ? brimlo::text::folded(name) : std::wstring(); }
