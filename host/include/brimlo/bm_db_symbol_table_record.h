@@ -25,9 +25,10 @@ class BmDbSymbolTableRecord : public BmDbObject {
   const std::wstring& name() const { return name_; }
   /// Refuses an empty or overlong name and one with any of <>/\":;?*|,=`.
   Brim::ErrorStatus setName(const wchar_t* name);
-  /// Depends on an external reference (its name has the form XREF|NAME).
-  bool isDependent() const { return (flags_ & 16) != 0; }
-  bool isResolved() const { return (flags_ & 32) != 0; }
+  /// Depends on an external reference (its name has the form XREF|NAME). A
+  /// block answers from the flags of its BLOCK entity, as the file gives them.
+  bool isDependent() const;
+  bool isResolved() const;
 
  protected:
   friend class brimlo::db::Store;

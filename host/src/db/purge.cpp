@@ -131,7 +131,11 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
     }
     return false;
   };
-  for (std::int32_t i = ids.length(); i-- > 0;)
-    if (ids[i].object_() && keep(ids[i].object_())) ids.removeAt(i);
+  // One pass that keeps the order: removing ids one at a time would cost the
+  // square of the list's length.
+  std::int32_t left = 0;
+  for (std::int32_t i = 0; i < ids.length(); ++i)
+    if (!(ids[i].object_() && keep(ids[i].object_()))) ids[left++] = ids[i];
+  ids.setLogicalLength(left);
   return Brim::eOk;
 }

@@ -63,6 +63,13 @@ Brim::ErrorStatus BmDbSymbolTableRecord::setName(const wchar_t* name) {
   return Brim::eOk;
 }
 
+// Blocks keep their flags on the BLOCK entity: group 70 of a block record
+// holds its insertion units, so flags_ stays 0 for blocks.
+static std::int16_t record_flags(const BmDbSymbolTableRecord& record);
+
+bool BmDbSymbolTableRecord::isDependent() const { return (record_flags(*this) & 16) != 0; }
+bool BmDbSymbolTableRecord::isResolved() const { return (record_flags(*this) & 32) != 0; }
+
 // Layers.
 
 #define BM_SET(field, value, bit)                                                                  \
@@ -204,6 +211,12 @@ BmDbObjectId BmDbBlockTableRecord::getLayoutId() const {
 
 static std::int16_t block_flags(const BmDbBlockBegin* begin) {
   return begin ? Access::block_flags(const_cast<BmDbBlockBegin&>(*begin)) : 0;
+}
+
+static std::int16_t record_flags(const BmDbSymbolTableRecord& record) {
+  auto& r = const_cast<BmDbSymbolTableRecord&>(record);
+  if (auto* block = BmDbBlockTableRecord::cast(&r)) return block_flags(Access::begin(*block));
+  return Access::flags(r);
 }
 
 bool BmDbBlockTableRecord::isAnonymous() const { return (block_flags(begin_) & 1) || (!name_.empty() && name_[0] == L'*'); }
