@@ -43,6 +43,8 @@ class CStratmap : public CBmUiDialog {
   void RelayerLayouts();
   void RelayerBlocks();
   void RelayerEntity(BmDbEntity* entity);
+  /// Whether the entity's layer is a mapped source layer.
+  bool IsOnMappedLayer(const BmDbEntity* entity);
   void PruneViewportFreezeList(BmDbViewport* viewport);
   /// Erases the mapped source layers that the translation emptied, except the
   /// definition-points layer and those that are an applied target themselves.

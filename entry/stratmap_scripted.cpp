@@ -50,14 +50,14 @@ bool Translate(const wchar_t* path, int flags) {
   bracket.Begin();
   BmDbObjectId layerZero, previous;
   MakeLayerZeroCurrent(layerZero, previous);
-  BmDbObjectIdArray purgeable(0, 8);
-  CollectPurgeableLayers(purgeable);
+  // The layers unreferenced at start only choose the icons of the dialog's
+  // From list and feed its purge command; without a dialog nothing reads
+  // them, so the drawing is not searched for them (a walk over every object).
   CResourceSwitch resources;
 
   CStratmap state;
   state.m_layerZeroId = layerZero;
   state.m_previousClayer = previous;
-  state.m_purgeableAtStart = purgeable;
   state.m_colorBylayer = (flags & 1) != 0;
   state.m_ltypeBylayer = (flags & 2) != 0;
   state.m_transBlocks = (flags & 4) != 0;

@@ -22,12 +22,13 @@ void ReadSavedMappings(const BmDbLayerTableRecord* layer, CLyrRcd* target, const
   resbuf* chain = layer->xData(kMappingAppName);
   for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
     if (rb->restype != 1000 || !rb->resval.rstring) continue;
-    for (CLyrRcd* source : sources.Named(rb->resval.rstring)) {
-      if (source->m_mapped) continue;
+    (void)sources.FindNamed(rb->resval.rstring, [&](CLyrRcd* source) {
+      if (source->m_mapped) return false;
       source->m_target = target;
       source->m_mapped = true;
       mapped.AddTail(source);
-    }
+      return false;
+    });
   }
   bmutRelRb(chain);
 }

@@ -23,13 +23,11 @@ void CStratmap::MapSameNames(CObList& mapped) {
   if (m_targetLayers.IsEmpty()) return;
   for (POSITION t = m_targetLayers.GetHeadPosition(); t;) {
     CLyrRcd* target = RecordAt(m_targetLayers, t);
-    for (CLyrRcd* source : m_sourceIndex.Named(target->m_name)) {
-      if (source->m_isDependent || source->m_mapped) continue;
-      source->m_target = target;
-      source->m_mapped = true;
-      mapped.AddTail(source);
-      break;
-    }
+    CLyrRcd* source = m_sourceIndex.FindNamed(target->m_name, [](const CLyrRcd* r) { return !r->m_isDependent && !r->m_mapped; });
+    if (!source) continue;
+    source->m_target = target;
+    source->m_mapped = true;
+    mapped.AddTail(source);
   }
   m_mapSameAvailable = false;
 }

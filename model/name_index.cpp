@@ -3,6 +3,8 @@
 
 #include "brimlo/bm_ut_text.h"
 
+std::wstring CNameIndex::Key(const wchar_t* name) { return bmutFoldName(name); }
+
 void CNameIndex::Build(const CObList& records) {
   m_byName.clear();
   m_byName.reserve(static_cast<std::size_t>(records.GetCount()));
@@ -10,21 +12,10 @@ void CNameIndex::Build(const CObList& records) {
     Add(static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos))));
 }
 
-void CNameIndex::Add(CLyrRcd* record) { m_byName[bmutFoldName(record->m_name)].push_back(record); }
-
-const std::vector<CLyrRcd*>& CNameIndex::Named(const wchar_t* name) const {
-  static const std::vector<CLyrRcd*> kNone;
-  auto it = m_byName.find(bmutFoldName(name));
-  return it == m_byName.end() ? kNone : it->second;
-}
-
-CLyrRcd* CNameIndex::First(const wchar_t* name) const {
-  const std::vector<CLyrRcd*>& records = Named(name);
-  return records.empty() ? nullptr : records.front();
-}
-
-CLyrRcd* CNameIndex::FirstMapped(const wchar_t* name) const {
-  for (CLyrRcd* record : Named(name))
-    if (record->m_mapped) return record;
-  return nullptr;
+void CNameIndex::Add(CLyrRcd* record) {
+  CEntry& entry = m_byName[Key(record->m_name)];
+  if (!entry.m_first)
+    entry.m_first = record;
+  else
+    entry.m_more.push_back(record);
 }

@@ -20,15 +20,47 @@ class CNameIndex {
 
   void Build(const CObList& records);
   void Add(CLyrRcd* record);
-  void Clear() { m_byName.clear(); }
+  /// The number of distinct names.
+  std::size_t Size() const { return m_byName.size(); }
 
-  /// The records named name ignoring case, in list order; empty when none is.
-  const std::vector<CLyrRcd*>& Named(const wchar_t* name) const;
+  /// Calls visit(record) for the records named name ignoring case, in list
+  /// order, until it answers true; the record it stopped at, or null.
+  template <class Visit>
+  CLyrRcd* FindNamed(const wchar_t* name, Visit visit) const {
+    auto it = m_byName.find(Key(name));
+    return it == m_byName.end() ? nullptr : FindIn(it->second, visit);
+  }
+  /// The same over every name: visit(records of one name, first mapped of them).
+  template <class Visit>
+  void ForEachName(Visit visit) const {
+    for (const auto& [key, entry] : m_byName) visit(entry, FindIn(entry, [](const CLyrRcd* r) { return r->m_mapped; }));
+  }
+
   /// The first record named name ignoring case; null when none is.
-  CLyrRcd* First(const wchar_t* name) const;
+  CLyrRcd* First(const wchar_t* name) const {
+    return FindNamed(name, [](const CLyrRcd*) { return true; });
+  }
   /// The first mapped record named name ignoring case; null when none is.
-  CLyrRcd* FirstMapped(const wchar_t* name) const;
+  CLyrRcd* FirstMapped(const wchar_t* name) const {
+    return FindNamed(name, [](const CLyrRcd* r) { return r->m_mapped; });
+  }
+
+  /// The records of one name: the first, and the others (names are unique in
+  /// a layer table, so these are rare).
+  struct CEntry {
+    CLyrRcd* m_first = nullptr;
+    std::vector<CLyrRcd*> m_more;
+  };
 
  private:
-  std::unordered_map<std::wstring, std::vector<CLyrRcd*>> m_byName;
+  static std::wstring Key(const wchar_t* name);
+  template <class Visit>
+  static CLyrRcd* FindIn(const CEntry& entry, Visit visit) {
+    if (visit(entry.m_first)) return entry.m_first;
+    for (CLyrRcd* record : entry.m_more)
+      if (visit(record)) return record;
+    return nullptr;
+  }
+
+  std::unordered_map<std::wstring, CEntry> m_byName;
 };
