@@ -271,3 +271,27 @@ TEST_F(SmallDrawingTest, TheSummaryCountsWhatWasDone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SmallDrawingTest, ARunThatMapsNothingLeavesTheDrawingAsItWas) {
+  // A layer only an entity names, a locked layer and another current layer:
+  // the run unlocks, makes "0" current and puts everything back.
+  fixture::Extra e;
+  e.layers = fixture::layer_record("200", "locked", {4, 7, "Continuous"}) + fixture::layer_record("201", "current");
+  e.entities = fixture::line("210", fixture::kModel, "IMPLIED") + fixture::line("211", fixture::kModel, "locked");
+  std::string dxf = fixture::drawing(e);
+  const std::string clayer = "$CLAYER\n  8\n0\n";
+  dxf.replace(dxf.find(clayer), clayer.size(), "$CLAYER\n  8\ncurrent\n");
+  open(dxf, "small.dxf");
+  write_standard({{"T", {"nosuchlayer"}}});
+  EXPECT_NE(run(L"(NOVI-STRATMAP \"std.dxf\" 15)").find("nil\n"), std::string::npos);
+  EXPECT_FALSE(session_.current()->modified());
+  EXPECT_EQ(db()->saveAs(dir_.file("after.dxf").c_str(), true, BmDb::kDHL_1032), Brim::eOk);
+  // The drawing saved as it was read, for comparison.
+  open(dxf, "small.dxf");
+  EXPECT_EQ(db()->saveAs(dir_.file("before.dxf").c_str(), true, BmDb::kDHL_1032), Brim::eOk);
+  EXPECT_TRUE(dir_.text("after.dxf") == dir_.text("before.dxf"));
+}
+
+}  // namespace

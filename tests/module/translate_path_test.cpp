@@ -18,6 +18,27 @@ TEST_F(MainDialogTest, TranslateWithoutMappingsClosesWithoutAskingAndRestoresThe
   for (const wchar_t* kept : {L"unused", L"spare"}) EXPECT_TRUE(layer(kept).exists) << brimlo::text::narrow(kept);
 }
 
+TEST_F(MainDialogTest, OpeningAndCancellingLeavesTheDrawingUnmodified) {
+  // The current layer is locked, another one frozen and one off: all of them
+  // are changed while the dialog is open and put back when it closes.
+  fixture::Extra e;
+  e.layers = fixture::layer_record("200", "current", {4, 7, "Continuous"}) +
+             fixture::layer_record("201", "frozen", {1, 7, "Continuous"}) +
+             fixture::layer_record("202", "off", {0, -7, "Continuous"});
+  e.entities = fixture::line("210", fixture::kModel, "current");
+  std::string dxf = fixture::drawing(e);
+  const std::string clayer = "$CLAYER\n  8\n0\n";
+  dxf.replace(dxf.find(clayer), clayer.size(), "$CLAYER\n  8\ncurrent\n");
+  for (const char* leave : {"click 2\n", "click 1033\n"}) {
+    SCOPED_TRACE(leave);
+    open(dxf, "states.dxf");
+    script(std::string("wait BmStratmap\n") + leave + "expect closed\n");
+    ASSERT_EQ(run_stratmap(), "");
+    EXPECT_FALSE(session_.current()->modified());
+    session_.close_document(session_.current());
+  }
+}
+
 TEST_F(MainDialogTest, UnsavedMappingsAreAskedAboutAndEachAnswerIsFollowed) {
   struct Case {
     std::string answers;

@@ -72,8 +72,11 @@ bool BmDbSymbolTableRecord::isResolved() const { return (record_flags(*this) & 3
 
 // Layers.
 
+// A write of the value a field holds already is no change: the object is
+// then written back as it was read.
 #define BM_SET(field, value, bit)                                                                  \
   if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;                        \
+  if (field == value) return Brim::eOk;                                                            \
   field = value;                                                                                   \
   changed_ |= bit;                                                                                 \
   return Brim::eOk
