@@ -18,8 +18,8 @@ constexpr UINT kChangesNotSavedText = 50;
 /// saving, or IDCANCEL to stay in the dialog.
 int AskAboutUnsavedMappings(CWnd* owner) {
   bool box = false;
-  int answer = AskTaskQuestion(owner, L"BmStratmap.ChangesNotSaved", kChangesNotSavedText,
-                               MB_YESNOCANCEL | MB_ICONWARNING, box);
+  int answer =
+      AskTaskQuestion(owner, L"BmStratmap.ChangesNotSaved", kChangesNotSavedText, MB_YESNOCANCEL | MB_ICONWARNING, box);
   if (!box) return answer;
   return answer == IDYES ? kSaveFirst : answer == IDNO ? kTranslateWithoutSaving : IDCANCEL;
 }

@@ -20,9 +20,9 @@ void CStratmap::EraseTranslatedSources() {
   BmDbObjectIdArray candidates(0, 8);
   for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
     auto* source = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
-    if (!source->m_mapped || source->m_name.CompareNoCase(defPoints) == 0) continue;
-    BmDbObjectId id;
-    if (table->getAt(source->m_name, id) != Brim::eOk) continue;
+    // The record's own layer, unless the translation erased it meanwhile.
+    const BmDbObjectId id = source->m_layerId;
+    if (!source->m_mapped || id.isNull() || id.isErased() || source->m_name.CompareNoCase(defPoints) == 0) continue;
     const CLyrRcd* sameNamed = targets.First(source->m_name);
     if (sameNamed && sameNamed->m_applied) continue;
     candidates.append(id);

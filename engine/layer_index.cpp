@@ -26,7 +26,8 @@ CLayerIndex::CLayerIndex(const CNameIndex& sources) : m_sources(sources), m_slot
 CLayerIndex::CSlot& CLayerIndex::SlotOf(const void* layer) {
   // Fibonacci hashing of the address; linear probing from there.
   const std::size_t mask = m_slots.size() - 1;
-  std::size_t at = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(layer) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+  std::size_t at =
+      static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(layer) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
   while (m_slots[at].m_layer && m_slots[at].m_layer != layer) at = (at + 1) & mask;
   return m_slots[at];
 }

@@ -1,5 +1,6 @@
 // update_targets.cpp - the first step of a translation: every mapped target
 // layer created or updated once, and each source's target layer id noted.
+#include <unordered_map>
 #include <unordered_set>
 
 #include "brimlo/bm_db_symbol_table.h"
@@ -20,6 +21,7 @@ void CStratmap::UpdateTargetLayers() {
   BmDbDatabase* db = WorkingDatabase();
   // Targets the host refused: said once each, and their sources stay as they are.
   std::unordered_set<const CLyrRcd*> refused;
+  std::unordered_map<const CLyrRcd*, BmDbObjectId> destinations;
   m_counts.m_layersMapped = 0;
   for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
     auto* source = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
@@ -40,10 +42,15 @@ void CStratmap::UpdateTargetLayers() {
       continue;
     }
     if (source->m_destinationId.isNull()) {
-      CObjectHolder<BmDbLayerTable> table;
-      if (db->getSymbolTable(table.Out(), BmDb::kForWrite) != Brim::eOk) return;
-      CheckStatus(table->getAt(target->m_name, source->m_destinationId));
-      CheckStatus(table.Close());
+      // Looked up once per target, for all of its sources.
+      BmDbObjectId& destination = destinations[target];
+      if (destination.isNull()) {
+        CObjectHolder<BmDbLayerTable> table;
+        if (db->getSymbolTable(table.Out(), BmDb::kForWrite) != Brim::eOk) return;
+        CheckStatus(table->getAt(target->m_name, destination));
+        CheckStatus(table.Close());
+      }
+      source->m_destinationId = destination;
     }
     ++m_counts.m_layersMapped;
   }

@@ -23,7 +23,8 @@ void CStratmap::MapSameNames(CObList& mapped) {
   if (m_targetLayers.IsEmpty()) return;
   for (POSITION t = m_targetLayers.GetHeadPosition(); t;) {
     CLyrRcd* target = RecordAt(m_targetLayers, t);
-    CLyrRcd* source = m_sourceIndex.FindNamed(target->m_name, [](const CLyrRcd* r) { return !r->m_isDependent && !r->m_mapped; });
+    CLyrRcd* source =
+        m_sourceIndex.FindNamed(target->m_name, [](const CLyrRcd* r) { return !r->m_isDependent && !r->m_mapped; });
     if (!source) continue;
     source->m_target = target;
     source->m_mapped = true;

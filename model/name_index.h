@@ -2,17 +2,20 @@
 // a name against a list of records costs one lookup instead of a scan.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "brimlo/afx_collections.h"
 #include "model/layer_record.h"
 
-/// The records of a list keyed by their names folded as the host compares
-/// names ignoring case; the records of one name keep their list order. The
-/// index holds pointers: it is rebuilt when records are added to or removed
-/// from the list, not when they are mapped or unmapped.
+/// The records of a list keyed by their names as the host compares names
+/// ignoring case (its fold is applied while hashing and comparing, so no
+/// folded copy is made); the records of one name keep their list order. The
+/// index holds pointers to the records and their names: it is rebuilt when
+/// records are added to or removed from the list, not when they are mapped
+/// or unmapped.
 class CNameIndex {
  public:
   CNameIndex() = default;
@@ -23,17 +26,25 @@ class CNameIndex {
   /// The number of distinct names.
   std::size_t Size() const { return m_byName.size(); }
 
+  /// The records of one name: the first, and the others (names are unique in
+  /// a layer table, so these are rare).
+  struct CEntry {
+    CLyrRcd* m_first = nullptr;
+    std::vector<CLyrRcd*> m_more;
+  };
+
   /// Calls visit(record) for the records named name ignoring case, in list
   /// order, until it answers true; the record it stopped at, or null.
   template <class Visit>
   CLyrRcd* FindNamed(const wchar_t* name, Visit visit) const {
-    auto it = m_byName.find(Key(name));
+    auto it = m_byName.find(std::wstring_view(name ? name : L""));
     return it == m_byName.end() ? nullptr : FindIn(it->second, visit);
   }
   /// The same over every name: visit(records of one name, first mapped of them).
   template <class Visit>
   void ForEachName(Visit visit) const {
-    for (const auto& [key, entry] : m_byName) visit(entry, FindIn(entry, [](const CLyrRcd* r) { return r->m_mapped; }));
+    for (const auto& [key, entry] : m_byName)
+      visit(entry, FindIn(entry, [](const CLyrRcd* r) { return r->m_mapped; }));
   }
 
   /// The first record named name ignoring case; null when none is.
@@ -45,15 +56,15 @@ class CNameIndex {
     return FindNamed(name, [](const CLyrRcd* r) { return r->m_mapped; });
   }
 
-  /// The records of one name: the first, and the others (names are unique in
-  /// a layer table, so these are rare).
-  struct CEntry {
-    CLyrRcd* m_first = nullptr;
-    std::vector<CLyrRcd*> m_more;
-  };
-
  private:
-  static std::wstring Key(const wchar_t* name);
+  struct CFoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view name) const;
+  };
+  struct CFoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const;
+  };
   template <class Visit>
   static CLyrRcd* FindIn(const CEntry& entry, Visit visit) {
     if (visit(entry.m_first)) return entry.m_first;
@@ -62,5 +73,6 @@ class CNameIndex {
     return nullptr;
   }
 
-  std::unordered_map<std::wstring, CEntry> m_byName;
+  /// Keyed by the first record's own name.
+  std::unordered_map<std::wstring_view, CEntry, CFoldedHash, CFoldedEqual> m_byName;
 };

@@ -46,8 +46,10 @@ void CStratmap::ReadSourceLayers() {
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
+    // Opened for writing only when the layer is to change (unlocked, or
+    // hidden by the preview): a layer that stays as it is is no change.
     CObjectHolder<BmDbLayerTableRecord> layer;
-    if (bmdbOpenObject(layer.Out(), id, BmDb::kForWrite) != Brim::eOk) break;
+    if (bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk) break;
     auto record = std::make_unique<CLyrRcd>();
     record->m_name = layer->name().c_str();
     if (id == m_previousClayer) m_previousClayerName = record->m_name;
@@ -72,8 +74,10 @@ void CStratmap::ReadSourceLayers() {
     record->m_target = nullptr;
     CLyrRcd* added = record.release();
     m_sourceLayers.AddTail(added);
+    const bool hide = m_viewLayers && id != m_layerZeroId;
+    if ((hide || added->m_isLocked) && layer->upgradeOpen() != Brim::eOk) break;
     // The preview starts with every layer but "0" hidden.
-    if (m_viewLayers && id != m_layerZeroId) {
+    if (hide) {
       (void)layer->setIsFrozen(false);
       (void)layer->setIsOff(true);
       added->m_shown = false;

@@ -48,7 +48,8 @@ TEST_F(MainDialogTest, UnsavedMappingsAreAskedAboutAndEachAnswerIsFollowed) {
   const Case cases[] = {
       {"answer task 2\n", false, 0},                        // cancel: the dialog stays open
       {"answer task 1002\n", true, 0},                      // translate without saving
-      {"answer task 1001\nanswer file " + brimlo::text::narrow(dir_.file("map.dxf")) + "\n", true, 1},  // saved, then translated
+      // saved first, then translated
+      {"answer task 1001\nanswer file " + brimlo::text::narrow(dir_.file("map.dxf")) + "\n", true, 1},
       // Save first, and the save cancelled: the mappings stay in the dialog.
       {"answer task 1001\nanswer file cancel\n", false, 1},
   };

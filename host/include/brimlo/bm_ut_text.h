@@ -31,3 +31,5 @@ int bmedLayerNameCompareNatural(const wchar_t* a, const wchar_t* b);
 /// case folding): two names are equal ignoring case exactly when their folds
 /// are equal, so the fold keys an index of names. A null name folds to "".
 std::wstring bmutFoldName(const wchar_t* name);
+/// The same fold of one character, for hashing names without copying them.
+wchar_t bmutFoldChar(wchar_t c);

@@ -11,10 +11,9 @@ namespace brimlo::db {
 namespace {
 
 LayerState state_of(BmDbLayerTableRecord& r) {
-  return {Access::name(r),         Access::flags(r),       Access::off(r),
-          Access::plottable(r),    Access::erased(r),      Access::color(r),
-          Access::linetype(r),     Access::plot_style(r),  Access::line_weight(r),
-          Access::transparency(r), Access::changed(r)};
+  return {Access::name(r),        Access::flags(r),        Access::off(r),      Access::plottable(r),
+          Access::erased(r),      Access::color(r),        Access::linetype(r), Access::plot_style(r),
+          Access::line_weight(r), Access::transparency(r), Access::changed(r)};
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ std::wstring quoted(LPCWSTR text) { return L"\"" + std::wstring(text ? text : L"
 
 int CBmStandardTaskDialog::ShowDuplicateNameErrorDialog(LPCWSTR message, LPCWSTR name, CWnd* parent) {
   return show(L"BmStandard.DuplicateName", {message, name}, parent,
-              {L"Duplicate Name",
-               std::wstring(message ? message : L"") + L"\n\n" + quoted(name) + L" is already in use. Enter a different name."});
+              {L"Duplicate Name", std::wstring(message ? message : L"") + L"\n\n" + quoted(name) +
+                                      L" is already in use. Enter a different name."});
 }
 
 int CBmStandardTaskDialog::ShowInvalidNameErrorDialog(LPCWSTR name, LPCWSTR reason, CWnd* parent) {

@@ -130,3 +130,5 @@ bool codepage_to_utf8(std::string_view codepage, std::string_view in, std::strin
 }  // namespace brimlo::text
 
 std::wstring bmutFoldName(const wchar_t* name) { return name ? brimlo::text::folded(name) : std::wstring(); }
+
+wchar_t bmutFoldChar(wchar_t c) { return brimlo::text::fold(c); }
