@@ -6,15 +6,17 @@
 
 namespace {
 
+/// Slots for count layers at a load of at most four fifths.
 std::size_t CapacityFor(std::size_t count) {
   std::size_t capacity = 64;
-  while (capacity < 2 * count) capacity *= 2;
+  while (capacity * 4 < count * 5) capacity *= 2;
   return capacity;
 }
 
 }  // namespace
 
-CLayerIndex::CLayerIndex(const CNameIndex& sources) : m_sources(sources), m_slots(CapacityFor(sources.Size())) {
+CLayerIndex::CLayerIndex(const CNameIndex& sources)
+    : m_sources(sources), m_layers(CapacityFor(sources.Size())), m_answers(m_layers.size()) {
   // Each source layer answers for its name, found without folding a name
   // per layer during the walk.
   sources.ForEachName([this](const CNameIndex::CEntry& entry, CLyrRcd* mapped) {
@@ -23,30 +25,37 @@ CLayerIndex::CLayerIndex(const CNameIndex& sources) : m_sources(sources), m_slot
   });
 }
 
-CLayerIndex::CSlot& CLayerIndex::SlotOf(const void* layer) {
+std::size_t CLayerIndex::SlotOf(const void* layer) const {
   // Fibonacci hashing of the address; linear probing from there.
-  const std::size_t mask = m_slots.size() - 1;
+  const std::size_t mask = m_layers.size() - 1;
   std::size_t at =
       static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(layer) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
-  while (m_slots[at].m_layer && m_slots[at].m_layer != layer) at = (at + 1) & mask;
-  return m_slots[at];
+  while (m_layers[at] && m_layers[at] != layer) at = (at + 1) & mask;
+  return at;
+}
+
+void CLayerIndex::Grow() {
+  std::vector<const void*> layers(m_layers.size() * 2);
+  std::vector<CAnswer> answers(layers.size());
+  layers.swap(m_layers);
+  answers.swap(m_answers);
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    if (!layers[i]) continue;
+    const std::size_t at = SlotOf(layers[i]);
+    m_layers[at] = layers[i];
+    m_answers[at] = answers[i];
+  }
 }
 
 void CLayerIndex::Insert(const void* layer, CLyrRcd* record) {
   if (!layer) return;
-  if (2 * (m_used + 1) > m_slots.size()) {
-    std::vector<CSlot> old(m_slots.size() * 2);
-    old.swap(m_slots);
-    m_used = 0;
-    for (const CSlot& slot : old)
-      if (slot.m_layer) Insert(slot.m_layer, slot.m_answer.m_record);
-  }
-  CSlot& slot = SlotOf(layer);
-  if (!slot.m_layer) {
-    slot.m_layer = layer;
+  if ((m_used + 1) * 5 > m_layers.size() * 4) Grow();
+  const std::size_t at = SlotOf(layer);
+  if (!m_layers[at]) {
+    m_layers[at] = layer;
     ++m_used;
   }
-  slot.m_answer = {record, record ? record->m_destinationId : BmDbObjectId()};
+  m_answers[at] = {record, record ? record->m_destinationId : BmDbObjectId()};
 }
 
 const CLayerIndex::CAnswer& CLayerIndex::Find(const BmDbEntity* entity) {
@@ -56,8 +65,11 @@ const CLayerIndex::CAnswer& CLayerIndex::Find(const BmDbEntity* entity) {
     m_unindexed = {record, record ? record->m_destinationId : BmDbObjectId()};
     return m_unindexed;
   }
-  if (CSlot& slot = SlotOf(layer); slot.m_layer) return slot.m_answer;
-  // A layer no source record stands for (one the translation made).
-  Insert(layer, m_sources.FirstMapped(entity->layer().c_str()));
-  return SlotOf(layer).m_answer;
+  std::size_t at = SlotOf(layer);
+  if (!m_layers[at]) {
+    // A layer no source record stands for (one the translation made).
+    Insert(layer, m_sources.FirstMapped(entity->layer().c_str()));
+    at = SlotOf(layer);
+  }
+  return m_answers[at];
 }

@@ -11,8 +11,9 @@
 /// The answer for each layer is the first mapped record, in list order, whose
 /// name equals the layer's name ignoring case. Answers are kept per layer
 /// record, found for the source layers when the index is made, so that each
-/// entity costs one lookup by id: in an open-addressed table, whose one probe
-/// is one memory access even with a million layers.
+/// entity costs one lookup by id: in an open-addressed table whose keys lie
+/// in an array of their own, small enough to stay in the processor's cache
+/// for tens of thousands of layers.
 class CLayerIndex {
  public:
   explicit CLayerIndex(const CNameIndex& sources);
@@ -27,15 +28,14 @@ class CLayerIndex {
   const CAnswer& Find(const BmDbEntity* entity);
 
  private:
-  struct CSlot {
-    const void* m_layer = nullptr;  ///< null: the slot is free
-    CAnswer m_answer;
-  };
-  CSlot& SlotOf(const void* layer);
+  /// The slot of the layer, or the free slot where it would go.
+  std::size_t SlotOf(const void* layer) const;
   void Insert(const void* layer, CLyrRcd* record);
+  void Grow();
 
   const CNameIndex& m_sources;
-  std::vector<CSlot> m_slots;
+  std::vector<const void*> m_layers;  ///< null: the slot is free
+  std::vector<CAnswer> m_answers;     ///< the answer of each slot
   std::size_t m_used = 0;
   CAnswer m_unindexed;  ///< the answer for an entity without a layer record
 };

@@ -43,8 +43,7 @@ class CNameIndex {
   /// The same over every name: visit(records of one name, first mapped of them).
   template <class Visit>
   void ForEachName(Visit visit) const {
-    for (const auto& [key, entry] : m_byName)
-      visit(entry, FindIn(entry, [](const CLyrRcd* r) { return r->m_mapped; }));
+    for (const auto& [key, entry] : m_byName) visit(entry, FindIn(entry, [](const CLyrRcd* r) { return r->m_mapped; }));
   }
 
   /// The first record named name ignoring case; null when none is.
