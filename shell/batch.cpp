@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "editor/host_commands.h"
+#include "editor/drawing_files.h"
 #include "shell/prompt.h"
 #include "support/text.h"
 

@@ -13,7 +13,7 @@
 
 #include "brimlo/resbuf.h"
 #include "brimlo/win_messages.h"
-#include "editor/host_commands.h"
+#include "editor/drawing_files.h"
 #include "shell/batch.h"
 #include "shell/open_browser.h"
 #include "support/text.h"

@@ -10,6 +10,9 @@
 #include "afx/extension_chain.h"
 #include "brimlo/afx_module.h"
 #include "dialog_library/task_definitions.h"
+#include "db/store.h"
+#include "dxf/reader.h"
+#include "editor/drawing_files.h"
 #include "editor/host_commands.h"
 #include "editor/script_context.h"
 #include "script/interpreter.h"
@@ -110,11 +113,13 @@ void Session::for_each_document(const std::function<void()>& f) {
 Document* Session::open_document(const std::wstring& path, std::wstring& error) {
   std::unique_ptr<BmDbDatabase> db;
   std::wstring full;
+  FileClaim claim;
   if (path.empty()) {
     db = std::make_unique<BmDbDatabase>(true);
   } else {
     db = std::make_unique<BmDbDatabase>(false);
     full = full_path(path);
+    if (!claim_file(path, full, claim, error)) return nullptr;
     Brim::ErrorStatus s =
         partial_layers_ ? db->readDwgFilePartial(full.c_str(), *partial_layers_) : db->readDwgFile(full.c_str());
     if (s != Brim::eOk) {
@@ -124,8 +129,12 @@ Document* Session::open_document(const std::wstring& path, std::wstring& error) 
     for (const std::wstring& line : db->lastReadRepairs()) console_.report(L"brimlo: " + path + L": " + line);
   }
   std::wstring untitled = L"Drawing" + std::to_wstring(++untitled_count_) + L".dxf";
+  std::string release = full.empty() ? std::string() : dxf::release_of(db->store_().bytes);
   documents_.push_back(std::make_unique<Document>(std::move(db), full, untitled));
   Document* doc = documents_.back().get();
+  doc->set_read_release(std::move(release));
+  if (!claim.note.empty()) console_.report(L"brimlo: " + path + L": " + claim.note);
+  give_claim(*doc, std::move(claim));
   set_current(doc);
   modules_.broadcast(BmRx::kLoadDwgMsg);
   set_current(doc);

@@ -47,9 +47,11 @@ class Store {
   [[nodiscard]] LSTATUS resolve(HKEY handle, OpenKey& open);
   [[nodiscard]] bool close_handle(HKEY handle);
 
-  /// Saves the changed tree. When the file cannot be written, the tree as it
-  /// was before the change comes back and the result is ERROR_CANTWRITE, so
-  /// the store always equals its file.
+  /// Saves the change from before to the tree now: under the store's lock the
+  /// file is read again, the change applied to what it holds and the result
+  /// written, so that settings other processes saved meanwhile stay, and it
+  /// becomes the tree. When the file cannot be written, the tree as it was
+  /// before the change comes back and the result is ERROR_CANTWRITE.
   [[nodiscard]] LSTATUS commit(Key before);
 
   const std::string& path() const { return path_; }
@@ -62,6 +64,7 @@ class Store {
     REGSAM access;
   };
   void load();
+  bool save_merged(const Key& before, std::string& reason);
 
   std::string path_;
   bool writable_ = true;  ///< false when saving would destroy a file that could not be read or kept
