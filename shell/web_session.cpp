@@ -16,6 +16,7 @@
 #include "editor/drawing_files.h"
 #include "shell/batch.h"
 #include "shell/open_browser.h"
+#include "support/host_folder.h"
 #include "support/text.h"
 #include "web/json_fields.h"
 #include "web/web_driver.h"
@@ -24,11 +25,7 @@ namespace brimlo::shell {
 
 namespace {
 
-std::string web_folder() {
-  std::error_code ec;
-  auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (program.parent_path() / "web").string();
-}
+std::string web_folder() { return (std::filesystem::path(io::host_folder()) / "web").string(); }
 
 /// Stop signals become a quit of the page's kind: the first asks about
 /// unsaved changes; a second one ends the program at once.
@@ -125,6 +122,13 @@ int run_web_session(editor::Session& session, const Options& options,
     status = kBadUsage;
   } else {
     std::cout << "Brimlo is ready at " << driver.address() << std::endl;
+    // Another brimlo has the drawing open: this one looks but does not save over it.
+    if (editor::Document* doc = session.current(); doc && !doc->locked_by().empty()) {
+      std::wstring notice = doc->path() + L" is open in another brimlo (" + doc->locked_by() +
+                            L"): opened read-only; SAVEAS saves a copy under another name";
+      std::cerr << "brimlo: " << text::narrow(notice) << std::endl;
+      session.console().print(L"\n" + notice + L"\n");
+    }
     if (!options.no_browser) {
       std::string why;
       if (!start_page.create(driver.address(), why)) {

@@ -16,6 +16,7 @@
 #include "editor/host_commands.h"
 #include "editor/script_context.h"
 #include "script/interpreter.h"
+#include "support/host_folder.h"
 #include "support/text.h"
 
 namespace brimlo::editor {
@@ -77,9 +78,13 @@ Session::Session(std::ostream& out, std::ostream& err)
   state->m_lpszCurrentAppName = L"brimlo";
   modules_.on_unload = [this](mod::Module* m) { drop_module_registrations(m); };
   modules_.on_warning = [this](const std::string& text) { console_.report(text::widen(text)); };
+  // Modules and resource libraries by name: beside the program, and beside
+  // the host's library where an installed program keeps them.
   std::error_code ec;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) modules_.module_path().push_back(program.parent_path().string());
+  std::string host = io::host_folder();
+  if (!host.empty() && (ec || host != program.parent_path().string())) modules_.module_path().push_back(host);
   add_host_commands(*this);
 }
 
