@@ -69,10 +69,9 @@ bool save_document(Session& s, Document& doc, const std::wstring& path, std::wst
   if (!note.empty()) s.console().report(L"brimlo: " + full + L": " + note);
   if (changed_on_disk(doc, file) && !(s.ui() && s.ui()->confirm_replace_changed(full) == IDYES))
     return refuse(L"it has changed on disk since it was opened, and was not replaced");
-  if (s.backups() && io::keep_backup(file) != Brim::eOk) return refuse(text::widen(io::last_failure()));
-
   Brim::ErrorStatus status;
   {
+    io::KeepBackups backups(s.backups());
     UndoJournal::Suspend not_a_change(doc.undo());
     status = doc.db().saveAs(full.c_str());
   }

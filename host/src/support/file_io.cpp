@@ -90,7 +90,9 @@ int open_temporary(const std::string& tmp) {
     int fd = ::open(tmp.c_str(), flags, 0600);
     if (fd < 0) {
       // A leftover that is no plain file of ours (a link, another user's) is removed, then made anew.
-      if (attempt == 0 && (errno == EACCES || errno == ELOOP) && ::unlink(tmp.c_str()) == 0) continue;
+      int error = errno;
+      if (attempt == 0 && (error == EACCES || error == ELOOP) && ::unlink(tmp.c_str()) == 0) continue;
+      errno = error;
       return -1;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -138,7 +140,48 @@ int copy_into(int from, const std::string& target) {
   return ::close(to) == 0 ? 0 : errno;
 }
 
+bool keep_backups = false;
+
+/// Keeps the file as it is as its backup, just before a save replaces it.
+/// 0 or the errno of the failure, with its stage in why.
+int keep_backup(const std::string& target, const struct stat& st, std::string& why) {
+  const std::string backup = backup_name(target);
+  const std::string link_name = temporary_name(backup);
+  // A link to the old content, unless the save writes into that very file.
+  if (st.st_nlink == 1) {
+    (void)::unlink(link_name.c_str());
+    if (::link(target.c_str(), link_name.c_str()) == 0) {
+      if (::rename(link_name.c_str(), backup.c_str()) == 0) return 0;
+      int error = errno;
+      ::unlink(link_name.c_str());
+      why = "its backup " + backup + " cannot be made: " + system_reason(error);
+      return error;
+    }
+  }
+  std::string bytes;
+  if (read_whole_file(target, bytes) != Brim::eOk) {
+    why = "its backup cannot be made: it " + failure;
+    return EIO;
+  }
+  // An older backup that is linked elsewhere too is replaced, not written into.
+  struct stat old {};
+  if (::lstat(backup.c_str(), &old) == 0 && old.st_nlink > 1) (void)::unlink(backup.c_str());
+  bool was = keep_backups;
+  keep_backups = false;
+  Brim::ErrorStatus written = write_atomically(backup, [&](dxf::ByteSink& sink) { sink.append(bytes); });
+  keep_backups = was;
+  if (written == Brim::eOk) return 0;
+  why = "its backup " + backup + " cannot be written: " + failure;
+  return EIO;
+}
+
 }  // namespace
+
+std::string backup_name(const std::string& file) { return file + ".bak"; }
+
+KeepBackups::KeepBackups(bool on) : was_(keep_backups) { keep_backups = on; }
+
+KeepBackups::~KeepBackups() { keep_backups = was_; }
 
 const std::string& last_failure() { return failure; }
 
@@ -207,6 +250,11 @@ Brim::ErrorStatus write_atomically(const std::string& path, const std::function<
     return give_up("cannot set its permissions: " + system_reason(errno));
   if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) (void)::fchown(fd, st.st_uid, st.st_gid);
 
+  if (exists && keep_backups) {
+    std::string why;
+    if (keep_backup(target, st, why) != 0) return give_up(why);
+    set_pending(tmp);
+  }
   if (exists && st.st_nlink > 1) {
     // Every hard link must see the new content, so the file is written in
     // place; the temporary file holds it complete until then.
@@ -220,35 +268,6 @@ Brim::ErrorStatus write_atomically(const std::string& path, const std::function<
   if (::rename(tmp.c_str(), target.c_str()) != 0) return give_up("cannot replace it: " + system_reason(errno));
   pending = 0;
   return Brim::eOk;
-}
-
-}  // namespace brimlo::io
-
-namespace brimlo::io {
-
-std::string backup_name(const std::string& file) { return file + ".bak"; }
-
-Brim::ErrorStatus keep_backup(const std::string& file) {
-  const std::string target = final_path(file);
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0) return Brim::eOk;
-  const std::string backup = backup_name(target);
-  const std::string link_name = temporary_name(backup);
-  if (st.st_nlink == 1) {
-    (void)::unlink(link_name.c_str());
-    if (::link(target.c_str(), link_name.c_str()) == 0) {
-      if (::rename(link_name.c_str(), backup.c_str()) == 0) return Brim::eOk;
-      int error = errno;
-      ::unlink(link_name.c_str());
-      return fail(Brim::eFileWriteError, "its backup " + backup + " cannot be made: " + system_reason(error));
-    }
-  }
-  std::string bytes;
-  if (read_whole_file(target, bytes) != Brim::eOk) return fail(Brim::eFileAccessErr, "its backup cannot be made: it " + failure);
-  // A backup that is itself read-only is replaced all the same: it is ours.
-  if (::stat(backup.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) (void)::unlink(backup.c_str());
-  if (write_atomically(backup, [&](dxf::ByteSink& sink) { sink.append(bytes); }) == Brim::eOk) return Brim::eOk;
-  return fail(Brim::eFileWriteError, "its backup " + backup + " cannot be written: " + failure);
 }
 
 }  // namespace brimlo::io

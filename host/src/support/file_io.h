@@ -28,14 +28,22 @@ Brim::ErrorStatus write_atomically(const std::string& path, const std::function<
 /// The backup of a file: "NAME.bak" beside it.
 std::string backup_name(const std::string& file);
 
-/// Keeps the file (links followed) as it is now as its backup, replacing an
-/// older backup, before a save replaces the file: a second link to the same
-/// content, or a copy when the file has other links (a save then writes into
-/// it in place) or the file system has no links. eOk with nothing done when
-/// the file does not exist.
-Brim::ErrorStatus keep_backup(const std::string& file);
+/// While it lives, write_atomically keeps the file it replaces as the file's
+/// backup (replacing an older backup): a second link to the old content, or a
+/// copy when the file has other links or the file system has no links. A
+/// backup that cannot be made fails the write.
+class KeepBackups {
+ public:
+  explicit KeepBackups(bool on);
+  ~KeepBackups();
+  KeepBackups(const KeepBackups&) = delete;
+  KeepBackups& operator=(const KeepBackups&) = delete;
 
-/// Why the last failed read_whole_file, write_atomically or keep_backup failed, without
+ private:
+  bool was_;
+};
+
+/// Why the last failed read_whole_file or write_atomically failed, without
 /// the file's own name ("the folder /a is not writable (Permission denied)").
 const std::string& last_failure();
 
