@@ -34,6 +34,7 @@ class UiSession:
             raise SystemExit(f"{name}: no address in {line!r}: {self.proc.stderr.read()}")
         self.base, self.token = found.group(1), found.group(2)
         self.version = None
+        self.last = None
 
     def request(self, path, body=None):
         data = None if body is None else json.dumps(body).encode()
@@ -51,13 +52,19 @@ class UiSession:
             since = "" if self.version is None else f"?since={self.version}"
             state = self.request("/api/state" + since)
             self.version = state["version"]
+            self.last = state
             if accept(state):
                 return state
         raise SystemExit(f"no state where {what}")
 
+    def ready(self):
+        """Waits for the prompt, unless the latest state shows it with no dialog open."""
+        if not (self.last and self.last["prompt"] == "Command:" and not self.last["modal"]):
+            self.state_where(lambda st: st["prompt"] == "Command:" and not st["modal"], "the prompt shows")
+
     def command(self, text):
-        """Runs a command line and waits for the prompt after it; the state then."""
-        self.state_where(lambda st: st["prompt"] == "Command:", "the prompt shows")
+        """Runs a command line once the prompt shows; the state once it ends or asks."""
+        self.ready()
         self.post({"type": "command", "text": text})
         return self.state_where(lambda st: st["prompt"] or st["modal"], f"{text} ends or asks")
 
