@@ -55,6 +55,9 @@ class Store {
   [[nodiscard]] LSTATUS commit(Key before);
 
   const std::string& path() const { return path_; }
+  /// The profile this process works with once chosen: it stays, whatever
+  /// other processes make current in the file meanwhile.
+  std::optional<std::wstring>& chosen_profile() { return chosen_profile_; }
   std::optional<std::string> take_warning();
 
  private:
@@ -72,6 +75,7 @@ class Store {
   Key root_;
   std::uint64_t next_serial_ = 1;
   std::map<std::uintptr_t, Handle> handles_;
+  std::optional<std::wstring> chosen_profile_;
 };
 
 }  // namespace brimlo::profile
