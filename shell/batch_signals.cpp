@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "support/file_io.h"
+#include "support/file_lock.h"
 
 namespace brimlo::shell {
 
@@ -23,6 +24,7 @@ void say(const char* text) { (void)!::write(STDERR_FILENO, text, std::strlen(tex
   for (int i = 0; i < kMaxWorkers; ++i)
     if (workers[i] > 0) ::kill(workers[i], SIGTERM);
   io::remove_pending_temporary();
+  io::remove_held_locks();
   ::_exit(code);
 }
 

@@ -16,6 +16,7 @@
 #include "editor/drawing_files.h"
 #include "shell/batch.h"
 #include "shell/open_browser.h"
+#include "support/file_lock.h"
 #include "support/host_folder.h"
 #include "support/text.h"
 #include "web/json_fields.h"
@@ -59,6 +60,7 @@ class StopSignals {
         if (++count > 1) {
           std::cerr << "\nbrimlo: stopped without saving\n";
           if (!leftover.empty()) ::unlink(leftover.c_str());
+          io::remove_held_locks();
           _exit(130);
         }
         std::cerr << "\nbrimlo: stopping (asking about unsaved changes in the page; stop again to quit at once)\n";

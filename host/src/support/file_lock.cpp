@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <thread>
@@ -20,6 +22,26 @@ namespace brimlo::io {
 namespace {
 
 constexpr std::size_t kMaxLockText = 4096;
+
+/// The lock files held, for remove_held_locks: a few slots of fixed size,
+/// since a signal handler may neither allocate nor lock.
+constexpr int kHeldSlots = 8;
+char held_paths[kHeldSlots][4096];
+volatile std::sig_atomic_t held_in_use[kHeldSlots];
+
+void note_held(const std::string& path, bool held) {
+  for (int i = 0; i < kHeldSlots; ++i) {
+    if (held && !held_in_use[i] && path.size() < sizeof held_paths[i]) {
+      std::memcpy(held_paths[i], path.c_str(), path.size() + 1);
+      held_in_use[i] = 1;
+      return;
+    }
+    if (!held && held_in_use[i] && path == held_paths[i]) {
+      held_in_use[i] = 0;
+      return;
+    }
+  }
+}
 
 std::string host_name() {
   char name[256] = {};
@@ -87,6 +109,11 @@ bool same_file(int fd, const std::string& path) {
 
 std::string lock_name(const std::string& file) { return file + ".brimlo-lock"; }
 
+void remove_held_locks() noexcept {
+  for (int i = 0; i < kHeldSlots; ++i)
+    if (held_in_use[i]) ::unlink(held_paths[i]);
+}
+
 FileLock::FileLock(int fd, std::string file) : fd_(fd), file_(std::move(file)) {}
 
 FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_), file_(std::move(other.file_)) { other.fd_ = -1; }
@@ -107,6 +134,7 @@ void FileLock::release() {
   if (fd_ < 0) return;
   // Removed while still locked: whoever opened it meanwhile finds on locking
   // that the name no longer leads to it, and makes a new one.
+  note_held(lock_name(file_), false);
   ::unlink(lock_name(file_).c_str());
   ::close(fd_);
   fd_ = -1;
@@ -151,6 +179,7 @@ FileLock::Result FileLock::take(const std::string& file, std::optional<FileLock>
       return Result::kUnavailable;
     }
     lock.emplace(FileLock(fd, file));
+    note_held(path, true);
     return result;
   }
   holder = "the lock file " + path + " keeps changing";

@@ -42,6 +42,10 @@ class FileLock {
   std::string file_;
 };
 
+/// Removes the lock files of the locks this process holds; safe inside a
+/// signal handler, for a program that must end at once.
+void remove_held_locks() noexcept;
+
 /// An exclusive lock on a lock file that stays in place (for writers of a
 /// shared file taking turns), released when the object ends.
 class TurnLock {
