@@ -125,7 +125,7 @@ DrawingResult run_one(editor::Session& session, const Drawing& drawing, const Op
       clock.mark("input", "#" + std::to_string(i + 1) + " " + text::narrow(inputs[i]));
       if (!r.ok) {
         result.status = kInputFailed;
-        result.problem = text::narrow(r.error);
+        result.problem = text::narrow(r.message.empty() ? r.error : r.message + L" (" + r.error + L")");
       }
     }
   }

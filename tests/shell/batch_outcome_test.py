@@ -115,6 +115,9 @@ for name, call, texts in [
         check(f"{name}: message", text in out, out)
     check(f"{name}: not saved", read(path) == before)
     rows = read_report(REPORT)
-    check(f"{name}: report", rows[0]["outcome"] == "failed" and rows[0]["problem"], rows)
+    check(f"{name}: report", rows[0]["outcome"] == "failed" and texts[0] in rows[0]["problem"], rows)
+    # Quiet, the message that names the file is an error as well.
+    code, out, err = run(path, "-q", "--support-path", os.path.join(WORK, "standards"), "-c", call)
+    check(f"{name}: quiet", code == 1 and texts[0] in err, f"{code}\n{out}\n{err}")
 
 finish("batch_outcome_test")

@@ -211,17 +211,28 @@ int Session::run_command(const std::vector<std::wstring>& words, std::wstring& r
   return ok ? RTNORM : RTCAN;
 }
 
+void Session::fail_input(InputResult& result, const std::wstring& reason, const std::wstring& line) {
+  std::wstring printed = console_.captured();
+  while (!printed.empty() && (printed.back() == L'\n' || printed.back() == L' ')) printed.pop_back();
+  std::size_t start = printed.rfind(L'\n');
+  result = {false, reason, printed.substr(start == std::wstring::npos ? 0 : start + 1)};
+  // Quiet, the module's message of why is an error too: it names what failed.
+  if (console_.quiet() && !result.message.empty()) console_.error(result.message);
+  console_.error(line);
+}
+
 InputResult Session::run_input(const std::wstring& raw) {
   InputResult result;
   std::wstring line = trimmed(raw);
   if (line.empty()) return result;
   Document* doc = current_;
   if (!doc) {
-    result = {false, L"no drawing is open"};
+    result = {false, L"no drawing is open", L""};
     console_.error(L"; error: " + result.error);
     return result;
   }
   int reports_before = reports_;
+  console_.begin_capture();
   doc->undo().begin();
   if (script::looks_like_expression(line)) {
     ScriptContext context(*this);
@@ -230,22 +241,18 @@ InputResult Session::run_input(const std::wstring& raw) {
       console_.new_line();
       console_.print(outcome.text + L"\n");
     } else {
-      result = {false, outcome.error};
-      console_.error(L"; error: " + outcome.error);
+      fail_input(result, outcome.error, L"; error: " + outcome.error);
     }
   } else {
     std::wstring reason;
-    if (run_command(split_words(line), reason) != RTNORM) {
-      result = {false, reason};
-      console_.error(reason);
-    }
+    if (run_command(split_words(line), reason) != RTNORM) fail_input(result, reason, reason);
   }
   // The input may have closed its drawing; only a drawing still open ends its group.
   for (auto& d : documents_)
     if (d.get() == doc) doc->undo().end();
-  if (result.ok && reports_ != reports_before) result = {false, L"a fatal error was reported"};
+  if (result.ok && reports_ != reports_before) result = {false, L"a fatal error was reported", L""};
   // The user interface runs what it can between inputs; its failure fails the input.
-  if (ui_ && !ui_->input_done() && result.ok) result = {false, L"the UI script failed"};
+  if (ui_ && !ui_->input_done() && result.ok) result = {false, L"the UI script failed", L""};
   return result;
 }
 

@@ -69,6 +69,9 @@ class UiDriver {
 struct InputResult {
   bool ok = true;
   std::wstring error;  ///< the reason, already printed as an error line
+  /// The last line the input printed before it failed (a module's message
+  /// of why), "" when none.
+  std::wstring message;
 };
 
 class Session {
@@ -133,6 +136,9 @@ class Session {
 
  private:
   void set_current(Document* document);
+  /// The input failed for reason: the error line, after the input's last
+  /// printed line when quiet (which is kept in the result).
+  void fail_input(InputResult& result, const std::wstring& reason, const std::wstring& line);
   void drop_module_registrations(mod::Module* module);
 
   static Session* active_;
