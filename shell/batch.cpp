@@ -57,12 +57,14 @@ std::string refusal_in_place(editor::Document& doc) {
   return "";
 }
 
-/// The modules' report columns for the drawing: those declared, then the
+/// The modules' report columns for the drawing: those declared (also for a
+/// drawing that did not open, so that every report has them), then the
 /// drawing's own, with its values.
-void take_columns(editor::Session& session, editor::Document& doc, DrawingResult& result) {
+void take_columns(editor::Session& session, editor::Document* doc, DrawingResult& result) {
   editor::ReportValues values = session.report_columns();
-  for (const auto& [column, recorded] : doc.report().columns())
-    for (const std::wstring& v : recorded) values.add(column, v);
+  if (doc)
+    for (const auto& [column, recorded] : doc->report().columns())
+      for (const std::wstring& v : recorded) values.add(column, v);
   for (const auto& [column, recorded] : values.columns()) {
     std::vector<std::string> texts;
     for (const std::wstring& v : recorded) texts.push_back(text::narrow(v));
@@ -113,6 +115,7 @@ DrawingResult run_one(editor::Session& session, const Drawing& drawing, const Op
   editor::Document* doc = prepare(session, drawing, options, result);
   clock.mark("open", shown_name(drawing.path));
   if (!doc) {
+    take_columns(session, nullptr, result);
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return result;
   }
@@ -146,7 +149,7 @@ DrawingResult run_one(editor::Session& session, const Drawing& drawing, const Op
     }
   }
   if (!result.problem.empty()) result.outcome = Outcome::kFailed;
-  take_columns(session, *doc, result);
+  take_columns(session, doc, result);
   // Output that did not end its line (a module's "Writing ...") ends before the program's next words.
   session.console().new_line();
   session.close_document(doc);

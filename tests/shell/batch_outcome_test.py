@@ -93,6 +93,12 @@ check("report: what a standard lacks", rows[1]["layers mapped"] == "" and "misc"
       rows[1])
 check("report: seconds", all(float(r["seconds"]) >= 0 for r in rows), rows)
 
+# A drawing that does not open has the modules' columns all the same (reports of single runs join).
+code, out, err = run(os.path.join(WORK, "missing.dxf"), "-c", TRANSLATE, "--report", REPORT)
+rows = read_report(REPORT)
+check("report of a drawing not opened", code == 2 and list(rows[0])[-2:] == ["layers mapped", "layers left unchanged"]
+      and rows[0]["outcome"] == "failed" and "does not exist" in rows[0]["problem"], rows)
+
 # A single unchanged drawing says why the file was not written.
 code, out, err = run(copy_example(EXAMPLES, WORK, "alone.dxf"), "-c", '(NOVI-STRATMAP "plain.dws")', "--save")
 check("alone: not saved, said", code == 0 and "alone.dxf is unchanged; not saved" in err, f"{code}\n{err}")
