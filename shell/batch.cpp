@@ -105,6 +105,27 @@ editor::Document* prepare(editor::Session& session, const Drawing& drawing, cons
   return nullptr;
 }
 
+/// A worker of a parallel batch: its one drawing, the result to its parent.
+int run_worker(editor::Session& session, const Drawing& drawing, const Options& options,
+               const std::vector<std::wstring>& inputs) {
+  BatchSignals signals(true);
+  DrawingResult result = run_one(session, drawing, options, inputs, false, false);
+  std::string line = result_to_json(result);
+  if (::write(options.worker_fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return kBadUsage;
+  return result.status;
+}
+
+/// "brimlo: 50 drawings: 48 translated, 2 unchanged, 0 failed", or how far an interrupted batch came.
+void print_summary(std::size_t done, std::size_t total, const std::size_t (&counts)[3]) {
+  std::string tally = Progress::grouped(counts[0]) + " translated, " + Progress::grouped(counts[1]) + " unchanged, " +
+                      Progress::grouped(counts[2]) + " failed";
+  if (done < total)
+    std::cerr << "brimlo: interrupted after " << Progress::grouped(done) << " of " << Progress::grouped(total)
+              << " drawings: " << tally << '\n';
+  else
+    std::cerr << "brimlo: " << Progress::grouped(total) << " drawings: " << tally << '\n';
+}
+
 }  // namespace
 
 DrawingResult run_one(editor::Session& session, const Drawing& drawing, const Options& options,
@@ -169,13 +190,7 @@ int run_drawings(editor::Session& session, const Options& options, const std::ve
     return kBadUsage;
   }
   session.backups() = options.backup;
-  if (options.worker_fd >= 0) {
-    BatchSignals signals(true);
-    DrawingResult result = run_one(session, drawings.front(), options, inputs, false, false);
-    std::string line = result_to_json(result);
-    if (::write(options.worker_fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return kBadUsage;
-    return result.status;
-  }
+  if (options.worker_fd >= 0) return run_worker(session, drawings.front(), options, inputs);
   std::string reason;
   if (options.report && !check_report_path(*options.report, reason)) {
     std::cerr << "brimlo: " << reason << '\n';
@@ -219,15 +234,8 @@ int run_drawings(editor::Session& session, const Options& options, const std::ve
   }
   progress.clear();
 
-  std::string tally = Progress::grouped(counts[0]) + " translated, " + Progress::grouped(counts[1]) + " unchanged, " +
-                      Progress::grouped(counts[2]) + " failed";
-  if (done < total) {
-    std::cerr << "brimlo: interrupted after " << Progress::grouped(done) << " of " << Progress::grouped(total)
-              << " drawings: " << tally << '\n';
-    worst = kInterrupted;
-  } else if (several && (!options.quiet || counts[2])) {
-    std::cerr << "brimlo: " << Progress::grouped(total) << " drawings: " << tally << '\n';
-  }
+  if (done < total) worst = kInterrupted;
+  if (done < total || (several && (!options.quiet || counts[2]))) print_summary(done, total, counts);
   if (options.report && !write_report(*options.report, rows, reason)) {
     std::cerr << "brimlo: " << reason << '\n';
     worst = std::max(worst, static_cast<int>(kBadUsage));
