@@ -64,6 +64,9 @@ class CStratmap : public CBmUiDialog {
 
   // Translation log.
   void WriteLog();
+  /// The layers mapped and those left unchanged, for the drawing's row of a
+  /// batch report (the columns of DeclareReportColumns).
+  void RecordTranslation() const;
 
   // Settings.
   /// Reads the stored settings, or stores the defaults on first use.

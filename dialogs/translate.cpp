@@ -49,6 +49,7 @@ void CStratmap::OnOK() {
     EraseUnusedLinetypes(m_importedLinetypes);
     RestoreLayerStates();
   }
+  RecordTranslation();
   ShowStratmapMessage(this, ReportTranslation().Trim(L'\n'), MB_OK | MB_ICONINFORMATION);
   SaveColumnSizes(IDC_MAP_LIST);
   CBmUiDialog::OnOK();

@@ -9,6 +9,7 @@
 #include "entry/commands.h"
 #include "entry/resource_access.h"
 #include "entry/script_functions.h"
+#include "log/report_row.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ BmRx::AppRetCode InitModule(void* appPacket) {
     (void)commands->addCommand(kCommandGroup, L"STRATMAP", localName, 0, StratmapCommand, nullptr, -1,
                                BmRxResourceInstance::empty, nullptr);
   }
+  DeclareReportColumns();
   return BmRx::kRetOK;
 }
 

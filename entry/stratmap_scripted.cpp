@@ -13,6 +13,17 @@ namespace {
 constexpr int kDefaultFlags = 15;
 constexpr int kMaxFlags = 31;
 
+/// The file was not found: its name and the folders searched.
+void ReportNotFound(const CString& fileName) {
+  wchar_t* folders = nullptr;
+  if (bmedFindFileFolders(fileName, &folders) != RTNORM) folders = nullptr;
+  CString message;
+  message.Format(LoadResourceString(24).GetString(), fileName.GetString(), folders ? folders : L"");
+  brim_free(folders);
+  // Printed as plain text: the name may hold a percent sign.
+  bmutPrintf(L"%s", message.GetString());
+}
+
 /// Checks the arguments: a file name found along the search path and flags
 /// 0 to 31 (15 when absent or not an integer). Prints the message of the
 /// first fault and answers false.
@@ -28,7 +39,7 @@ bool ReadArguments(wchar_t (&found)[MAX_PATH], int& flags) {
     return false;
   }
   if (bmedFindFile(fileName, found, MAX_PATH) != RTNORM) {
-    bmutPrintf(LoadResourceString(24));
+    ReportNotFound(fileName);
     return false;
   }
   flags = kDefaultFlags;
@@ -44,8 +55,10 @@ bool ReadArguments(wchar_t (&found)[MAX_PATH], int& flags) {
   return true;
 }
 
-/// The translation itself; true when some layer was mapped and translated.
-bool Translate(const wchar_t* path, int flags) {
+enum class Outcome { kTranslated, kNothingMapped, kUnreadable };
+
+/// The translation itself.
+Outcome Translate(const wchar_t* path, int flags) {
   CUndoEchoGuard bracket;
   bracket.Begin();
   BmDbObjectId layerZero, previous;
@@ -66,7 +79,11 @@ bool Translate(const wchar_t* path, int flags) {
 
   state.m_standardsFile = path;
   CObList mapped(10);
-  (void)state.LoadStandardsFile(state.m_standardsFile, mapped);
+  // A standard that cannot be read is a failure, not a drawing that needs nothing.
+  if (!state.LoadStandardsFile(state.m_standardsFile, mapped)) {
+    state.RestoreLayerStates();
+    return Outcome::kUnreadable;
+  }
   bool translated = false;
   if (AnyMapped(state.m_sourceLayers)) {
     state.UpdateTargetLayers();
@@ -81,7 +98,8 @@ bool Translate(const wchar_t* path, int flags) {
   }
   state.RestoreLayerStates();
   (void)state.ReportTranslation();
-  return translated;
+  state.RecordTranslation();
+  return translated ? Outcome::kTranslated : Outcome::kNothingMapped;
 }
 
 }  // namespace
@@ -91,7 +109,9 @@ int StratmapScripted() {
     wchar_t found[MAX_PATH];
     int flags = 0;
     if (!ReadArguments(found, flags)) return RSERR;
-    if (Translate(found, flags))
+    const Outcome outcome = Translate(found, flags);
+    if (outcome == Outcome::kUnreadable) return RSERR;
+    if (outcome == Outcome::kTranslated)
       bmedRetT();
     else
       bmedRetNil();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need,
+# Installs the Debian packages the build, the tests and the benchmarks need
+# (GNU parallel for the batch across machines and its test),
 # skipping those already installed.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   python3 python3-ezdxf
   librecad
   time
+  parallel
   chromium
 )
 

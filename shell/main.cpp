@@ -15,7 +15,9 @@
 #include "profile/profiles.h"
 #include "shell/batch.h"
 #include "shell/options.h"
+#include "support/file_checks.h"
 #include "support/file_io.h"
+#include "support/host_folder.h"
 #include "support/text.h"
 #include "shell/web_session.h"
 #include "ui/headless_driver.h"
@@ -39,6 +41,8 @@ void set_locale() {
 }
 
 bool read_script(const std::string& path, std::vector<std::wstring>& inputs) {
+  // A FIFO or a folder is refused before opening it could wait for ever.
+  if (brimlo::io::unreadable_reason(path)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string line;
@@ -75,7 +79,8 @@ int main(int argc, char** argv) {
     if (!input.from_file) {
       inputs.push_back(text::widen(input.text));
     } else if (!read_script(input.text, inputs)) {
-      std::cerr << "brimlo: cannot read the script " << input.text << '\n';
+      std::string why = io::unreadable_reason(input.text).value_or("cannot be read");
+      std::cerr << "brimlo: cannot read the script " << input.text << ": it " << why << '\n';
       return shell::kBadUsage;
     }
   }
@@ -87,7 +92,7 @@ int main(int argc, char** argv) {
   if (options.ui_script) {
     std::string script;
     if (io::read_whole_file(*options.ui_script, script) != Brim::eOk) {
-      std::cerr << "brimlo: cannot read the UI script " << *options.ui_script << '\n';
+      std::cerr << "brimlo: cannot read the UI script " << *options.ui_script << ": it " << io::last_failure() << '\n';
       return shell::kBadUsage;
     }
     driver = std::make_unique<ui::HeadlessDriver>(std::cerr);
@@ -123,20 +128,18 @@ int main(int argc, char** argv) {
     for (const std::string& name : *options.partial_layers) layers.push_back(text::widen(name));
     session.set_partial_layers(std::move(layers));
   }
+  if (auto warning = profile::take_warning()) std::cerr << "brimlo: " << *warning << '\n';
   if (options.profile && !profile::select_profile(text::widen(*options.profile))) {
-    std::cerr << "brimlo: cannot select the profile " << *options.profile << '\n';
+    std::cerr << "brimlo: cannot select the profile " << *options.profile;
+    if (auto warning = profile::take_warning()) std::cerr << ": " << *warning;
+    std::cerr << '\n';
     return shell::kBadUsage;
   }
-  if (auto warning = profile::take_warning()) std::cerr << "brimlo: " << *warning << '\n';
 
   if (!options.no_modules) {
     std::vector<std::string> modules = options.modules;
     bool defaults = modules.empty();
-    if (defaults) {
-      std::error_code ec;
-      auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-      modules.push_back((program.parent_path() / kDefaultModule).string());
-    }
+    if (defaults) modules.push_back((std::filesystem::path(io::host_folder()) / kDefaultModule).string());
     for (const std::string& path : modules) {
       if (session.modules().load(path, error)) continue;
       std::cerr << "brimlo: " << error << '\n';
@@ -145,7 +148,7 @@ int main(int argc, char** argv) {
     }
   }
   if (options.ui) return shell::run_web_session(session, options, [&page](web::WebDriver* d) { page = d; });
-  bool interactive = options.inputs.empty() && isatty(STDIN_FILENO);
+  bool interactive = options.inputs.empty() && options.jobs == 1 && options.worker_fd < 0 && isatty(STDIN_FILENO);
   int status = shell::run_drawings(session, options, inputs, interactive);
   if (driver && !driver->finish() && status == shell::kSucceeded) status = shell::kInputFailed;
   session.set_ui(nullptr);

@@ -14,8 +14,15 @@ const char* usage_text() {
          "\n"
          "  -c, --command LINE     a command or a script expression; repeatable, run in order\n"
          "  -s, --script FILE      inputs from a file, one per line (blank lines and ; comments skipped)\n"
-         "      --save             save each drawing in place after its inputs\n"
+         "      --save             save each drawing in place after its inputs (not one they left unchanged)\n"
          "  -o, --save-as PATH     save the single drawing there\n"
+         "      --output-dir DIR   save each changed drawing below DIR instead, at its path relative to\n"
+         "                         the working folder (its log goes with it)\n"
+         "      --backup           keep the file a save replaces as NAME.bak\n"
+         "  -j, --jobs N           work on N drawings at once, each in a process of its own\n"
+         "  -r, --recursive        walk the folders among the drawings for .dxf files\n"
+         "      --report FILE      write a CSV report: one row per drawing with its outcome and what\n"
+         "                         the modules say about it (layers mapped, layers left unchanged)\n"
          "      --module PATH      load a module (repeatable); default: Stratmap.bmx next to brimlo\n"
          "      --no-modules       load no module\n"
          "      --support-path DIRS  folders searched for files, separated by ':'\n"
@@ -34,8 +41,9 @@ const char* usage_text() {
          "      --version          the program's version\n"
          "\n"
          "Without -c or -s and with a terminal on stdin, an interactive prompt reads inputs.\n"
+         "Each drawing ends translated (its inputs changed it), unchanged or failed.\n"
          "Exit status: 0 all inputs succeeded, 1 an input failed, 2 bad usage or a drawing\n"
-         "that could not be opened or saved.\n";
+         "that could not be opened or saved, 130 interrupted.\n";
 }
 
 namespace {
@@ -59,10 +67,22 @@ bool split_layer_names(const std::string& list, std::vector<std::string>& names,
 
 }  // namespace
 
+/// A count from low to high, or false.
+bool parse_count(const std::string& text, int low, int high, int& count) {
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < low || value > high) return false;
+  count = static_cast<int>(value);
+  return true;
+}
+
 bool parse_options(int argc, char** argv, Options& o, std::string& error) {
   bool only_drawings = false, port_given = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    const int first = i;
+    // Options of the batch as a whole stay with the parent of a parallel batch.
+    bool batch_option = false;
     if (only_drawings || arg.empty() || arg[0] != '-' || arg == "-") {
       o.drawings.push_back(arg);
       continue;
@@ -166,6 +186,41 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     } else if (name == "--timings") {
       if (!flag()) return false;
       o.timings = true;
+    } else if (name == "--output-dir") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--output-dir needs a folder";
+        return false;
+      }
+      o.output_dir = v;
+    } else if (name == "--backup") {
+      if (!flag()) return false;
+      o.backup = true;
+    } else if (name == "-j" || name == "--jobs") {
+      if (!value(v)) return false;
+      if (!parse_count(v, 1, 1024, o.jobs)) {
+        error = name + " needs a number from 1 to 1024";
+        return false;
+      }
+      batch_option = true;
+    } else if (name == "-r" || name == "--recursive") {
+      if (!flag()) return false;
+      o.recursive = true;
+      batch_option = true;
+    } else if (name == "--report") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--report needs a file";
+        return false;
+      }
+      o.report = v;
+      batch_option = true;
+    } else if (name == "--batch-worker") {
+      if (!value(v) || !parse_count(v, 3, 1 << 20, o.worker_fd)) {
+        error = "--batch-worker is for brimlo's own use";
+        return false;
+      }
+      batch_option = true;
     } else if (name == "--help" || name == "-h") {
       o.help = true;
     } else if (name == "--version") {
@@ -174,6 +229,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
       error = "unknown option " + name;
       return false;
     }
+    if (!batch_option) o.worker_arguments.insert(o.worker_arguments.end(), argv + first, argv + i + 1);
   }
   if (o.save_as && o.drawings.size() > 1) {
     error = "-o saves a single drawing; use --save with several";
@@ -185,6 +241,22 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
   }
   if (o.save && o.drawings.empty()) {
     error = "--save needs a drawing file; use -o for a new drawing";
+    return false;
+  }
+  if (o.output_dir && (o.save_as || o.drawings.empty())) {
+    error = "--output-dir saves the drawings given; it takes drawing files and no -o";
+    return false;
+  }
+  if (o.recursive && o.drawings.empty()) {
+    error = "-r needs folders (or drawings) to walk";
+    return false;
+  }
+  if (o.ui && (o.jobs > 1 || o.recursive || o.report || o.output_dir)) {
+    error = "--ui works on one drawing: it takes no -j, -r, --report or --output-dir";
+    return false;
+  }
+  if (o.jobs > 1 && o.save_as) {
+    error = "-o saves a single drawing; -j works on several";
     return false;
   }
   if (!o.ui && (port_given || o.no_browser)) {

@@ -17,6 +17,22 @@ struct Options {
   std::vector<Input> inputs;
   bool save = false;
   std::optional<std::string> save_as;
+  /// Drawings are saved below this folder instead of in place, each at its
+  /// path relative to the working folder.
+  std::optional<std::string> output_dir;
+  /// Saves keep the file they replace as NAME.bak.
+  bool backup = false;
+  /// Drawings worked on at once, each in a worker process of its own.
+  int jobs = 1;
+  /// Folders among the drawings are walked for .dxf files.
+  bool recursive = false;
+  /// The batch report: one CSV row per drawing.
+  std::optional<std::string> report;
+  /// A worker of a parallel batch: the file descriptor its result goes to.
+  int worker_fd = -1;
+  /// The arguments a worker gets: every option but the drawings and those of
+  /// the batch as a whole (-j, -r, --report).
+  std::vector<std::string> worker_arguments;
   std::vector<std::string> modules;
   bool no_modules = false;
   std::optional<std::string> support_path;
@@ -35,6 +51,9 @@ struct Options {
   bool help = false;
   bool version = false;
 };
+
+/// True when the drawings are saved at the end: in place or below the output folder.
+inline bool saves_drawings(const Options& o) { return o.save || o.output_dir.has_value(); }
 
 /// Parses the arguments; false with the reason on bad usage.
 bool parse_options(int argc, char** argv, Options& options, std::string& error);

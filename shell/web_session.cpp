@@ -13,9 +13,11 @@
 
 #include "brimlo/resbuf.h"
 #include "brimlo/win_messages.h"
-#include "editor/host_commands.h"
+#include "editor/drawing_files.h"
 #include "shell/batch.h"
 #include "shell/open_browser.h"
+#include "support/file_lock.h"
+#include "support/host_folder.h"
 #include "support/text.h"
 #include "web/json_fields.h"
 #include "web/web_driver.h"
@@ -24,11 +26,7 @@ namespace brimlo::shell {
 
 namespace {
 
-std::string web_folder() {
-  std::error_code ec;
-  auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (program.parent_path() / "web").string();
-}
+std::string web_folder() { return (std::filesystem::path(io::host_folder()) / "web").string(); }
 
 /// Stop signals become a quit of the page's kind: the first asks about
 /// unsaved changes; a second one ends the program at once.
@@ -62,6 +60,7 @@ class StopSignals {
         if (++count > 1) {
           std::cerr << "\nbrimlo: stopped without saving\n";
           if (!leftover.empty()) ::unlink(leftover.c_str());
+          io::remove_held_locks();
           _exit(130);
         }
         std::cerr << "\nbrimlo: stopping (asking about unsaved changes in the page; stop again to quit at once)\n";
@@ -125,6 +124,13 @@ int run_web_session(editor::Session& session, const Options& options,
     status = kBadUsage;
   } else {
     std::cout << "Brimlo is ready at " << driver.address() << std::endl;
+    // Another brimlo has the drawing open: this one looks but does not save over it.
+    if (editor::Document* doc = session.current(); doc && !doc->locked_by().empty()) {
+      std::wstring notice = doc->path() + L" is open in another brimlo (" + doc->locked_by() +
+                            L"): opened read-only; SAVEAS saves a copy under another name";
+      std::cerr << "brimlo: " << text::narrow(notice) << std::endl;
+      session.console().print(L"\n" + notice + L"\n");
+    }
     if (!options.no_browser) {
       std::string why;
       if (!start_page.create(driver.address(), why)) {

@@ -70,7 +70,7 @@ TEST_F(StratmapResources, StringsTakeTheirValues) {
       {2, {}, false},         {3, {}, false},     {4, {}, false},     {5, {}, false},    {7, {}, false},
       {8, {}, false},         {9, {}, false},     {10, {}, false},    {11, {}, false},   {12, {}, false},
       {13, {}, false},        {14, {"f"}, false}, {15, {"f"}, false}, {18, {"s"}, true}, {19, {"s"}, true},
-      {22, {}, false},        {23, {}, false},    {24, {}, true},     {26, {}, false},   {27, {}, false},
+      {22, {}, false},        {23, {}, false},    {24, {"s", "s"}, true}, {26, {}, false},   {27, {}, false},
       {28, {"s", "s"}, true}, {29, {}, true},     {30, {}, false},    {33, {}, false},   {34, {}, false},
       {35, {}, false},        {36, {"s"}, true},  {37, {"s"}, true},  {38, {}, true},    {39, {}, true},
       {40, {}, false},        {41, {}, false},    {42, {}, false},
@@ -79,7 +79,8 @@ TEST_F(StratmapResources, StringsTakeTheirValues) {
       {47, {"s", "s"}, true},                      {48, {"s"}, true},
       {49, {"s"}, false},                          {50, {}, false},
       {51, {}, false},                             {52, {"s", "s"}, true},
-      {53, {}, false},
+      {53, {}, false},                             {70, {}, false},
+      {71, {}, false},
   };
   for (const auto& c : cases) {
     const std::wstring* text = table_->find_string(c.id);

@@ -1,6 +1,7 @@
 // The profile store's file: where it lives, that every value reads back
-// exactly, that a failed save changes nothing, and what happens to a damaged
-// or unreadable file.
+// exactly, that a failed save changes nothing, what happens to a damaged
+// or unreadable file, and that a save keeps what another program saved
+// meanwhile.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,6 +15,7 @@
 #include "brimlo/bm_registry.h"
 #include "profile/profile_store.h"
 #include "profile/store_file.h"
+#include "support/text.h"
 
 namespace {
 
@@ -298,3 +300,46 @@ TEST_F(StoreFile, UnreadableFileIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+using brimlo::profile::Key;
+using brimlo::profile::Store;
+
+/// Another program's store on the same file: a value set or removed there.
+void change_elsewhere(const fs::path& file, const std::vector<std::wstring>& path, const wchar_t* name,
+                      std::optional<DWORD> value) {
+  Store other(file.string());
+  Key before = other.root();
+  Key* key = &other.root();
+  for (const std::wstring& part : path) {
+    Key* found = brimlo::profile::find_subkey(*key, brimlo::text::folded(part));
+    key = found ? found : &brimlo::profile::add_subkey(*key, part, other.new_serial());
+  }
+  if (value) brimlo::profile::set_value(*key, name, REG_DWORD, bytes_of(&*value, sizeof *value));
+  else brimlo::profile::remove_value(*key, name);
+  ASSERT_EQ(other.commit(std::move(before)), ERROR_SUCCESS);
+}
+
+}  // namespace
+
+TEST_F(StoreFile, ASaveKeepsWhatAnotherProgramSavedMeanwhile) {
+  open_store(file_.string());
+  HKEY mine = create(L"Software\\Mine");
+  DWORD one = 1;
+  ASSERT_EQ(set(mine, L"first", REG_DWORD, bytes_of(&one, sizeof one)), ERROR_SUCCESS);
+  change_elsewhere(file_, {L"Software", L"Theirs"}, L"t", 7);
+  change_elsewhere(file_, {L"Software", L"Mine"}, L"first", std::nullopt);
+  ASSERT_EQ(set(mine, L"second", REG_DWORD, bytes_of(&one, sizeof one)), ERROR_SUCCESS);
+  // This program's view is the file's now: the other's value is there, the value it removed gone.
+  HKEY theirs = nullptr;
+  EXPECT_EQ(bmRegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Theirs", 0, KEY_READ, &theirs), ERROR_SUCCESS);
+  bmRegCloseKey(theirs);
+  EXPECT_EQ(bmRegQueryValueEx(mine, L"first", nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(bmRegQueryValueEx(mine, L"second", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  bmRegCloseKey(mine);
+  const auto seen = dump_all();
+  close_store();
+  open_store(file_.string());
+  EXPECT_EQ(dump_all(), seen);
+}

@@ -112,7 +112,9 @@ TEST_F(ModuleTest, ScriptFunctionChecksItsArgumentsAndKeepsTheResourceHandle) {
   static char sentinel;
   HINSTANCE before = reinterpret_cast<HINSTANCE>(&sentinel);
   AfxSetResourceHandle(before);
-  std::string no_name = resource_text(38), not_found = resource_text(24), bad_flags = resource_text(39);
+  std::string no_name = resource_text(38), bad_flags = resource_text(39);
+  // The name and the folders searched: the drawing's own, without a support path.
+  std::string not_found = "The file nofile.dws cannot be found; looked in " + brimlo::text::narrow(dir_.file("")) + ".";
   ASSERT_FALSE(no_name.empty());
   struct Row {
     const wchar_t* input;

@@ -154,7 +154,7 @@ expect("missing script file", ["-s", "nosuch.scr"], 2, err=["nosuch.scr"])
 # Several drawings: one progress line each and a summary; a bad one does not stop the rest.
 a, b = fresh("a.dxf"), fresh("b.dxf")
 _, stderr = expect("several drawings", [a, os.path.join(WORK, "gone.dxf"), b, "-c", '(setvar "CLAYER" "wall")', "--save"], 2,
-                   err=["[1/3] ", "[2/3] ", "[3/3] ", "3 drawings, 2 done, 1 failed"])
+                   err=["[1/3] ", "[2/3] ", "[3/3] ", "3 drawings: 2 translated, 0 unchanged, 1 failed"])
 for path in (a, b):
     check("several drawings", ezdxf.readfile(path).header["$CLAYER"] == "wall", path)
 

@@ -8,78 +8,25 @@ before the next command's echo.
 
 usage: web_session_test.py BRIMLO EXAMPLES_DIR WORK_DIR
 """
-import atexit
-import json
+import functools
 import os
-import re
 import shutil
 import signal
 import stat
-import subprocess
 import sys
 import time
-import urllib.request
 
 import ezdxf
 
 from shell_checks import check, finish
+from ui_session import UiSession
 
 BRIMLO, EXAMPLES, WORK = (os.path.abspath(a) for a in sys.argv[1:4])
 shutil.rmtree(WORK, ignore_errors=True)
 os.makedirs(WORK)
 
 
-running = []
-# A check that gives up mid-session leaves no brimlo behind.
-atexit.register(lambda: [p.kill() for p in running if p.poll() is None])
-
-
-class Session:
-    """A brimlo --ui process on a copy of the example, and its page's requests."""
-
-    def __init__(self, name, env=None, browser=False):
-        self.plan = os.path.join(WORK, f"{name}.dxf")
-        shutil.copyfile(os.path.join(EXAMPLES, "plan.dxf"), self.plan)
-        env = env or dict(os.environ, XDG_CONFIG_HOME=os.path.join(WORK, "config"))
-        args = [BRIMLO, "--ui", "--port", "0"] + ([] if browser else ["--no-browser"]) + [self.plan]
-        self.proc = subprocess.Popen(args, cwd=WORK, env=env,
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     text=True)
-        running.append(self.proc)
-        line = self.proc.stdout.readline()
-        found = re.search(r"(http://127\.0\.0\.1:\d+)/\?token=(\w+)", line)
-        if not found:
-            self.proc.kill()
-            raise SystemExit(f"{name}: no address in {line!r}: {self.proc.stderr.read()}")
-        self.base, self.token = found.group(1), found.group(2)
-        self.version = None
-
-    def request(self, path, body=None):
-        data = None if body is None else json.dumps(body).encode()
-        req = urllib.request.Request(self.base + path, data=data, headers={"X-Brimlo-Token": self.token})
-        with urllib.request.urlopen(req, timeout=30) as answer:
-            return json.loads(answer.read())
-
-    def post(self, body):
-        return self.request("/api/input", body)
-
-    def state_where(self, accept, what):
-        """Long-polls the state until accept(state) holds."""
-        until = time.time() + 30
-        while time.time() < until:
-            since = "" if self.version is None else f"?since={self.version}"
-            state = self.request("/api/state" + since)
-            self.version = state["version"]
-            if accept(state):
-                return state
-        raise SystemExit(f"no state where {what}")
-
-    def wait_exit(self):
-        try:
-            return self.proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            return "still running"
+Session = functools.partial(UiSession, BRIMLO, EXAMPLES, WORK)
 
 
 # An unchanged drawing closes without a question.

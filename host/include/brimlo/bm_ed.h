@@ -30,6 +30,10 @@ int bmedCommandS(int firstType, ...);
 /// folder, then along the support path. The full path goes into result (at
 /// most resultChars - 1 characters). RTNORM or RTERROR.
 int bmedFindFile(const wchar_t* fileName, wchar_t* result, std::size_t resultChars);
+/// The folders bmedFindFile looks in for fileName, in the order it looks,
+/// separated by "; ", for a message that the file was not found; a string
+/// to release with brim_free. RTNORM, or RTERROR outside a host session.
+int bmedFindFileFolders(const wchar_t* fileName, wchar_t** folders);
 
 /// printf to the command line; %s takes a wide string. Returns the
 /// characters printed.

@@ -2,13 +2,12 @@
 // file is parsed once per change of its modification time.
 #include "dialog_library/component_files.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <map>
 #include <system_error>
 
 #include "support/file_io.h"
+#include "support/host_folder.h"
 #include "support/text.h"
 
 namespace brimlo::uilib {
@@ -16,14 +15,6 @@ namespace brimlo::uilib {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path host_folder() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&component_file), &info) == 0 || !info.dli_fname) return {};
-  std::error_code ec;
-  fs::path library = fs::weakly_canonical(info.dli_fname, ec);
-  return ec ? fs::path(info.dli_fname).parent_path() : library.parent_path();
-}
 
 struct Cached {
   fs::file_time_type stamp;
@@ -42,7 +33,7 @@ std::string component_file(const std::wstring& name) {
     return {};
   fs::path relative = fs::path(text::narrow(rest.substr(kComponent.size()))).lexically_normal();
   if (relative.is_absolute() || relative.empty() || *relative.begin() == "..") return {};
-  fs::path folder = host_folder();
+  fs::path folder = io::host_folder();
   if (folder.empty()) return {};
   return (folder / relative).string();
 }

@@ -1,6 +1,8 @@
-// replace_question.cpp - the question a file dialog asks before a file that
-// exists is written over: a task dialog of the host's definitions, or a plain
-// message box of the same text when they are missing.
+// replace_question.cpp - the questions asked before a file is written over:
+// by a file dialog when the file exists, by a save when another program
+// changed the drawing's file since it was opened. A task dialog of the host's
+// definitions each, or a plain message box of the same text when they are
+// missing.
 #include <string>
 #include <vector>
 
@@ -11,16 +13,33 @@
 
 namespace brimlo::editor {
 
-int UiDriver::confirm_replace(const std::wstring& path) {
+namespace {
+
+/// A question about replacing the file at path: the task dialog of that key,
+/// or a message box of the fallback text when its definition is missing.
+int ask(UiDriver& ui, const wchar_t* key, const std::wstring& path, const std::wstring& fallback,
+        const wchar_t* caption) {
   uilib::TaskDefinition definition;
   std::string error;
-  if (uilib::load_task_definition(BM_TASK_DIALOGS_FILE, L"BmStandard.ReplaceFile", {path}, definition, error)) {
+  if (uilib::load_task_definition(BM_TASK_DIALOGS_FILE, key, {path}, definition, error)) {
     std::vector<int> ids;
     for (const uilib::TaskButton& b : definition.buttons) ids.push_back(b.id);
-    return show_task_dialog(definition, ids);
+    return ui.show_task_dialog(definition, ids);
   }
-  return message_box(path + L" already exists.\n\nDo you want to replace it?", L"Confirm Replace",
-                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+  return ui.message_box(fallback, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+}
+
+}  // namespace
+
+int UiDriver::confirm_replace(const std::wstring& path) {
+  return ask(*this, L"BmStandard.ReplaceFile", path, path + L" already exists.\n\nDo you want to replace it?",
+             L"Confirm Replace");
+}
+
+int UiDriver::confirm_replace_changed(const std::wstring& path) {
+  return ask(*this, L"BmStandard.FileChanged", path,
+             path + L" has changed on disk since it was opened.\n\nDo you want to replace it with this drawing?",
+             L"Save Drawing");
 }
 
 }  // namespace brimlo::editor

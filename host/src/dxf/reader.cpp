@@ -776,6 +776,12 @@ bool detect_release_and_codepage(std::string_view text, std::string& release, st
 
 }  // namespace
 
+std::string release_of(std::string_view text) {
+  std::string release, codepage;
+  detect_release_and_codepage(text, release, codepage);
+  return release;
+}
+
 ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter) {
   ReadResult result;
   if (bytes.empty()) {

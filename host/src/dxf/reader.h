@@ -37,6 +37,9 @@ struct EntityFilter {
   const std::vector<std::uint64_t>* unloaded = nullptr;
 };
 
+/// The release a DXF text's header names ("AC1009"); "" when it names none.
+std::string release_of(std::string_view text);
+
 /// Parses a whole file into an empty store; on failure the store must be
 /// thrown away. With a filter the read is partial.
 ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter = nullptr);

@@ -12,7 +12,14 @@ void Console::write(std::ostream& stream, std::wstring_view text) {
   if (&stream == out_) at_line_start_ = text.back() == L'\n';
 }
 
+namespace {
+constexpr std::size_t kCaptureLimit = 4096;
+}
+
 void Console::print(std::wstring_view text) {
+  // The end of what was printed matters most: a failure's message comes last.
+  captured_.append(text);
+  if (captured_.size() > kCaptureLimit) captured_.erase(0, captured_.size() - kCaptureLimit);
   if (!quiet_) write(*out_, text);
 }
 

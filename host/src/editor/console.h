@@ -25,6 +25,11 @@ class Console {
   /// A report that goes to the command line and to the error stream.
   void report(std::wstring_view text);
 
+  /// Keeps what is printed from now on (also when quiet, up to a bound), so
+  /// that a failed input can say what it printed about its failure.
+  void begin_capture() { captured_.clear(); }
+  const std::wstring& captured() const { return captured_; }
+
  private:
   void write(std::ostream& stream, std::wstring_view text);
 
@@ -32,6 +37,7 @@ class Console {
   std::ostream* err_;
   bool quiet_ = false;
   bool at_line_start_ = true;
+  std::wstring captured_;
 };
 
 }  // namespace brimlo::editor

@@ -26,6 +26,7 @@ Document::Document(std::unique_ptr<BmDbDatabase> db, std::wstring path, std::wst
     fs::path cwd = fs::current_path(ec);
     path_ = text::widen((cwd / text::narrow(untitled_name)).string());
   }
+  source_prefix_ = prefix();
 }
 
 Document::~Document() = default;

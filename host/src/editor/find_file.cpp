@@ -12,6 +12,21 @@ namespace brimlo::editor {
 
 namespace fs = std::filesystem;
 
+std::vector<std::wstring> search_folders(Session& session, const std::wstring& name) {
+  std::vector<std::wstring> folders;
+  fs::path wanted(text::narrow(name));
+  if (wanted.is_absolute()) {
+    folders.push_back(text::widen(wanted.parent_path().string()));
+    return folders;
+  }
+  if (Document* doc = session.current()) {
+    folders.push_back(doc->prefix());
+    if (doc->source_prefix() != doc->prefix()) folders.push_back(doc->source_prefix());
+  }
+  for (const std::wstring& folder : session.support_path()) folders.push_back(full_path(folder));
+  return folders;
+}
+
 std::optional<std::wstring> find_file(Session& session, const std::wstring& name) {
   if (name.empty()) return std::nullopt;
   fs::path wanted(text::narrow(name));
@@ -19,8 +34,7 @@ std::optional<std::wstring> find_file(Session& session, const std::wstring& name
   if (wanted.is_absolute()) {
     candidates.push_back(wanted);
   } else {
-    if (Document* doc = session.current()) candidates.push_back(fs::path(text::narrow(doc->prefix())) / wanted);
-    for (const std::wstring& folder : session.support_path()) candidates.push_back(fs::path(text::narrow(folder)) / wanted);
+    for (const std::wstring& folder : search_folders(session, name)) candidates.push_back(fs::path(text::narrow(folder)) / wanted);
   }
   std::error_code ec;
   for (const fs::path& c : candidates)
@@ -38,4 +52,13 @@ int bmedFindFile(const wchar_t* fileName, wchar_t* result, std::size_t resultCha
   if (found->size() + 1 > resultChars) return RTERROR;  // a cut path would name another file
   std::wmemcpy(result, found->c_str(), found->size() + 1);
   return RTNORM;
+}
+
+int bmedFindFileFolders(const wchar_t* fileName, wchar_t** folders) {
+  using brimlo::editor::Session;
+  if (!fileName || !folders || !Session::active()) return RTERROR;
+  std::wstring list;
+  for (const std::wstring& folder : brimlo::editor::search_folders(*Session::active(), fileName))
+    list += (list.empty() ? L"" : L"; ") + folder;
+  return bmutNewString(list.c_str(), *folders) == Brim::eOk ? RTNORM : RTERROR;
 }

@@ -3,13 +3,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brimlo::editor {
 
 class Session;
 
-/// An absolute path as it is; else the current drawing's folder, then each
-/// folder of the support path. The full path of a regular file, or nothing.
+/// The folders find_file looks in for the name, in order: an absolute name's
+/// own folder; else the current drawing's folder (and the folder it was read
+/// from, when it is to be saved elsewhere), then each folder of the support
+/// path.
+std::vector<std::wstring> search_folders(Session& session, const std::wstring& name);
+
+/// The full path of the first regular file of that name in search_folders, or nothing.
 std::optional<std::wstring> find_file(Session& session, const std::wstring& name);
 
 }  // namespace brimlo::editor

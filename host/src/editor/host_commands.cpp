@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "brimlo/brimlo_db.h"
+#include "editor/drawing_files.h"
 #include "editor/session.h"
 #include "support/text.h"
 
@@ -17,27 +18,6 @@ std::wstring upper_option(std::wstring word) {
   while (!word.empty() && (word.front() == L'_' || word.front() == L'.')) word.erase(0, 1);
   return text::folded(word);
 }
-
-}  // namespace
-
-bool save_document(Session& s, Document& doc, const std::wstring& path, std::wstring& reason) {
-  std::wstring full = full_path(path);
-  Brim::ErrorStatus status;
-  {
-    UndoJournal::Suspend not_a_change(doc.undo());
-    status = doc.db().saveAs(full.c_str());
-  }
-  if (status != Brim::eOk) {
-    reason = L"cannot save " + full + L": " + std::wstring(brimErrorStatusText(status));
-    return false;
-  }
-  doc.set_path(full);
-  doc.mark_saved();
-  s.console().print(L"\nSaved " + full + L"\n");
-  return true;
-}
-
-namespace {
 
 bool qsave(Session& s, std::wstring& reason) {
   Document* doc = s.current();

@@ -10,9 +10,13 @@
 #include "afx/extension_chain.h"
 #include "brimlo/afx_module.h"
 #include "dialog_library/task_definitions.h"
+#include "db/store.h"
+#include "dxf/reader.h"
+#include "editor/drawing_files.h"
 #include "editor/host_commands.h"
 #include "editor/script_context.h"
 #include "script/interpreter.h"
+#include "support/host_folder.h"
 #include "support/text.h"
 
 namespace brimlo::editor {
@@ -74,9 +78,13 @@ Session::Session(std::ostream& out, std::ostream& err)
   state->m_lpszCurrentAppName = L"brimlo";
   modules_.on_unload = [this](mod::Module* m) { drop_module_registrations(m); };
   modules_.on_warning = [this](const std::string& text) { console_.report(text::widen(text)); };
+  // Modules and resource libraries by name: beside the program, and beside
+  // the host's library where an installed program keeps them.
   std::error_code ec;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) modules_.module_path().push_back(program.parent_path().string());
+  std::string host = io::host_folder();
+  if (!host.empty() && (ec || host != program.parent_path().string())) modules_.module_path().push_back(host);
   add_host_commands(*this);
 }
 
@@ -110,11 +118,13 @@ void Session::for_each_document(const std::function<void()>& f) {
 Document* Session::open_document(const std::wstring& path, std::wstring& error) {
   std::unique_ptr<BmDbDatabase> db;
   std::wstring full;
+  FileClaim claim;
   if (path.empty()) {
     db = std::make_unique<BmDbDatabase>(true);
   } else {
     db = std::make_unique<BmDbDatabase>(false);
     full = full_path(path);
+    if (!claim_file(path, full, claim, error)) return nullptr;
     Brim::ErrorStatus s =
         partial_layers_ ? db->readDwgFilePartial(full.c_str(), *partial_layers_) : db->readDwgFile(full.c_str());
     if (s != Brim::eOk) {
@@ -124,8 +134,12 @@ Document* Session::open_document(const std::wstring& path, std::wstring& error) 
     for (const std::wstring& line : db->lastReadRepairs()) console_.report(L"brimlo: " + path + L": " + line);
   }
   std::wstring untitled = L"Drawing" + std::to_wstring(++untitled_count_) + L".dxf";
+  std::string release = full.empty() ? std::string() : dxf::release_of(db->store_().bytes);
   documents_.push_back(std::make_unique<Document>(std::move(db), full, untitled));
   Document* doc = documents_.back().get();
+  doc->set_read_release(std::move(release));
+  if (!claim.note.empty()) console_.report(L"brimlo: " + path + L": " + claim.note);
+  give_claim(*doc, std::move(claim));
   set_current(doc);
   modules_.broadcast(BmRx::kLoadDwgMsg);
   set_current(doc);
@@ -197,17 +211,28 @@ int Session::run_command(const std::vector<std::wstring>& words, std::wstring& r
   return ok ? RTNORM : RTCAN;
 }
 
+void Session::fail_input(InputResult& result, const std::wstring& reason, const std::wstring& line) {
+  std::wstring printed = console_.captured();
+  while (!printed.empty() && (printed.back() == L'\n' || printed.back() == L' ')) printed.pop_back();
+  std::size_t start = printed.rfind(L'\n');
+  result = {false, reason, printed.substr(start == std::wstring::npos ? 0 : start + 1)};
+  // Quiet, the module's message of why is an error too: it names what failed.
+  if (console_.quiet() && !result.message.empty()) console_.error(result.message);
+  console_.error(line);
+}
+
 InputResult Session::run_input(const std::wstring& raw) {
   InputResult result;
   std::wstring line = trimmed(raw);
   if (line.empty()) return result;
   Document* doc = current_;
   if (!doc) {
-    result = {false, L"no drawing is open"};
+    result = {false, L"no drawing is open", L""};
     console_.error(L"; error: " + result.error);
     return result;
   }
   int reports_before = reports_;
+  console_.begin_capture();
   doc->undo().begin();
   if (script::looks_like_expression(line)) {
     ScriptContext context(*this);
@@ -216,22 +241,18 @@ InputResult Session::run_input(const std::wstring& raw) {
       console_.new_line();
       console_.print(outcome.text + L"\n");
     } else {
-      result = {false, outcome.error};
-      console_.error(L"; error: " + outcome.error);
+      fail_input(result, outcome.error, L"; error: " + outcome.error);
     }
   } else {
     std::wstring reason;
-    if (run_command(split_words(line), reason) != RTNORM) {
-      result = {false, reason};
-      console_.error(reason);
-    }
+    if (run_command(split_words(line), reason) != RTNORM) fail_input(result, reason, reason);
   }
   // The input may have closed its drawing; only a drawing still open ends its group.
   for (auto& d : documents_)
     if (d.get() == doc) doc->undo().end();
-  if (result.ok && reports_ != reports_before) result = {false, L"a fatal error was reported"};
+  if (result.ok && reports_ != reports_before) result = {false, L"a fatal error was reported", L""};
   // The user interface runs what it can between inputs; its failure fails the input.
-  if (ui_ && !ui_->input_done() && result.ok) result = {false, L"the UI script failed"};
+  if (ui_ && !ui_->input_done() && result.ok) result = {false, L"the UI script failed", L""};
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "editor/command_stack.h"
 #include "editor/console.h"
 #include "editor/document.h"
+#include "editor/report_values.h"
 #include "modules/module_manager.h"
 
 namespace brimlo::uilib {
@@ -42,6 +43,10 @@ class UiDriver {
   /// the task dialog BmStandard.ReplaceFile (a message box of the same text
   /// when its definition is missing): IDYES, IDNO, or anything else to cancel.
   virtual int confirm_replace(const std::wstring& path);
+  /// Asks whether a drawing's file that another program changed on disk
+  /// since it was opened may be replaced by the drawing, as the task dialog
+  /// BmStandard.FileChanged (a message box when it is missing): IDYES to replace it.
+  virtual int confirm_replace_changed(const std::wstring& path);
   /// The wait cursor was shown (true) or taken away.
   virtual void set_busy(bool /*busy*/) {}
   /// The colour dialog, starting from color: false when it was cancelled or
@@ -64,6 +69,9 @@ class UiDriver {
 struct InputResult {
   bool ok = true;
   std::wstring error;  ///< the reason, already printed as an error line
+  /// The last line the input printed before it failed (a module's message
+  /// of why), "" when none.
+  std::wstring message;
 };
 
 class Session {
@@ -81,7 +89,9 @@ class Session {
   mod::ModuleManager& modules() { return modules_; }
 
   /// Opens a drawing file, or a new default drawing for an empty path; it
-  /// becomes current and the modules hear of it. Null with the reason.
+  /// becomes current and the modules hear of it. Null with the reason. The
+  /// file's lock is taken first (see drawing_files.h); when another program
+  /// holds it the drawing opens all the same, its document saying who.
   Document* open_document(const std::wstring& path, std::wstring& error);
   /// Layers whose entities open_document loads from a drawing file, which
   /// opens partially then; none set: every entity loads.
@@ -116,11 +126,19 @@ class Session {
   short& lwunits() { return lwunits_; }
   short& lwdefault() { return lwdefault_; }
 
+  /// Saves keep the file they replace as NAME.bak.
+  bool& backups() { return backups_; }
+  /// The report columns modules declared, in order (no values).
+  ReportValues& report_columns() { return report_columns_; }
+
   UiDriver* ui() const { return ui_; }
   void set_ui(UiDriver* ui) { ui_ = ui; }
 
  private:
   void set_current(Document* document);
+  /// The input failed for reason: the error line, after the input's last
+  /// printed line when quiet (which is kept in the result).
+  void fail_input(InputResult& result, const std::wstring& reason, const std::wstring& line);
   void drop_module_registrations(mod::Module* module);
 
   static Session* active_;
@@ -138,6 +156,8 @@ class Session {
   short cmdecho_ = 1;
   short lwunits_ = 1;
   short lwdefault_ = 25;
+  bool backups_ = false;
+  ReportValues report_columns_;
   UiDriver* ui_ = nullptr;
 };
 

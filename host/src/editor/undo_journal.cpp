@@ -12,7 +12,14 @@ UndoJournal::UndoJournal(BmDbDatabase& db) : db_(db) {
 UndoJournal::~UndoJournal() { db_.setChangeHook_(nullptr); }
 
 void UndoJournal::before_change() {
-  if (!enabled_ || suspended_ || depth_ == 0 || open_changed_) return;
+  if (suspended_) return;
+  // A change no group takes in (undo switched off, or outside any input)
+  // still changes the drawing.
+  if (!enabled_ || depth_ == 0) {
+    ++revision_;
+    return;
+  }
+  if (open_changed_) return;
   // The image is taken before the first change lands, so it holds the
   // drawing as the group found it.
   open_image_ = db_.writeImage_();

@@ -48,7 +48,8 @@ class UndoJournal {
   /// first). Returns how many were taken back.
   int undo(int count, Brim::ErrorStatus& status);
   int groups() const { return static_cast<int>(images_.size()); }
-  /// Grows with every group that changed the drawing and every group taken back.
+  /// Grows with every group that changed the drawing, every group taken back
+  /// and every change made outside a group or with undo switched off.
   std::uint64_t revision() const { return revision_; }
 
   /// Changes made while suspended are not journaled (saving prepares the

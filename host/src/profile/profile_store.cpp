@@ -6,7 +6,9 @@
 
 #include "profile/store_file.h"
 #include "profile/store_format.h"
+#include "profile/store_merge.h"
 #include "support/file_io.h"
+#include "support/file_lock.h"
 
 namespace brimlo::profile {
 
@@ -18,6 +20,8 @@ std::unique_ptr<Store> current;
 std::uintptr_t next_handle = 0x100;
 constexpr std::uintptr_t kPredefinedFirst = 0x80000000u;
 constexpr std::uintptr_t kPredefinedLast = 0x800000FFu;
+/// How long a save waits for another process's save of the store to end.
+constexpr int kLockWaitMs = 10000;
 
 std::uintptr_t handle_number(HKEY handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
@@ -44,7 +48,8 @@ void Store::load() {
   if (read == Brim::eFileNotFound) return;
   if (read != Brim::eOk) {
     writable_ = false;
-    warning_ = "Cannot read the profile store " + path_ + "; starting with an empty store, changes will not be saved";
+    warning_ = "The profile store " + path_ + " " + io::last_failure() +
+               "; starting with an empty store, changes will not be saved";
     return;
   }
   if (bytes.empty()) return;
@@ -60,7 +65,8 @@ void Store::load() {
   if (copy) {
     warning_ = start + "the damaged file is kept as " + *copy;
     // The empty store replaces the damaged one, so the next start finds a sound file.
-    if (!save_store_text(path_, format_store(root_))) writable_ = false;
+    std::string reason;
+    if (!save_store_text(path_, format_store(root_), reason)) writable_ = false;
   } else {
     writable_ = false;
     warning_ = start + "no copy of it could be made, so changes will not be saved";
@@ -98,9 +104,45 @@ bool Store::close_handle(HKEY handle) {
 }
 
 LSTATUS Store::commit(Key before) {
-  if (writable_ && save_store_text(path_, format_store(root_))) return ERROR_SUCCESS;
+  std::string reason;
+  if (writable_ && save_merged(before, reason)) return ERROR_SUCCESS;
   root_ = std::move(before);
+  if (!reason.empty()) warning_ = "The profile store " + path_ + " cannot be saved: " + reason;
   return ERROR_CANTWRITE;
+}
+
+bool Store::save_merged(const Key& before, std::string& reason) {
+  if (!make_parent_folders(path_)) {
+    reason = "its folder cannot be made";
+    return false;
+  }
+  std::optional<io::TurnLock> turn = io::TurnLock::wait_for(store_lock_path(path_), kLockWaitMs, reason);
+  if (!turn) return false;
+  // The file as it is now: other processes may have saved their settings
+  // since this one last read or wrote it; only this change is put onto it.
+  Key merged;
+  std::string bytes;
+  Brim::ErrorStatus read = io::read_whole_file(path_, bytes);
+  if (read == Brim::eOk && !bytes.empty()) {
+    std::uint64_t scratch = 1;
+    if (parse_store(bytes, merged, scratch)) {
+      // Damaged meanwhile: set aside, and this process's store takes its place.
+      if (!keep_damaged_copy(path_, bytes)) {
+        reason = "the file is damaged and no copy of it can be made";
+        return false;
+      }
+      merged = before;
+    }
+  } else if (read != Brim::eOk && read != Brim::eFileNotFound) {
+    reason = "it " + io::last_failure();
+    return false;
+  }
+  NewSerial serial = [this] { return new_serial(); };
+  apply_changes(before, root_, merged, serial);
+  carry_serials(merged, root_, serial);
+  if (!save_store_text(path_, format_store(merged), reason)) return false;
+  root_ = std::move(merged);
+  return true;
 }
 
 std::optional<std::string> Store::take_warning() {

@@ -47,12 +47,17 @@ class Store {
   [[nodiscard]] LSTATUS resolve(HKEY handle, OpenKey& open);
   [[nodiscard]] bool close_handle(HKEY handle);
 
-  /// Saves the changed tree. When the file cannot be written, the tree as it
-  /// was before the change comes back and the result is ERROR_CANTWRITE, so
-  /// the store always equals its file.
+  /// Saves the change from before to the tree now: under the store's lock the
+  /// file is read again, the change applied to what it holds and the result
+  /// written, so that settings other processes saved meanwhile stay, and it
+  /// becomes the tree. When the file cannot be written, the tree as it was
+  /// before the change comes back and the result is ERROR_CANTWRITE.
   [[nodiscard]] LSTATUS commit(Key before);
 
   const std::string& path() const { return path_; }
+  /// The profile this process works with once chosen: it stays, whatever
+  /// other processes make current in the file meanwhile.
+  std::optional<std::wstring>& chosen_profile() { return chosen_profile_; }
   std::optional<std::string> take_warning();
 
  private:
@@ -62,6 +67,7 @@ class Store {
     REGSAM access;
   };
   void load();
+  bool save_merged(const Key& before, std::string& reason);
 
   std::string path_;
   bool writable_ = true;  ///< false when saving would destroy a file that could not be read or kept
@@ -69,6 +75,7 @@ class Store {
   Key root_;
   std::uint64_t next_serial_ = 1;
   std::map<std::uintptr_t, Handle> handles_;
+  std::optional<std::wstring> chosen_profile_;
 };
 
 }  // namespace brimlo::profile

@@ -42,6 +42,7 @@ const wchar_t* product_root_key() { return kRoot; }
 
 std::wstring current_profile() {
   Store& store = Store::get();
+  if (store.chosen_profile()) return *store.chosen_profile();
   Key* profiles = walk(&store.root(), profiles_path());
   const Value* current = profiles ? find_value(*profiles, L"") : nullptr;
   // A name is never expanded: %NAME% in it is part of the profile's name.
@@ -49,10 +50,12 @@ std::wstring current_profile() {
     std::wstring name = leading_string(current->data);
     if (one_name(name)) {
       if (!find_subkey(*profiles, text::folded(name))) (void)select_profile(name);
+      store.chosen_profile() = name;
       return name;
     }
   }
   (void)select_profile(kDefaultProfile);
+  store.chosen_profile() = kDefaultProfile;
   return kDefaultProfile;
 }
 
@@ -70,7 +73,11 @@ bool select_profile(const std::wstring& name) {
     changed = true;
     set_value(*profiles, L"", REG_SZ, std::move(data));
   }
-  return !changed || store.commit(std::move(before)) == ERROR_SUCCESS;
+  // The commit may replace the tree the profile's key lives in.
+  std::wstring chosen = profile.name;
+  if (changed && store.commit(std::move(before)) != ERROR_SUCCESS) return false;
+  store.chosen_profile() = std::move(chosen);
+  return true;
 }
 
 }  // namespace brimlo::profile

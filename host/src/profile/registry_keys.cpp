@@ -52,9 +52,13 @@ LSTATUS bmRegCreateKeyEx(HKEY key, LPCWSTR subKey, DWORD /*reserved*/, LPWSTR /*
         at = &add_subkey(*at, names[i], store.new_serial());
         path.push_back(at->folded);
       }
+      // The commit puts a new tree in place; the key keeps its serial in it.
+      std::uint64_t serial = at->serial;
       if (LSTATUS status = store.commit(std::move(before))) return status;
+      *result = store.open_handle(std::move(path), serial, access);
+    } else {
+      *result = store.open_handle(std::move(path), at->serial, access);
     }
-    *result = store.open_handle(std::move(path), at->serial, access);
     if (disposition) *disposition = create ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;
   });

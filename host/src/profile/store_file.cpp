@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "support/file_checks.h"
 #include "support/file_io.h"
 
 namespace brimlo::profile {
@@ -17,16 +18,6 @@ namespace brimlo::profile {
 namespace {
 
 constexpr int kMaxCopies = 1000;
-
-/// Makes the folders above path; new ones are private to the user, as the
-/// configuration folder should be.
-bool make_parent_folders(const std::string& path) {
-  for (std::size_t sep = path.find('/', 1); sep != std::string::npos; sep = path.find('/', sep + 1)) {
-    std::string folder = path.substr(0, sep);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
 
 bool write_new_file(const std::string& path, std::string_view bytes, bool& exists) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -47,6 +38,17 @@ bool write_new_file(const std::string& path, std::string_view bytes, bool& exist
 
 }  // namespace
 
+// New folders are private to the user, as the configuration folder should be.
+bool make_parent_folders(const std::string& path) {
+  for (std::size_t sep = path.find('/', 1); sep != std::string::npos; sep = path.find('/', sep + 1)) {
+    std::string folder = path.substr(0, sep);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+std::string store_lock_path(const std::string& path) { return path + ".lock"; }
+
 std::string default_store_path() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   // A relative folder is not a valid setting and is ignored.
@@ -60,9 +62,14 @@ std::string default_store_path() {
   return std::string(home) + "/.config/brimlo/profile.store";
 }
 
-bool save_store_text(const std::string& path, const std::string& text) {
-  if (!make_parent_folders(path)) return false;
-  return io::write_atomically(path, [&](dxf::ByteSink& sink) { sink.append(text); }) == Brim::eOk;
+bool save_store_text(const std::string& path, const std::string& text, std::string& reason) {
+  if (!make_parent_folders(path)) {
+    reason = "its folder cannot be made: " + io::system_reason(errno);
+    return false;
+  }
+  if (io::write_atomically(path, [&](dxf::ByteSink& sink) { sink.append(text); }) == Brim::eOk) return true;
+  reason = io::last_failure();
+  return false;
 }
 
 std::optional<std::string> keep_damaged_copy(const std::string& path, std::string_view bytes) {

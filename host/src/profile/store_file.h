@@ -12,8 +12,15 @@ namespace brimlo::profile {
 /// "" when the user has no home folder.
 std::string default_store_path();
 
-/// Writes the text over path atomically, making missing folders first.
-bool save_store_text(const std::string& path, const std::string& text);
+/// Makes the folders above path that are missing, private to the user.
+bool make_parent_folders(const std::string& path);
+
+/// The lock file that writers of the store take in turn: "path.lock".
+std::string store_lock_path(const std::string& path);
+
+/// Writes the text over path atomically, making missing folders first; false
+/// with the reason.
+bool save_store_text(const std::string& path, const std::string& text, std::string& reason);
 
 /// Copies the bytes of a damaged store to the first of path.damaged,
 /// path.damaged.1, path.damaged.2, ... that does not exist yet, so no earlier

@@ -1,0 +1,42 @@
+// report_values.cpp - the values modules record for a drawing's report row,
+// and the SDK calls that record them.
+#include "editor/report_values.h"
+
+#include <algorithm>
+
+#include "brimlo/bm_ed_report.h"
+#include "editor/session.h"
+
+namespace brimlo::editor {
+
+ReportValues::Column& ReportValues::column_named(const std::wstring& name) {
+  auto it = std::find_if(columns_.begin(), columns_.end(), [&](const Column& c) { return c.first == name; });
+  if (it != columns_.end()) return *it;
+  return columns_.emplace_back(name, std::vector<std::wstring>{});
+}
+
+void ReportValues::declare(const std::wstring& column) { (void)column_named(column); }
+
+void ReportValues::add(const std::wstring& column, const std::wstring& value) {
+  std::vector<std::wstring>& values = column_named(column).second;
+  if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+}
+
+}  // namespace brimlo::editor
+
+using brimlo::editor::Session;
+
+int bmedReportColumn(const wchar_t* column) {
+  Session* s = Session::active();
+  if (!s || !column || !*column) return RTERROR;
+  s->report_columns().declare(column);
+  return RTNORM;
+}
+
+int bmedReportValue(const wchar_t* column, const wchar_t* value) {
+  Session* s = Session::active();
+  if (!s || !s->current() || !column || !*column || !value) return RTERROR;
+  s->report_columns().declare(column);
+  s->current()->report().add(column, value);
+  return RTNORM;
+}

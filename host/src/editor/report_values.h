@@ -1,0 +1,27 @@
+// report_values.h - the named values that modules record for a drawing,
+// which a batch run's report writes as columns of the drawing's row.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brimlo::editor {
+
+/// Columns in the order first given, each with its values in the order
+/// added, every value once.
+class ReportValues {
+ public:
+  using Column = std::pair<std::wstring, std::vector<std::wstring>>;
+
+  /// Adds a column with no values yet, when it is new.
+  void declare(const std::wstring& column);
+  void add(const std::wstring& column, const std::wstring& value);
+  const std::vector<Column>& columns() const { return columns_; }
+
+ private:
+  Column& column_named(const std::wstring& name);
+  std::vector<Column> columns_;
+};
+
+}  // namespace brimlo::editor
