@@ -153,6 +153,19 @@ TEST_F(WebServerTest, InputsNeedTheHeaderAndReachTheQueue) {
   EXPECT_FALSE(state_.take_input());
 }
 
+// A refusal answers before the body is read: the connection closes, so that the
+// unread body is not taken for the start of the next request on it.
+TEST_F(WebServerTest, ARefusedRequestClosesItsConnection) {
+  const std::string body = R"({"type":"command","text":"STRATMAP"})";
+  const std::string refused = "POST /api/input HTTP/1.1\r\n" + host() +
+                              "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\n\r\n" + body;
+  std::string answer = request(port_, refused + "GET /api/state HTTP/1.1\r\n" + auth() + "\r\n");
+  EXPECT_EQ(status_of(answer), 403) << answer;
+  EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+  EXPECT_EQ(answer.find(" 400 "), std::string::npos) << answer;
+}
+
 // Writing out a value recurses once per level: a deep input must be refused before, not crash the program.
 TEST_F(WebServerTest, InputsNestedTooDeeplyAreRefused) {
   auto nested = [](int depth, const std::string& inner = "1") {

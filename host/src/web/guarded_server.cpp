@@ -23,6 +23,7 @@ using Clock = ConnectionTable::Clock;
 struct Current {
   ConnectionTable* table = nullptr;
   ConnectionTable::Connection* connection = nullptr;
+  bool close_after = false;
 };
 thread_local Current current;
 
@@ -186,6 +187,8 @@ void GuardedServer::trust_current_request() {
   if (current.table) current.table->set_trusted(current.connection, true);
 }
 
+void GuardedServer::close_after_current_request() { current.close_after = true; }
+
 bool GuardedServer::serve(int sock, ConnectionTable::Connection* connection) {
   DeadlineStream stream(sock, limits_.io_timeout);
   bool served = false;
@@ -193,9 +196,10 @@ bool GuardedServer::serve(int sock, ConnectionTable::Connection* connection) {
     if (!stream.next_request_within(limits_.idle_timeout)) break;
     stream.start_request(Clock::now() + limits_.request_deadline);
     bool closed = false;
+    current.close_after = false;
     served = process_request(stream, left == 1, closed, nullptr);
     table_.set_trusted(connection, false);
-    if (!served || closed) break;
+    if (!served || closed || current.close_after) break;
   }
   return served;
 }

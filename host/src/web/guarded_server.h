@@ -23,6 +23,10 @@ class GuardedServer : public httplib::Server {
   /// From a handler: the request on this thread's connection showed the
   /// session token, so that connection is not cut for room while it is served.
   static void trust_current_request();
+  /// From a handler that answers without reading the request's body: the
+  /// connection closes after the answer, so that the unread body is never
+  /// taken for the next request.
+  static void close_after_current_request();
 
  private:
   bool process_and_close_socket(socket_t sock) override;

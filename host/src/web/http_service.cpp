@@ -47,6 +47,13 @@ void set_json(httplib::Response& res, int status, const nlohmann::json& body) {
   res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
+/// A refusal answers before the request's body is read: the connection
+/// closes after it, and the client is told so.
+void refuse_unread(httplib::Response& res) {
+  res.set_header("Connection", "close");
+  GuardedServer::close_after_current_request();
+}
+
 }  // namespace
 
 HttpService::HttpService(SharedState& state, std::string web_folder, std::string token, ConnectionLimits limits)
@@ -108,6 +115,7 @@ void HttpService::add_routes() {
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Referrer-Policy", "no-referrer");
     if (!allowed_host(req.get_header_value("Host"), port_)) {
+      refuse_unread(res);
       res.status = 403;
       res.set_content("forbidden: unknown host\n", "text/plain");
       return httplib::Server::HandlerResponse::Handled;
@@ -120,6 +128,7 @@ void HttpService::add_routes() {
       ok = ok || (cookie && same_token(*cookie, token_));
     }
     if (!ok) {
+      refuse_unread(res);
       res.status = 403;
       res.set_content("forbidden: the session token is missing or wrong\n", "text/plain");
       return httplib::Server::HandlerResponse::Handled;
