@@ -1,5 +1,5 @@
-// mappings.cpp - mapping source records to targets by hand and by equal
-// names, and removing mappings.
+// mappings.cpp - mapping source records to targets by hand, by equal names
+// and by pattern rules, and removing mappings.
 #include "dialogs/stratmap.h"
 
 namespace {
@@ -46,4 +46,16 @@ void CStratmap::UnmapLayer(BmDbObjectId layerId) {
     if (!layerId.isNull()) break;
   }
   ApplyLayerChangesToDisplay();
+}
+
+bool CStratmap::AddPatternRule(const CString& pattern, CLyrRcd* target) {
+  for (const CPatternRule& rule : m_patternRules)
+    if (rule.m_target == target && rule.m_pattern.CompareNoCase(pattern) == 0) return false;
+  m_patternRules.push_back({pattern, target});
+  return true;
+}
+
+void CStratmap::AdoptPatternRules(const std::vector<CPatternRule>& rules, CObList& mapped) {
+  for (const CPatternRule& rule : rules) (void)AddPatternRule(rule.m_pattern, rule.m_target);
+  MapByPatterns(rules, m_sourceLayers, mapped);
 }

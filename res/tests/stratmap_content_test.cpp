@@ -185,7 +185,7 @@ TEST_F(StratmapResources, ContextMenusOfferTheirCommands) {
   } cases[] = {
       {104, {32788, 32789, 32791}},
       {105, {32784, 32786}},
-      {109, {32782, 32783, 32790}},
+      {109, {32782, 32783, 32790, 32792}},
   };
   for (const auto& c : cases) {
     const Menu* menu = table_->find_menu(c.menu);

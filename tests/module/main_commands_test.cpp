@@ -228,7 +228,7 @@ click 2
   // office.dxf's mappings come first, then what same_name.dxf adds.
   EXPECT_EQ(rows_after_office, (std::vector<std::string>{"wall", "Door", "furn", "text", "old", "empty", "XR|wall", "gone"}));
   ASSERT_EQ(driver_.file_dialog_extensions().size(), 1u);
-  EXPECT_EQ(driver_.file_dialog_extensions()[0], L"dwg;dwt");
+  EXPECT_EQ(driver_.file_dialog_extensions()[0], L"dwg;dwt;csv");
 }
 
 TEST_F(MainCommandsTest, StandardsFilesAreOfferedWhereTheStandardsModuleIs) {
@@ -237,7 +237,7 @@ TEST_F(MainCommandsTest, StandardsFilesAreOfferedWhereTheStandardsModuleIs) {
   script("answer file cancel\nclick 1004\nclick 2\n");
   EXPECT_EQ(run_stratmap(), "");
   ASSERT_EQ(driver_.file_dialog_extensions().size(), 1u);
-  EXPECT_EQ(driver_.file_dialog_extensions()[0], L"dwg;dws;dwt");
+  EXPECT_EQ(driver_.file_dialog_extensions()[0], L"dwg;dws;dwt;csv");
 }
 
 }  // namespace
