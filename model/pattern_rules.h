@@ -21,7 +21,12 @@ struct CPatternRule {
 /// The first rule, in order, whose pattern matches the name ignoring case; null when none does.
 const CPatternRule* FirstMatchingRule(const std::vector<CPatternRule>& rules, const wchar_t* name);
 
-/// Maps every source of the list (CLyrRcd*) that is neither mapped nor
-/// dependent on an external reference to the target of the first rule that
-/// matches its name, in list order; appends those sources to mapped.
+/// Whether a pattern may map the source: it is unmapped, and neither layer
+/// "0", nor the definition-points layer, nor a layer of an external
+/// reference (which belongs to that reference). Only a saved name maps those.
+bool IsPatternCandidate(const CLyrRcd* source);
+
+/// Maps every source of the list (CLyrRcd*) that a pattern may map to the
+/// target of the first rule that matches its name, in list order; appends
+/// those sources to mapped.
 void MapByPatterns(const std::vector<CPatternRule>& rules, const CObList& sources, CObList& mapped);

@@ -24,7 +24,9 @@
 namespace {
 
 constexpr char kVersion[] = "brimlo 0.3.0";
-constexpr char kDefaultModule[] = "Stratmap.bmx";
+/// Loaded from the program's folder unless modules are named: the layer
+/// translator and the host's standards module.
+constexpr const char* kDefaultModules[] = {"Stratmap.bmx", "BmStd.bmx"};
 
 /// The user's locale for the program and the C++ streams; a UTF-8 one when
 /// the environment names none that works.
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
     if (defaults) {
       std::error_code ec;
       auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-      modules.push_back((program.parent_path() / kDefaultModule).string());
+      for (const char* name : kDefaultModules) modules.push_back((program.parent_path() / name).string());
     }
     for (const std::string& path : modules) {
       if (session.modules().load(path, error)) continue;

@@ -21,6 +21,9 @@ std::optional<std::wstring> find_file(Session& session, const std::wstring& name
   } else {
     if (Document* doc = session.current()) candidates.push_back(fs::path(text::narrow(doc->prefix())) / wanted);
     for (const std::wstring& folder : session.support_path()) candidates.push_back(fs::path(text::narrow(folder)) / wanted);
+    // A loaded module is found by its file name, wherever it was loaded from.
+    for (const auto& module : session.modules().modules())
+      if (module->file_name() == name) candidates.push_back(fs::path(module->instance->path));
   }
   std::error_code ec;
   for (const fs::path& c : candidates)

@@ -1,0 +1,82 @@
+// layer_check.cpp - the standards check of the drawing's layers and its report.
+#include "standards/layer_check.h"
+
+#include <memory>
+
+#include "brimlo/bm_db_database.h"
+#include "brimlo/bm_db_symbol_table.h"
+#include "brimlo/bm_ed.h"
+#include "entry/resource_access.h"
+#include "entry/utility.h"
+
+namespace {
+
+constexpr UINT kHeading = 3;
+constexpr UINT kNotInStandards = 4;
+constexpr UINT kDiffers = 5;
+constexpr UINT kSummary = 6;
+constexpr UINT kAllStandard = 7;
+
+void Print(const CString& line) { bmutPrintf(L"%s", line.GetString()); }
+
+/// The drawing's layers to check, in layer-table order.
+std::vector<CLayerProperties> DrawingLayers() {
+  std::vector<CLayerProperties> layers;
+  BmDbDatabase* db = bmdbHostApplicationServices()->workingDatabase();
+  CObjectHolder<BmDbLayerTable> table;
+  if (!db || db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return layers;
+  const bool namedPlotStyles = !db->plotStyleMode();
+  std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get());
+  for (; iterator && !iterator->done(); iterator->step()) {
+    BmDbObjectId id;
+    CObjectHolder<BmDbLayerTableRecord> layer;
+    if (iterator->getRecordId(id) != Brim::eOk || bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk)
+      break;
+    if (!layer->isDependent()) layers.push_back(PropertiesOf(layer.Get(), namedPlotStyles));
+    CheckStatus(layer.Close());
+  }
+  iterator.reset();
+  CheckStatus(table.Close());
+  return layers;
+}
+
+/// Prints what is not standard about one layer; false when nothing is.
+bool ReportLayer(const CStandardsSet& standards, const CLayerProperties& layer) {
+  const CStandardsSet::CStandardLayer* standard = standards.Find(layer.m_name);
+  CString line;
+  if (!standard) {
+    line.Format(LoadResourceString(kNotInStandards).GetString(), layer.m_name.GetString());
+    Print(line);
+    return true;
+  }
+  bool differs = false;
+  for (const CComparedProperty& property : g_comparedProperties) {
+    if (!Differs(property, layer, standard->m_properties)) continue;
+    differs = true;
+    line.Format(LoadResourceString(kDiffers).GetString(), layer.m_name.GetString(),
+                LoadResourceString(property.m_nameId).GetString(), property.m_text(layer).GetString(),
+                property.m_text(standard->m_properties).GetString(), standards.FileName(standard->m_file).GetString());
+    Print(line);
+  }
+  return differs;
+}
+
+}  // namespace
+
+std::vector<CString> CheckDrawingLayers(const CStandardsSet& standards) {
+  const std::vector<CLayerProperties> layers = DrawingLayers();
+  CString line;
+  line.Format(LoadResourceString(kHeading).GetString(), static_cast<int>(layers.size()), GetSysVarText(L"DWGNAME"),
+              standards.FileNames().GetString());
+  Print(line);
+  std::vector<CString> nonStandard;
+  for (const CLayerProperties& layer : layers)
+    if (ReportLayer(standards, layer)) nonStandard.push_back(layer.m_name);
+  if (nonStandard.empty())
+    line = LoadResourceString(kAllStandard);
+  else
+    line.Format(LoadResourceString(kSummary).GetString(), static_cast<int>(nonStandard.size()),
+                static_cast<int>(layers.size()));
+  Print(line);
+  return nonStandard;
+}
