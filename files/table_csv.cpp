@@ -306,18 +306,19 @@ class CTableReader {
       text.Format(LoadResourceString(kLineBreaksReplaced).GetString(), m_path.GetString(), record.m_line);
       PrintLine(text);
     }
-    CTableEntry& entry = EntryFor(row, record.m_line);
-    if (row.m_source.IsEmpty()) return;
-    auto [known, added] = m_sources.try_emplace(bmutFoldName(row.m_source), record.m_line);
-    if (!added) {
-      CString line;
-      line.Format(LoadResourceString(kMappedAlready).GetString(), m_path.GetString(), record.m_line,
-                  row.m_source.GetString(), known->second);
-      PrintLine(line);
-      ++m_rowsLeftOut;
-      return;
+    if (!row.m_source.IsEmpty()) {
+      auto [known, added] = m_sources.try_emplace(bmutFoldName(row.m_source), record.m_line);
+      if (!added) {
+        CString line;
+        line.Format(LoadResourceString(kMappedAlready).GetString(), m_path.GetString(), record.m_line,
+                    row.m_source.GetString(), known->second);
+        PrintLine(line);
+        ++m_rowsLeftOut;
+        return;
+      }
     }
-    entry.m_sources.push_back(row.m_source);
+    CTableEntry& entry = EntryFor(row, record.m_line);
+    if (!row.m_source.IsEmpty()) entry.m_sources.push_back(row.m_source);
   }
 
  private:
