@@ -11,6 +11,7 @@
 #include "brimlo/bm_ed.h"
 #include "brimlo/bm_ut_text.h"
 #include "dialogs/stratmap.h"
+#include "entry/colour_text.h"
 #include "entry/resource_access.h"
 #include "files/csv_records.h"
 #include "files/file_bytes.h"
@@ -36,7 +37,6 @@ constexpr UINT kNoHeader = 70;
 constexpr UINT kBadSource = 71;
 constexpr UINT kMappedAlready = 72;
 
-constexpr int kDefaultColour = 7;
 constexpr int kMaxTransparency = 90;
 
 /// A whole number from low to high, blanks around it allowed.
@@ -68,15 +68,7 @@ bool ReadColour(const CString& cell, CLyrRcd& target) {
                                static_cast<std::uint8_t>(blue));
 }
 
-CString ColourText(const CLyrRcd& target) {
-  CString text;
-  if (target.m_color.isByColor())
-    text.Format(L"%d,%d,%d", static_cast<int>(target.m_color.red()), static_cast<int>(target.m_color.green()),
-                static_cast<int>(target.m_color.blue()));
-  else
-    text.Format(L"%d", static_cast<int>(target.m_color.isByACI() ? target.m_color.colorIndex() : kDefaultColour));
-  return text;
-}
+CString ColourText(const CLyrRcd& target) { return ColourNumberText(target.m_color); }
 
 bool ReadLinetype(const CString& cell, CLyrRcd& target) {
   target.m_linetype = cell;

@@ -37,25 +37,13 @@ bool ReadDrawingTable(const CString& path, CMappingTable& table) {
     return false;
   }
   const bool namedPlotStyles = !side->plotStyleMode();
-  CObjectHolder<BmDbLayerTable> layers;
-  if (side->getSymbolTable(layers.Out(), BmDb::kForRead) != Brim::eOk) return false;
-  std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(layers.Get());
-  for (; iterator && !iterator->done(); iterator->step()) {
-    BmDbObjectId id;
-    CObjectHolder<BmDbLayerTableRecord> layer;
-    if (iterator->getRecordId(id) != Brim::eOk || bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk)
-      break;
-    if (!layer->isDependent()) {
-      CTableEntry& entry = table.emplace_back();
-      entry.m_owned = TargetRecordOf(layer.Get(), namedPlotStyles);
-      entry.m_target = entry.m_owned.get();
-      entry.m_sources = SavedNames(layer.Get());
-    }
-    CheckStatus(layer.Close());
-  }
-  iterator.reset();
-  CheckStatus(layers.Close());
-  return true;
+  return ForEachLayer(side.get(), [&](const BmDbLayerTableRecord* layer) {
+    if (layer->isDependent()) return;
+    CTableEntry& entry = table.emplace_back();
+    entry.m_owned = TargetRecordOf(layer, namedPlotStyles);
+    entry.m_target = entry.m_owned.get();
+    entry.m_sources = SavedNames(layer);
+  });
 }
 
 bool WriteDrawingTable(const CMappingTable& table, const CString& path, BmDbDatabase* linetypes,

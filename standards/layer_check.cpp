@@ -23,20 +23,10 @@ void Print(const CString& line) { bmutPrintf(L"%s", line.GetString()); }
 std::vector<CLayerProperties> DrawingLayers() {
   std::vector<CLayerProperties> layers;
   BmDbDatabase* db = bmdbHostApplicationServices()->workingDatabase();
-  CObjectHolder<BmDbLayerTable> table;
-  if (!db || db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return layers;
-  const bool namedPlotStyles = !db->plotStyleMode();
-  std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get());
-  for (; iterator && !iterator->done(); iterator->step()) {
-    BmDbObjectId id;
-    CObjectHolder<BmDbLayerTableRecord> layer;
-    if (iterator->getRecordId(id) != Brim::eOk || bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk)
-      break;
-    if (!layer->isDependent()) layers.push_back(PropertiesOf(layer.Get(), namedPlotStyles));
-    CheckStatus(layer.Close());
-  }
-  iterator.reset();
-  CheckStatus(table.Close());
+  const bool namedPlotStyles = db && !db->plotStyleMode();
+  (void)ForEachLayer(db, [&](const BmDbLayerTableRecord* layer) {
+    if (!layer->isDependent()) layers.push_back(PropertiesOf(layer, namedPlotStyles));
+  });
   return layers;
 }
 

@@ -3,6 +3,7 @@
 #include "standards/layer_properties.h"
 
 #include "brimlo/bm_db_database.h"
+#include "entry/colour_text.h"
 #include "entry/resource_access.h"
 
 namespace {
@@ -23,15 +24,7 @@ CString LinetypeNameOf(const BmDbLayerTableRecord* layer) {
   return name;
 }
 
-CString ColourText(const CLayerProperties& layer) {
-  CString text;
-  if (layer.m_color.isByColor())
-    text.Format(L"%d,%d,%d", static_cast<int>(layer.m_color.red()), static_cast<int>(layer.m_color.green()),
-                static_cast<int>(layer.m_color.blue()));
-  else
-    text.Format(L"%d", static_cast<int>(layer.m_color.colorIndex()));
-  return text;
-}
+CString ColourText(const CLayerProperties& layer) { return ColourNumberText(layer.m_color); }
 
 CString LinetypeText(const CLayerProperties& layer) { return layer.m_linetype; }
 

@@ -28,20 +28,10 @@ bool CStandardsSet::Add(const CString& path) {
   const bool namedPlotStyles = !file->plotStyleMode();
   const std::size_t index = m_files.size();
   m_files.push_back(path);
-  CObjectHolder<BmDbLayerTable> table;
-  if (file->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return true;
-  std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get());
-  for (; iterator && !iterator->done(); iterator->step()) {
-    BmDbObjectId id;
-    CObjectHolder<BmDbLayerTableRecord> layer;
-    if (iterator->getRecordId(id) != Brim::eOk || bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk)
-      break;
+  (void)ForEachLayer(file.get(), [&](const BmDbLayerTableRecord* layer) {
     if (!layer->isDependent())
-      m_layers.try_emplace(bmutFoldName(layer->name().c_str()), CStandardLayer{PropertiesOf(layer.Get(), namedPlotStyles), index});
-    CheckStatus(layer.Close());
-  }
-  iterator.reset();
-  CheckStatus(table.Close());
+      m_layers.try_emplace(bmutFoldName(layer->name().c_str()), CStandardLayer{PropertiesOf(layer, namedPlotStyles), index});
+  });
   return true;
 }
 
