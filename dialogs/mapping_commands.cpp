@@ -70,6 +70,7 @@ void CStratmap::OnRemoveAll() {
   UnmapLayer(BmDbObjectId());
   // Every mapping goes, the rules that would map again too.
   m_patternRules.clear();
+  m_patternKeys.clear();
   m_listMap.DeleteAllItems();
   FillFromList(false);
   if (m_mapSameAvailable) GetDlgItem(IDC_MAP_SAME)->EnableWindow(TRUE);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "brimlo/afx_collections.h"
@@ -148,6 +150,8 @@ class CStratmap : public CBmUiDialog {
   /// Saved source names that are patterns, in the order they were loaded or
   /// made; saved again with the mappings.
   std::vector<CPatternRule> m_patternRules;
+  /// The rules by target and folded pattern, so that none is kept twice.
+  std::unordered_set<std::wstring> m_patternKeys;
   /// m_sourceLayers by name; rebuilt whenever records join or leave the list.
   CNameIndex m_sourceIndex;
 

@@ -1,5 +1,9 @@
 // mappings.cpp - mapping source records to targets by hand, by equal names
 // and by pattern rules, and removing mappings.
+#include <cstdint>
+#include <string>
+
+#include "brimlo/bm_ut_text.h"
 #include "dialogs/stratmap.h"
 
 namespace {
@@ -49,8 +53,9 @@ void CStratmap::UnmapLayer(BmDbObjectId layerId) {
 }
 
 bool CStratmap::AddPatternRule(const CString& pattern, CLyrRcd* target) {
-  for (const CPatternRule& rule : m_patternRules)
-    if (rule.m_target == target && rule.m_pattern.CompareNoCase(pattern) == 0) return false;
+  // Keyed by the target's address and the folded pattern.
+  std::wstring key = std::to_wstring(reinterpret_cast<std::uintptr_t>(target)) + L"|" + bmutFoldName(pattern);
+  if (!m_patternKeys.insert(std::move(key)).second) return false;
   m_patternRules.push_back({pattern, target});
   return true;
 }

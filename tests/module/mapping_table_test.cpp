@@ -40,7 +40,9 @@ TEST(CsvRecords, FieldsLinesAndFaultsAsRfc4180WritesThem) {
     std::vector<CCsvRecord> records = ParseCsv(row.bytes);
     ASSERT_EQ(records.size(), row.fields.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-      if (records[i].m_fault != F::kNotUtf8) EXPECT_EQ(records[i].m_fields, row.fields[i]) << i;
+      if (records[i].m_fault != F::kNotUtf8) {
+        EXPECT_EQ(records[i].m_fields, row.fields[i]) << i;
+      }
       EXPECT_EQ(records[i].m_line, row.lines[i]) << i;
       EXPECT_EQ(records[i].m_fault, row.faults[i]) << i;
     }
