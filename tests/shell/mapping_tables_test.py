@@ -198,6 +198,15 @@ check("check: translated", code == 0 and "  A-DOOR: colour 1, the standard has 3
       "  A-WALL: line weight 0.35 mm, the standard has 0.50 mm (office.dws)" in out and
       "  old-dims: not in the standards" in out and "3 of 8 layers are not standard." in out,
       detail(code, out, err))
+# The command asks for the standards files in the file dialog; without one it says so.
+answer = path("check.txt")
+with open(answer, "w") as f:
+    f.write(f'answer file "{path("office.dws")}"\n')
+code, out, err = run(path("checked.dxf"), "--ui-script", answer, "-c", "CHECKSTANDARDS")
+check("check: the command", code == 0 and "  A-DOOR: colour 1, the standard has 3 (office.dws)" in out, detail(code, out, err))
+code, out, err = run(path("checked.dxf"), "-c", "CHECKSTANDARDS")
+check("check: the command without a file dialog", "without one, use (CHECKSTANDARDS" in out and
+      "Checking" not in out, detail(code, out, err))
 code, out, err = run(path("checked.dxf"), "-c", '(CHECKSTANDARDS "nosuch.dws")')
 check("check: missing file", code == 1 and "The standards file nosuch.dws cannot be found." in out,
       detail(code, out, err))
