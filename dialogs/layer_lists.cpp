@@ -73,6 +73,7 @@ void CStratmap::ShowTargetDescription() {
   if (!GetSafeHwnd()) return;
   const CLyrRcd* target = FirstSelectedRecord(m_listTo);
   CString tip;
-  if (target && !target->m_description.IsEmpty()) tip.Format(L"%s: %s", target->m_name.GetString(), target->m_description.GetString());
+  if (target && !target->m_description.IsEmpty())
+    tip.Format(L"%s: %s", target->m_name.GetString(), target->m_description.GetString());
   SetControlTip(IDC_TO_LIST, tip);
 }

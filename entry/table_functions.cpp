@@ -22,8 +22,8 @@ constexpr UINT kWrongOutputKind = 75;
 /// file, and the one to write, a relative name in the drawing's folder.
 bool ReadFileArguments(CString& input, CString& output) {
   const resbuf* args = bmedGetArgs();
-  if (!args || args->restype != RTSTR || !args->rbnext || args->rbnext->restype != RTSTR ||
-      !*args->resval.rstring || !*args->rbnext->resval.rstring) {
+  if (!args || args->restype != RTSTR || !args->rbnext || args->rbnext->restype != RTSTR || !*args->resval.rstring ||
+      !*args->rbnext->resval.rstring) {
     bmutPrintf(LoadResourceString(kTwoFileNames));
     return false;
   }

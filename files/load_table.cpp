@@ -3,31 +3,9 @@
 // drawing's layers, as the layers of a standards file do.
 #include <vector>
 
-#include "brimlo/bm_db_database.h"
-#include "brimlo/bm_ed.h"
 #include "dialogs/stratmap.h"
-#include "engine/target_layers.h"
-#include "engine/working_drawing.h"
-#include "entry/resource_access.h"
 #include "files/standard_layers.h"
 #include "files/table_csv.h"
-
-namespace {
-
-constexpr UINT kLinetypeNotDefined = 67;
-
-}  // namespace
-
-void CheckTableLinetype(const CString& path, const CTableEntry& entry) {
-  BmDbObjectId copied;
-  if (FindOrCloneLinetype(entry.m_target->m_linetype, copied, nullptr, WorkingDatabase())) return;
-  CString continuous = bmdbGetReservedString(BmDb::kContinuous, true);
-  CString line;
-  line.Format(LoadResourceString(kLinetypeNotDefined).GetString(), path.GetString(), entry.m_line,
-              entry.m_target->m_linetype.GetString(), continuous.GetString());
-  bmutPrintf(L"%s", line.GetString());
-  entry.m_target->m_linetype = continuous;
-}
 
 bool CStratmap::LoadMappingTable(const CString& path, CObList& mapped) {
   CMappingTable table;

@@ -11,6 +11,8 @@
 #include "brimlo/bm_ed.h"
 #include "brimlo/bm_ut_text.h"
 #include "dialogs/stratmap.h"
+#include "engine/target_layers.h"
+#include "engine/working_drawing.h"
 #include "entry/colour_text.h"
 #include "entry/resource_access.h"
 #include "files/csv_records.h"
@@ -31,6 +33,7 @@ constexpr UINT kUnclosedQuote = 63;
 constexpr UINT kMissingColumn = 64;
 constexpr UINT kUnknownColumn = 65;
 constexpr UINT kDifferentProperties = 66;
+constexpr UINT kLinetypeNotDefined = 67;
 constexpr UINT kLineBreaksReplaced = 68;
 constexpr UINT kCannotRead = 69;
 constexpr UINT kNoHeader = 70;
@@ -385,7 +388,8 @@ std::string FormatCsvTable(const CMappingTable& table) {
   for (const CTableEntry& entry : table) {
     fields.assign(2, std::wstring());
     fields[1] = entry.m_target->m_name.GetString();
-    for (const CPropertyColumn& column : kPropertyColumns) fields.emplace_back(column.m_text(*entry.m_target).GetString());
+    for (const CPropertyColumn& column : kPropertyColumns)
+      fields.emplace_back(column.m_text(*entry.m_target).GetString());
     if (entry.m_sources.empty()) text += FormatCsvRecord(fields);
     for (const CString& source : entry.m_sources) {
       fields[0] = source.GetString();
@@ -393,4 +397,15 @@ std::string FormatCsvTable(const CMappingTable& table) {
     }
   }
   return text;
+}
+
+void CheckTableLinetype(const CString& path, const CTableEntry& entry) {
+  BmDbObjectId copied;
+  if (FindOrCloneLinetype(entry.m_target->m_linetype, copied, nullptr, WorkingDatabase())) return;
+  CString continuous = bmdbGetReservedString(BmDb::kContinuous, true);
+  CString line;
+  line.Format(LoadResourceString(kLinetypeNotDefined).GetString(), path.GetString(), entry.m_line,
+              entry.m_target->m_linetype.GetString(), continuous.GetString());
+  bmutPrintf(L"%s", line.GetString());
+  entry.m_target->m_linetype = continuous;
 }

@@ -13,9 +13,7 @@ constexpr wchar_t kName[] = L"CHECKSTANDARDS";
 constexpr UINT kLocalName = 1;
 constexpr short kFunctionCode = 0;
 
-BmEdCommandStack* CommandStack() {
-  return BmEdCommandStack::cast(bmrxSysRegistry()->at(L"BRIM_REGISTERED_COMMANDS"));
-}
+BmEdCommandStack* CommandStack() { return BmEdCommandStack::cast(bmrxSysRegistry()->at(L"BRIM_REGISTERED_COMMANDS")); }
 
 BmRx::AppRetCode InitModule() {
   if (!LoadModuleResources()) return BmRx::kRetError;
@@ -44,13 +42,17 @@ extern "C" __attribute__((visibility("default"))) BmRx::AppRetCode bmrxEntryPoin
   // Nothing thrown inside the module may reach the host.
   try {
     switch (message) {
-      case BmRx::kInitAppMsg: return InitModule();
-      case BmRx::kUnloadAppMsg: return UnloadModule();
-      case BmRx::kLoadDwgMsg: return DefineFunction();
+      case BmRx::kInitAppMsg:
+        return InitModule();
+      case BmRx::kUnloadAppMsg:
+        return UnloadModule();
+      case BmRx::kLoadDwgMsg:
+        return DefineFunction();
       case BmRx::kUnloadDwgMsg:
         (void)bmedUndef(kName, kFunctionCode);
         return BmRx::kRetOK;
-      default: return BmRx::kRetOK;
+      default:
+        return BmRx::kRetOK;
     }
   } catch (...) {
     return message == BmRx::kInitAppMsg ? BmRx::kRetError : BmRx::kRetOK;

@@ -49,10 +49,8 @@ CString PlotStyleText(const CLayerProperties& layer) { return layer.m_plotStyle;
 }  // namespace
 
 const CComparedProperty g_comparedProperties[5] = {
-    {kColour, ColourText, false, false},
-    {kLinetype, LinetypeText, true, false},
-    {kLineWeight, LineWeightText, false, false},
-    {kTransparency, TransparencyText, false, false},
+    {kColour, ColourText, false, false},         {kLinetype, LinetypeText, true, false},
+    {kLineWeight, LineWeightText, false, false}, {kTransparency, TransparencyText, false, false},
     {kPlotStyle, PlotStyleText, true, true},
 };
 

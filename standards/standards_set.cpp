@@ -30,7 +30,8 @@ bool CStandardsSet::Add(const CString& path) {
   m_files.push_back(path);
   (void)ForEachLayer(file.get(), [&](const BmDbLayerTableRecord* layer) {
     if (!layer->isDependent())
-      m_layers.try_emplace(bmutFoldName(layer->name().c_str()), CStandardLayer{PropertiesOf(layer, namedPlotStyles), index});
+      m_layers.try_emplace(bmutFoldName(layer->name().c_str()),
+                           CStandardLayer{PropertiesOf(layer, namedPlotStyles), index});
   });
   return true;
 }

@@ -25,7 +25,8 @@ class PatternTest : public StratmapTest {
   void SetUp() override {
     std::string layers;
     int handle = 0x100;
-    for (const char* name : {"A-WALL-EXT", "A-WALL-INT", "WALL_OLD", "wall", "W1", "W22", "Door", "Glass", "Defpoints"}) {
+    for (const char* name :
+         {"A-WALL-EXT", "A-WALL-INT", "WALL_OLD", "wall", "W1", "W22", "Door", "Glass", "Defpoints"}) {
       layers += fixture::layer_record(fixture::handle_after("100", handle++ - 0x100), name);
     }
     layers += fixture::layer_record("120", "XR|DOOR", {.flags = 16 | 32});
@@ -40,8 +41,9 @@ class PatternTest : public StratmapTest {
         standard_layer("202", "T-NUM", {"W#,W##*"}) +        // alternatives, and # for a digit
         standard_layer("203", "T-GLAZ", {"*GLAZ*"}) +        // matches nothing here
         standard_layer("204", "T-REST", {"~*WALL*"});        // every other layer
-    dir_.write("office.dxf", fixture::drawing({.layers = layers, .appids = fixture::appid_record("1FF", "BMSTRATMAP") +
-                                                                           fixture::appid_record("1FE", "AcAecLayerStandard")}));
+    dir_.write("office.dxf", fixture::drawing({.layers = layers,
+                                               .appids = fixture::appid_record("1FF", "BMSTRATMAP") +
+                                                         fixture::appid_record("1FE", "AcAecLayerStandard")}));
     return dir_.file("office.dxf");
   }
 
@@ -49,7 +51,8 @@ class PatternTest : public StratmapTest {
     std::map<std::string, std::string> out;
     for (POSITION pos = state.m_sourceLayers.GetHeadPosition(); pos;) {
       auto* r = static_cast<const CLyrRcd*>(state.m_sourceLayers.GetNext(pos));
-      out[brimlo::text::narrow(r->m_name.GetString())] = r->m_mapped ? brimlo::text::narrow(r->m_target->m_name.GetString()) : "";
+      out[brimlo::text::narrow(r->m_name.GetString())] =
+          r->m_mapped ? brimlo::text::narrow(r->m_target->m_name.GetString()) : "";
     }
     return out;
   }
@@ -90,20 +93,27 @@ TEST_F(PatternTest, PatternsMapWhatNoSavedNameMapsTheFirstMatchingOneFirst) {
   CObList mapped;
   ASSERT_TRUE(state->LoadStandardsFile(office().c_str(), mapped));
   const std::map<std::string, std::string> expected = {
-      {"A-WALL-EXT", "T-WALL"}, {"A-WALL-INT", "T-WALL"},
+      {"A-WALL-EXT", "T-WALL"},
+      {"A-WALL-INT", "T-WALL"},
       {"WALL_OLD", "T-WALL"},  // *WALL* comes before *_OLD in the file
       {"wall", "T-OLD"},       // a saved name wins over any pattern
-      {"W1", "T-NUM"},         {"W22", "T-NUM"},     {"Door", "T-REST"}, {"Glass", "T-REST"},
+      {"W1", "T-NUM"},
+      {"W22", "T-NUM"},
+      {"Door", "T-REST"},
+      {"Glass", "T-REST"},
       // Layer 0, the definition-points layer and a layer of an external
       // reference are left to saved names.
-      {"0", ""},               {"Defpoints", ""},    {"XR|DOOR", ""},
+      {"0", ""},
+      {"Defpoints", ""},
+      {"XR|DOOR", ""},
   };
   EXPECT_EQ(mappings(*state), expected);
   // The name's mapping first, then the patterns' in the drawing's order.
   std::vector<std::string> order;
   for (POSITION pos = mapped.GetHeadPosition(); pos;)
     order.push_back(brimlo::text::narrow(static_cast<CLyrRcd*>(mapped.GetNext(pos))->m_name.GetString()));
-  EXPECT_EQ(order, (std::vector<std::string>{"wall", "A-WALL-EXT", "A-WALL-INT", "WALL_OLD", "W1", "W22", "Door", "Glass"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"wall", "A-WALL-EXT", "A-WALL-INT", "WALL_OLD", "W1", "W22", "Door", "Glass"}));
 
   // A second file's patterns map only what the first left.
   const std::string more = standard_layer("200", "T-ALL", {"*"}) + standard_layer("201", "T-GLAZ", {"G*"});

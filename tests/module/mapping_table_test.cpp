@@ -23,16 +23,25 @@ TEST(CsvRecords, FieldsLinesAndFaultsAsRfc4180WritesThem) {
       {"plain, CR LF", "a,b\r\nc,d\r\n", {{L"a", L"b"}, {L"c", L"d"}}, {1, 2}, {F::kNone, F::kNone}},
       {"LF and CR ends, no last end", "a\nb\rc", {{L"a"}, {L"b"}, {L"c"}}, {1, 2, 3}, {F::kNone, F::kNone, F::kNone}},
       {"byte-order mark", "\xEF\xBB\xBFsource,target\n", {{L"source", L"target"}}, {1}, {F::kNone}},
-      {"quoted comma, doubled quote, empty fields", "\"a,b\",\"say \"\"hi\"\"\",,\"\"\n",
-       {{L"a,b", L"say \"hi\"", L"", L""}}, {1}, {F::kNone}},
-      {"line breaks in quotes count as lines", "\"x\r\ny\",1\n\"p\nq\",2\nz,3\n",
-       {{L"x\r\ny", L"1"}, {L"p\nq", L"2"}, {L"z", L"3"}}, {1, 3, 5}, {F::kNone, F::kNone, F::kNone}},
+      {"quoted comma, doubled quote, empty fields",
+       "\"a,b\",\"say \"\"hi\"\"\",,\"\"\n",
+       {{L"a,b", L"say \"hi\"", L"", L""}},
+       {1},
+       {F::kNone}},
+      {"line breaks in quotes count as lines",
+       "\"x\r\ny\",1\n\"p\nq\",2\nz,3\n",
+       {{L"x\r\ny", L"1"}, {L"p\nq", L"2"}, {L"z", L"3"}},
+       {1, 3, 5},
+       {F::kNone, F::kNone, F::kNone}},
       {"UTF-8", "Gl\xC3\xA4ser,\xE2\x82\xAC\n", {{L"Gl\u00e4ser", L"\u20ac"}}, {1}, {F::kNone}},
       {"a quote inside a field", "te\"xt,b\n", {{L"te\"xt", L"b"}}, {1}, {F::kStrayQuote}},
       {"text after a closing quote", "\"ab\"c,d\n", {{L"abc", L"d"}}, {1}, {F::kStrayQuote}},
       {"not UTF-8", "a\xFF,b\nc\n", {{L"", L"b"}, {L"c"}}, {1, 2}, {F::kNotUtf8, F::kNone}},
       {"an overlong form is not UTF-8", "\xC0\xAF\n", {{L""}}, {1}, {F::kNotUtf8}},
-      {"a quote that is not closed ends the records", "a\n\"b,c\nd\n", {{L"a"}, {}}, {1, 2},
+      {"a quote that is not closed ends the records",
+       "a\n\"b,c\nd\n",
+       {{L"a"}, {}},
+       {1, 2},
        {F::kNone, F::kUnclosedQuote}},
   };
   for (const Row& row : rows) {
@@ -48,7 +57,8 @@ TEST(CsvRecords, FieldsLinesAndFaultsAsRfc4180WritesThem) {
     }
   }
   // What the writer quotes reads back as it was.
-  const std::vector<std::wstring> fields = {L"plain", L"a,b", L"say \"hi\"", L"two\r\nlines", L" padded", L"", L"\u00e4"};
+  const std::vector<std::wstring> fields = {L"plain",   L"a,b", L"say \"hi\"", L"two\r\nlines",
+                                            L" padded", L"",    L"\u00e4"};
   const std::string line = FormatCsvRecord(fields);
   EXPECT_EQ(line.substr(0, 30), "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\r");
   std::vector<CCsvRecord> back = ParseCsv(line + line);
@@ -63,7 +73,8 @@ class MappingTableTest : public MainDialogTest {
     std::map<std::string, std::string> out;
     for (POSITION pos = state.m_sourceLayers.GetHeadPosition(); pos;) {
       auto* r = static_cast<const CLyrRcd*>(state.m_sourceLayers.GetNext(pos));
-      if (r->m_mapped) out[brimlo::text::narrow(r->m_name.GetString())] = brimlo::text::narrow(r->m_target->m_name.GetString());
+      if (r->m_mapped)
+        out[brimlo::text::narrow(r->m_name.GetString())] = brimlo::text::narrow(r->m_target->m_name.GetString());
     }
     return out;
   }
@@ -73,10 +84,11 @@ class MappingTableTest : public MainDialogTest {
     std::vector<std::string> out;
     for (POSITION pos = state.m_targetLayers.GetHeadPosition(); pos;) {
       auto* t = static_cast<const CLyrRcd*>(state.m_targetLayers.GetNext(pos));
-      out.push_back(brimlo::text::narrow(t->m_name.GetString()) + "|" + brimlo::text::narrow(t->m_color.colorNameForDisplay()) +
-                    "|" + brimlo::text::narrow(t->m_linetype.GetString()) + "|" + std::to_string(t->m_lineWeight) + "|" +
-                    std::to_string(TransparencyPercent(t->m_transparency)) + "|" +
-                    brimlo::text::narrow(t->m_plotStyle.GetString()) + "|" + brimlo::text::narrow(t->m_description.GetString()));
+      out.push_back(
+          brimlo::text::narrow(t->m_name.GetString()) + "|" + brimlo::text::narrow(t->m_color.colorNameForDisplay()) +
+          "|" + brimlo::text::narrow(t->m_linetype.GetString()) + "|" + std::to_string(t->m_lineWeight) + "|" +
+          std::to_string(TransparencyPercent(t->m_transparency)) + "|" +
+          brimlo::text::narrow(t->m_plotStyle.GetString()) + "|" + brimlo::text::narrow(t->m_description.GetString()));
     }
     return out;
   }
@@ -213,7 +225,8 @@ select 1019 1
 rclick 1017 0
 menu 32792
 expect items 1009 a1 b7 L10 L2
-answer file )" + table + R"(
+answer file )" +
+         table + R"(
 click 1005
 expect disabled 1005
 )");

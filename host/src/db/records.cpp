@@ -174,7 +174,8 @@ Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(BmDbObjectId placeholde
 }
 
 std::wstring BmDbLayerTableRecord::description() const {
-  std::vector<brimlo::db::XdataItem> group = brimlo::db::group_of(Access::xdata_items(*this), names::kLayerDescriptionApp);
+  std::vector<brimlo::db::XdataItem> group =
+      brimlo::db::group_of(Access::xdata_items(*this), names::kLayerDescriptionApp);
   // The application keeps two strings; the second is the description.
   int strings = 0;
   for (const brimlo::db::XdataItem& item : group)
