@@ -16,8 +16,8 @@
 #include "brimlo/bm_db_object_id.h"
 #include "brimlo/bm_db_object_id_array.h"
 #include "brimlo/bm_ui.h"
-#include "model/layer_record.h"
 #include "files/mapping_table.h"
+#include "model/layer_record.h"
 #include "model/name_index.h"
 #include "model/pattern_rules.h"
 
