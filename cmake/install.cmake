@@ -1,6 +1,6 @@
 # install.cmake - `cmake --install BUILD --prefix PREFIX`: the program in
 # PREFIX/bin, and beside the host's library in PREFIX/lib/brimlo everything
-# the program finds there (the module, its resource library, the definition
+# the program finds there (the modules, their resource libraries, the definition
 # files, the web client with the user guide as its help text); the user guide,
 # README and the example drawing in PREFIX/share/doc/brimlo. Paths between
 # them are relative, so the tree works wherever it is put.
@@ -9,10 +9,10 @@ set(BRIMLO_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/brimlo)
 set(BRIMLO_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/brimlo)
 
 set_target_properties(brimlo_shell PROPERTIES INSTALL_RPATH "$ORIGIN/../${BRIMLO_INSTALL_LIBDIR}")
-set_target_properties(brimlo Stratmap PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(brimlo Stratmap BmStd PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 install(TARGETS brimlo_shell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS brimlo Stratmap StratmapRes LIBRARY DESTINATION ${BRIMLO_INSTALL_LIBDIR})
+install(TARGETS brimlo Stratmap StratmapRes BmStd BmStdRes LIBRARY DESTINATION ${BRIMLO_INSTALL_LIBDIR})
 file(GLOB BRIMLO_INSTALL_DATA ${PROJECT_SOURCE_DIR}/host/data/*.xaml)
 install(FILES ${BRIMLO_INSTALL_DATA} DESTINATION ${BRIMLO_INSTALL_LIBDIR})
 install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/web DESTINATION ${BRIMLO_INSTALL_LIBDIR})

@@ -36,7 +36,12 @@ void CStratmap::OnContextMenu(CWnd*, CPoint pos) {
   if (!menu.LoadMenu(menuId)) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (!popup) return;
-  if (menuId == kFromMenu && (m_purgeableAtStart.isEmpty() || m_partiallyOpened)) Grey(popup, ID_FROM_PURGE);
+  if (menuId == kFromMenu) {
+    if (m_purgeableAtStart.isEmpty() || m_partiallyOpened) Grey(popup, ID_FROM_PURGE);
+    CString pattern;
+    GetDlgItemText(IDC_FILTER, pattern);
+    if (!IsLayerNamePattern(pattern) || m_listTo.GetSelectedCount() == 0) Grey(popup, ID_FROM_MAP_PATTERN);
+  }
   if (menuId == kMappingsMenu) {
     const bool rows = m_listMap.GetItemCount() > 0;
     const bool selected = m_listMap.GetSelectedCount() > 0;

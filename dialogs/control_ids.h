@@ -31,6 +31,7 @@ inline constexpr int ID_MAP_REMOVE = 32788;
 inline constexpr int ID_MAP_REMOVE_ALL = 32789;
 inline constexpr int ID_FROM_PURGE = 32790;
 inline constexpr int ID_MAP_EDIT = 32791;
+inline constexpr int ID_FROM_MAP_PATTERN = 32792;
 
 // Layer edit dialog.
 inline constexpr int IDC_LAYER_LINE_WEIGHT = 1016;

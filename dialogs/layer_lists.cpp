@@ -5,6 +5,7 @@
 #include "brimlo/afx_win.h"
 #include "brimlo/bm_ut_text.h"
 #include "dialogs/control_ids.h"
+#include "dialogs/list_records.h"
 #include "dialogs/stratmap.h"
 
 namespace {
@@ -65,4 +66,14 @@ void CStratmap::FillToList() {
   }
   m_listTo.SortItems(CompareLayerItems, 0);
   FitColumn(m_listTo, widest);
+  ShowTargetDescription();
+}
+
+void CStratmap::ShowTargetDescription() {
+  if (!GetSafeHwnd()) return;
+  const CLyrRcd* target = FirstSelectedRecord(m_listTo);
+  CString tip;
+  if (target && !target->m_description.IsEmpty())
+    tip.Format(L"%s: %s", target->m_name.GetString(), target->m_description.GetString());
+  SetControlTip(IDC_TO_LIST, tip);
 }

@@ -12,10 +12,11 @@ constexpr UINT kLoadTitle = 33;
 constexpr int kSeveralFiles = 4096;
 constexpr std::size_t kPathChars = 260;
 
-/// Standards files are offered only where the host's standards module is.
+/// Standards files are offered only where the host's standards module is;
+/// mapping tables always.
 const wchar_t* LoadFilter() {
   wchar_t found[kPathChars];
-  return bmedFindFile(L"BmStd.bmx", found, kPathChars) == RTNORM ? L"dwg;dws;dwt" : L"dwg;dwt";
+  return bmedFindFile(L"BmStd.bmx", found, kPathChars) == RTNORM ? L"dwg;dws;dwt;csv" : L"dwg;dwt;csv";
 }
 
 }  // namespace

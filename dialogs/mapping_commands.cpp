@@ -1,6 +1,6 @@
 // mapping_commands.cpp - the main dialog's commands on the mappings: Map,
-// Map same, Remove selected, Remove all, and purging the layers that were
-// unreferenced when the command started.
+// Map same, Map pattern, Remove selected, Remove all, and purging the layers
+// that were unreferenced when the command started.
 #include <vector>
 
 #include "brimlo/afx_win.h"
@@ -68,6 +68,9 @@ void CStratmap::OnRemoveSelected() {
 void CStratmap::OnRemoveAll() {
   CWaitCursor wait;
   UnmapLayer(BmDbObjectId());
+  // Every mapping goes, the rules that would map again too.
+  m_patternRules.clear();
+  m_patternKeys.clear();
   m_listMap.DeleteAllItems();
   FillFromList(false);
   if (m_mapSameAvailable) GetDlgItem(IDC_MAP_SAME)->EnableWindow(TRUE);
@@ -78,6 +81,21 @@ void CStratmap::OnPurgeUnreferenced() {
   if (m_partiallyOpened) return;
   PurgeUnreferencedAtStart();
   FillFromList(false);
+}
+
+void CStratmap::OnMapPattern() {
+  CString pattern;
+  GetDlgItemText(IDC_FILTER, pattern);
+  CLyrRcd* target = FirstSelectedRecord(m_listTo);
+  if (!target || !IsLayerNamePattern(pattern)) return;
+  CWaitCursor wait;
+  if (AddPatternRule(pattern, target)) m_mappingsSaved = false;
+  CObList mapped(10);
+  MapByPatterns({{pattern, target}}, m_sourceLayers, mapped);
+  for (POSITION pos = mapped.GetHeadPosition(); pos;)
+    SetMappingRow(m_listMap.GetItemCount(), static_cast<CLyrRcd*>(mapped.GetNext(pos)), false);
+  FillFromList(false);
+  UpdateControls();
 }
 
 void CStratmap::OnFromDoubleClick(NMHDR*, LRESULT* result) {

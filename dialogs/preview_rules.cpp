@@ -48,6 +48,7 @@ void CStratmap::OnToItemChanged(NMHDR* header, LRESULT* result) {
   if (m_viewLayers && StateChanged(change) && NowSelected(change) && change->iItem >= 0) {
     if (CLyrRcd* target = RecordOfItem(m_listTo, change->iItem)) ShowOnly(nullptr, target);
   }
+  if (StateChanged(change)) ShowTargetDescription();
   UpdateControls();
   *result = 0;
 }

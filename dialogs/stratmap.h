@@ -4,6 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "brimlo/afx_collections.h"
 #include "brimlo/afx_image_list.h"
@@ -13,8 +16,10 @@
 #include "brimlo/bm_db_object_id.h"
 #include "brimlo/bm_db_object_id_array.h"
 #include "brimlo/bm_ui.h"
+#include "files/mapping_table.h"
 #include "model/layer_record.h"
 #include "model/name_index.h"
+#include "model/pattern_rules.h"
 
 class CLayerIndex;
 
@@ -35,6 +40,12 @@ class CStratmap : public CBmUiDialog {
   void UnmapLayer(BmDbObjectId layerId);
   void PurgeUnreferencedAtStart();
   void RestoreLayerStates();
+  /// Appends a pattern rule unless one of that pattern (ignoring case) and
+  /// target exists; true when it was appended.
+  bool AddPatternRule(const CString& pattern, CLyrRcd* target);
+  /// Keeps a file's pattern rules and maps by them, in their order, every
+  /// source that is still unmapped; appends those sources to mapped.
+  void AdoptPatternRules(const std::vector<CPatternRule>& rules, CObList& mapped);
 
   // Translation engine.
   /// Creates or updates every mapped target layer; a target the host refuses
@@ -56,6 +67,13 @@ class CStratmap : public CBmUiDialog {
   /// Loads the target layers and saved mappings of a file; appends the
   /// source records it mapped to mapped.
   bool LoadStandardsFile(const CString& path, CObList& mapped);
+  /// LoadStandardsFile for a table of rows (.csv).
+  bool LoadMappingTable(const CString& path, CObList& mapped);
+  /// The mappings as a mapping file holds them: each target with a mapped
+  /// source or a pattern rule, with its source names and then its patterns.
+  /// The targets of pattern rules come first, in the rules' order, so that
+  /// a file read back tries the patterns in the same order.
+  CMappingTable BuildMappingTable() const;
   /// Asks for a file and writes the mappings into it; true when every
   /// mapping was saved. On failure m_saveFailure says why (it stays empty
   /// when the user chose no file).
@@ -80,6 +98,8 @@ class CStratmap : public CBmUiDialog {
   /// Rebuilds the To list and enables Map same when some target has an
   /// unmapped source of the same name.
   void FillToList();
+  /// The To list's tip tells the selected target's description.
+  void ShowTargetDescription();
   /// Inserts (refresh false) or rewrites (refresh true) Mappings row index.
   void SetMappingRow(int index, CLyrRcd* source, bool refresh);
 
@@ -130,6 +150,11 @@ class CStratmap : public CBmUiDialog {
 
   CObList m_sourceLayers{10};
   CObList m_targetLayers{10};
+  /// Saved source names that are patterns, in the order they were loaded or
+  /// made; saved again with the mappings.
+  std::vector<CPatternRule> m_patternRules;
+  /// The rules by target and folded pattern, so that none is kept twice.
+  std::unordered_set<std::wstring> m_patternKeys;
   /// m_sourceLayers by name; rebuilt whenever records join or leave the list.
   CNameIndex m_sourceIndex;
 
@@ -168,6 +193,9 @@ class CStratmap : public CBmUiDialog {
   void OnRemoveSelected();
   void OnRemoveAll();
   void OnPurgeUnreferenced();
+  /// Map pattern: the filter box's pattern becomes a rule for the selected
+  /// target, and maps the From layers it matches.
+  void OnMapPattern();
   void OnSelectAll();
   void OnClearSelection();
   void OnFilterChange();

@@ -13,6 +13,7 @@ void CStratmap::UpdateControls() {
   GetDlgItem(IDC_MAP)->EnableWindow(m_listFrom.GetSelectedCount() > 0 && m_listTo.GetSelectedCount() > 0 &&
                                     !m_targetLayers.IsEmpty());
   GetDlgItem(IDC_REMOVE)->EnableWindow(mappingRows && mappingSelected);
-  GetDlgItem(IDC_SAVE)->EnableWindow(mappingRows && !m_mappingsSaved);
+  // Pattern rules are saved too, also those that matched no layer here.
+  GetDlgItem(IDC_SAVE)->EnableWindow((mappingRows || !m_patternRules.empty()) && !m_mappingsSaved);
   GetDlgItem(IDC_EDIT)->EnableWindow(mappingSelected);
 }

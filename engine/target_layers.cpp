@@ -11,8 +11,14 @@ namespace {
 
 /// The plot-style name is applied only in named plot-style drawings and when
 /// the record has one.
-bool AppliesPlotStyle(const CStratmap* dialog, const CLyrRcd* record) {
-  return !dialog->m_colorDependentPlotStyles && !record->m_plotStyle.IsEmpty();
+bool AppliesPlotStyle(bool colorDependentPlotStyles, const CLyrRcd* record) {
+  return !colorDependentPlotStyles && !record->m_plotStyle.IsEmpty();
+}
+
+/// A standard layer's description goes with it; a target layer keeps its own
+/// when the standard has none.
+void ApplyDescription(BmDbLayerTableRecord* layer, const CLyrRcd* record) {
+  if (!record->m_description.IsEmpty()) (void)layer->setDescription(record->m_description);
 }
 
 /// The linetype a record's layer gets in the destination.
@@ -39,7 +45,7 @@ BmDbObjectId ResolveLinetype(const CLyrRcd* record, BmDbDatabase* source, BmDbDa
   return id;
 }
 
-Brim::ErrorStatus UpdateLayer(BmDbLayerTable* table, const CStratmap* dialog, const CLyrRcd* record,
+Brim::ErrorStatus UpdateLayer(BmDbLayerTable* table, bool colorDependentPlotStyles, const CLyrRcd* record,
                               BmDbObjectId linetype) {
   BmDbObjectId id;
   if (Brim::ErrorStatus es = table->getAt(record->m_name, id); es != Brim::eOk) return es;
@@ -49,12 +55,13 @@ Brim::ErrorStatus UpdateLayer(BmDbLayerTable* table, const CStratmap* dialog, co
   (void)layer->setLinetypeObjectId(linetype);
   (void)layer->setLineWeight(static_cast<BmDb::LineWeight>(record->m_lineWeight));
   (void)layer->setTransparency(record->m_transparency);
-  if (AppliesPlotStyle(dialog, record)) (void)layer->setPlotStyleName(record->m_plotStyle);
+  if (AppliesPlotStyle(colorDependentPlotStyles, record)) (void)layer->setPlotStyleName(record->m_plotStyle);
+  ApplyDescription(layer.Get(), record);
   CheckStatus(layer.Close());
   return Brim::eOk;
 }
 
-Brim::ErrorStatus CreateLayer(BmDbLayerTable* table, const CStratmap* dialog, const CLyrRcd* record,
+Brim::ErrorStatus CreateLayer(BmDbLayerTable* table, bool colorDependentPlotStyles, const CLyrRcd* record,
                               BmDbObjectId linetype) {
   CObjectHolder<BmDbLayerTableRecord> layer(new BmDbLayerTableRecord);
   if (Brim::ErrorStatus es = layer->setName(record->m_name); es != Brim::eOk) return es;
@@ -68,8 +75,9 @@ Brim::ErrorStatus CreateLayer(BmDbLayerTable* table, const CStratmap* dialog, co
   BmDbObjectId id;
   Brim::ErrorStatus es = table->add(id, layer.Get());
   if (es != Brim::eOk || id.isNull()) return es != Brim::eOk ? es : Brim::eNullObjectId;
-  if (AppliesPlotStyle(dialog, record)) (void)layer->setPlotStyleName(record->m_plotStyle);
+  if (AppliesPlotStyle(colorDependentPlotStyles, record)) (void)layer->setPlotStyleName(record->m_plotStyle);
   (void)layer->setTransparency(record->m_transparency);
+  ApplyDescription(layer.Get(), record);
   CheckStatus(layer.Close());
   return Brim::eOk;
 }
@@ -78,13 +86,19 @@ Brim::ErrorStatus CreateLayer(BmDbLayerTable* table, const CStratmap* dialog, co
 
 Brim::ErrorStatus ApplyLayerRecord(const CStratmap* dialog, const CLyrRcd* record, BmDbDatabase* source,
                                    BmDbDatabase* destination) {
+  return ApplyLayerRecord(dialog->m_colorDependentPlotStyles, record, source, destination);
+}
+
+Brim::ErrorStatus ApplyLayerRecord(bool colorDependentPlotStyles, const CLyrRcd* record, BmDbDatabase* source,
+                                   BmDbDatabase* destination) {
   bool ok = false;
   BmDbObjectId linetype = ResolveLinetype(record, source, destination, ok);
   if (!ok) return Brim::eNoDatabase;
   CObjectHolder<BmDbLayerTable> table;
   if (Brim::ErrorStatus es = destination->getSymbolTable(table.Out(), BmDb::kForWrite); es != Brim::eOk) return es;
-  Brim::ErrorStatus es = table->has(record->m_name) ? UpdateLayer(table.Get(), dialog, record, linetype)
-                                                    : CreateLayer(table.Get(), dialog, record, linetype);
+  Brim::ErrorStatus es = table->has(record->m_name)
+                             ? UpdateLayer(table.Get(), colorDependentPlotStyles, record, linetype)
+                             : CreateLayer(table.Get(), colorDependentPlotStyles, record, linetype);
   (void)table.Close();
   return es;
 }

@@ -12,6 +12,10 @@ class CStratmap;
 /// layer could be neither created nor updated (a name it refuses).
 Brim::ErrorStatus ApplyLayerRecord(const CStratmap* dialog, const CLyrRcd* record, BmDbDatabase* source,
                                    BmDbDatabase* destination);
+/// The same where the caller says whether the drawings use colour-dependent
+/// plot styles (then no plot-style name is applied).
+Brim::ErrorStatus ApplyLayerRecord(bool colorDependentPlotStyles, const CLyrRcd* record, BmDbDatabase* source,
+                                   BmDbDatabase* destination);
 
 /// True when the destination has the linetype now: with id left null when it
 /// had it already, with the copy's id when it was copied from the source.

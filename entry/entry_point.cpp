@@ -15,7 +15,6 @@ namespace {
 
 AFX_EXTENSION_MODULE g_stratmapModule = {FALSE, nullptr, nullptr};
 
-constexpr DWORD kPathChars = 1024;
 constexpr wchar_t kCommandGroup[] = L"BmStratmap";
 
 BmEdCommandStack* CommandStack() {
@@ -24,25 +23,8 @@ BmEdCommandStack* CommandStack() {
 
 BmRxDynamicLinker* DynamicLinker() { return BmRxDynamicLinker::cast(bmrxSysRegistry()->at(L"DynamicLinker")); }
 
-/// The resource library's file name: the module's name with its last four
-/// characters (the extension and its dot) replaced by "Res.dll".
-CString ResourceLibraryName(const CString& modulePath) {
-  int keep = modulePath.GetLength() >= 4 ? modulePath.GetLength() - 4 : 0;
-  CString path = modulePath.Left(keep) + L"Res.dll";
-  int slash = path.ReverseFind(L'/');
-  return slash < 0 ? path : path.Mid(slash + 1);
-}
-
 BmRx::AppRetCode InitModule(void* appPacket) {
-  wchar_t modulePath[kPathChars];
-  DWORD length = GetModuleFileNameW(BmThisModule(), modulePath, kPathChars);
-  if (length == 0) {
-    g_hResourceDll = nullptr;
-    return BmRx::kRetError;
-  }
-  CString name = ResourceLibraryName(CString(modulePath, static_cast<int>(length)));
-  g_hResourceDll = BmUtResource::loadDll(name, 0, 0);
-  if (!g_hResourceDll) return BmRx::kRetError;
+  if (!LoadModuleResources()) return BmRx::kRetError;
 
   if (BmRxDynamicLinker* linker = DynamicLinker()) linker->unlockApplication(appPacket);
   if (AfxInitExtensionModule(g_stratmapModule, BmThisModule())) new CDynLinkLibrary(g_stratmapModule);
@@ -59,7 +41,7 @@ BmRx::AppRetCode InitModule(void* appPacket) {
 
 BmRx::AppRetCode UnloadModule() {
   if (BmEdCommandStack* commands = CommandStack()) (void)commands->removeGroup(kCommandGroup);
-  BmUtResource::freeDll(g_hResourceDll);
+  FreeModuleResources();
   return BmRx::kRetOK;
 }
 

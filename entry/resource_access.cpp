@@ -4,9 +4,40 @@
 #include <vector>
 
 #include "brimlo/afx_module.h"
+#include "brimlo/bm_rx_modules.h"
+#include "brimlo/win_module.h"
 #include "brimlo/win_resources.h"
 
 HINSTANCE g_hResourceDll = nullptr;
+
+namespace {
+
+constexpr DWORD kPathChars = 1024;
+
+/// The resource library's file name: the module's name with its last four
+/// characters (the extension and its dot) replaced by "Res.dll".
+CString ResourceLibraryName(const CString& modulePath) {
+  int keep = modulePath.GetLength() >= 4 ? modulePath.GetLength() - 4 : 0;
+  CString path = modulePath.Left(keep) + L"Res.dll";
+  int slash = path.ReverseFind(L'/');
+  return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+}  // namespace
+
+bool LoadModuleResources() {
+  wchar_t modulePath[kPathChars];
+  DWORD length = GetModuleFileNameW(BmThisModule(), modulePath, kPathChars);
+  g_hResourceDll = nullptr;
+  if (length == 0) return false;
+  g_hResourceDll = BmUtResource::loadDll(ResourceLibraryName(CString(modulePath, static_cast<int>(length))), 0, 0);
+  return g_hResourceDll != nullptr;
+}
+
+void FreeModuleResources() {
+  BmUtResource::freeDll(g_hResourceDll);
+  g_hResourceDll = nullptr;
+}
 
 CString LoadResourceString(UINT id) {
   HINSTANCE previous = AfxGetResourceHandle();

@@ -8,6 +8,13 @@
 /// The resource library; null until initialisation loaded it.
 extern HINSTANCE g_hResourceDll;
 
+/// Loads the resource library of the module this code is built into: the
+/// module's file name with its extension replaced by "Res.dll". False when
+/// it cannot be loaded.
+bool LoadModuleResources();
+/// Releases the library LoadModuleResources loaded.
+void FreeModuleResources();
+
 /// String-table entry id of the resource library; empty when it does not exist.
 CString LoadResourceString(UINT id);
 

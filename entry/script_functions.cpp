@@ -3,5 +3,7 @@
 
 const ScriptFunction g_scriptFunctions[] = {
     {L"NOVI-STRATMAP", StratmapScripted},
+    {L"STRATMAP-EXPORT-CSV", ExportMappingTable},
+    {L"STRATMAP-IMPORT-CSV", ImportMappingTable},
     {L"", nullptr},
 };

@@ -11,3 +11,8 @@ extern const ScriptFunction g_scriptFunctions[];
 
 /// NOVI-STRATMAP: translates the drawing with the mappings of a file.
 int StratmapScripted();
+
+/// STRATMAP-EXPORT-CSV: a mapping file (drawing or table) written as a table.
+int ExportMappingTable();
+/// STRATMAP-IMPORT-CSV: a mapping file (table or drawing) written as a drawing.
+int ImportMappingTable();

@@ -1,12 +1,15 @@
 // utility.h - editor utilities the whole module uses: the internal-error
 // check, system variables as text or integer, the echo and undo bracket of a
-// scripted operation and the scoped holder of opened drawing objects.
+// scripted operation, the scoped holder of opened drawing objects and the
+// walk over a drawing's layers.
 #pragma once
 
 #include <memory>
 
+#include "brimlo/bm_db_database.h"
 #include "brimlo/bm_db_object.h"
 #include "brimlo/bm_db_symbol_table.h"
+#include "brimlo/bm_db_symbol_table_record.h"
 #include "brimlo/brim_status.h"
 
 /// Reports a status that must not fail through the host's fatal-error report.
@@ -90,3 +93,24 @@ class CObjectHolder {
  private:
   T* m_object = nullptr;
 };
+
+/// Calls visit(layer) for each layer of the database, in table order, each
+/// opened for reading while it runs; the walk ends at a layer that cannot be
+/// opened. False when the layer table cannot be read.
+template <class Visit>
+bool ForEachLayer(BmDbDatabase* db, Visit visit) {
+  CObjectHolder<BmDbLayerTable> table;
+  if (!db || db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return false;
+  std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get());
+  for (; iterator && !iterator->done(); iterator->step()) {
+    BmDbObjectId id;
+    CObjectHolder<BmDbLayerTableRecord> layer;
+    if (iterator->getRecordId(id) != Brim::eOk || bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk)
+      break;
+    visit(layer.Get());
+    CheckStatus(layer.Close());
+  }
+  iterator.reset();
+  CheckStatus(table.Close());
+  return true;
+}

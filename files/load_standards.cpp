@@ -1,41 +1,22 @@
 // load_standards.cpp - CStratmap::LoadStandardsFile: the new layers of a
 // drawing, standards or template file become target records, their linetypes
 // come into the working drawing and the mappings saved on them are restored.
-#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "brimlo/bm_db_database.h"
 #include "brimlo/bm_db_symbol_table.h"
 #include "brimlo/bm_db_symbol_table_record.h"
-#include "brimlo/bm_ed.h"
 #include "dialogs/stratmap.h"
 #include "engine/target_layers.h"
 #include "engine/working_drawing.h"
 #include "entry/utility.h"
-#include "files/mapping_app.h"
+#include "files/mapping_table.h"
+#include "files/standard_layers.h"
 #include "files/unreadable_file.h"
 
-namespace {
-
-/// Maps every unmapped source named in the layer's saved-mapping list to target.
-void ReadSavedMappings(const BmDbLayerTableRecord* layer, CLyrRcd* target, const CNameIndex& sources, CObList& mapped) {
-  resbuf* chain = layer->xData(kMappingAppName);
-  for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
-    if (rb->restype != 1000 || !rb->resval.rstring) continue;
-    (void)sources.FindNamed(rb->resval.rstring, [&](CLyrRcd* source) {
-      if (source->m_mapped) return false;
-      source->m_target = target;
-      source->m_mapped = true;
-      mapped.AddTail(source);
-      return false;
-    });
-  }
-  bmutRelRb(chain);
-}
-
-}  // namespace
-
 bool CStratmap::LoadStandardsFile(const CString& path, CObList& mapped) {
+  if (IsMappingTablePath(path)) return LoadMappingTable(path, mapped);
   // Empty and tied to no document: only the file's content matters.
   auto side = std::make_unique<BmDbDatabase>(false, true);
   Brim::ErrorStatus es = side->readDwgFile(path, BmDb::kForReadAndAllShare, false, nullptr);
@@ -55,6 +36,8 @@ bool CStratmap::LoadStandardsFile(const CString& path, CObList& mapped) {
   }
 
   CNameIndex targets(m_targetLayers);
+  // The file's patterns map what its layer names leave, once all have been read.
+  std::vector<CPatternRule> rules;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId layerId;
     CObjectHolder<BmDbLayerTableRecord> layer;
@@ -66,39 +49,26 @@ bool CStratmap::LoadStandardsFile(const CString& path, CObList& mapped) {
     }
     // A target of this name keeps the properties of the file that brought it,
     // and takes the mappings this file saved on its layer.
-    if (CLyrRcd* known = targets.First(layer->name().c_str())) {
-      ReadSavedMappings(layer.Get(), known, m_sourceIndex, mapped);
-      CheckStatus(layer.Close());
-      continue;
-    }
-    auto record = std::make_unique<CLyrRcd>();
-    record->m_name = layer->name().c_str();
-    record->m_color = layer->color();
-    // A linetype the file does not define reads as continuous; the walk goes on.
-    CString linetype = ReadLayerLinetypeName(layer.Get());
-    BmDbObjectId copiedLinetype;
-    if (FindOrCloneLinetype(linetype, copiedLinetype, side.get(), WorkingDatabase())) {
-      record->m_linetype = linetype;
-      if (!copiedLinetype.isNull() && !m_importedLinetypes.contains(copiedLinetype))
-        m_importedLinetypes.append(copiedLinetype);
-    }
-    record->m_lineWeight = layer->lineWeight();
-    record->m_transparency = layer->transparency();
-    if (namedPlotStyles) {
-      if (wchar_t* plotStyle = GetLayerPlotStyleName(layer.Get())) {
-        record->m_plotStyle = plotStyle;
-        std::free(plotStyle);
+    CLyrRcd* target = targets.First(layer->name().c_str());
+    if (!target) {
+      std::unique_ptr<CLyrRcd> record = TargetRecordOf(layer.Get(), namedPlotStyles);
+      BmDbObjectId copiedLinetype;
+      if (FindOrCloneLinetype(record->m_linetype, copiedLinetype, side.get(), WorkingDatabase())) {
+        if (!copiedLinetype.isNull() && !m_importedLinetypes.contains(copiedLinetype))
+          m_importedLinetypes.append(copiedLinetype);
+      } else {
+        record->m_linetype = bmdbGetReservedString(BmDb::kContinuous, true);
       }
+      target = record.release();
+      m_targetLayers.AddTail(target);
+      targets.Add(target);
     }
-    record->m_target = nullptr;
-    CLyrRcd* target = record.release();
-    m_targetLayers.AddTail(target);
-    targets.Add(target);
-    ReadSavedMappings(layer.Get(), target, m_sourceIndex, mapped);
+    MapSavedNames(SavedNames(layer.Get()), target, m_sourceIndex, mapped, rules);
     CheckStatus(layer.Close());
   }
 
   iterator.reset();
   CheckStatus(table.Close());
+  AdoptPatternRules(rules, mapped);
   return true;
 }

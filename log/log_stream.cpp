@@ -5,34 +5,7 @@
 #include <cwchar>
 #include <string>
 
-namespace {
-
-/// File names are UTF-8 on this platform, whatever the locale says.
-std::string Utf8FileName(const wchar_t* name) {
-  std::string out;
-  for (; *name; ++name) {
-    auto cp = static_cast<char32_t>(*name);
-    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
-}  // namespace
+#include "entry/utf8_text.h"
 
 void CLogTextFilter::imbue(const std::locale& locale) {
   using Codecvt = std::codecvt<wchar_t, char, std::mbstate_t>;
@@ -68,5 +41,6 @@ void BmOfstream::open(const wchar_t* fileName, std::ios_base::openmode mode) {
   // the filter passes it on to the file buffer.
   imbue(std::locale());
   // Text mode: no binary flag. Files here are not locked against other programs.
-  std::wofstream::open(Utf8FileName(fileName), mode | std::ios_base::out);
+  // File names are UTF-8 on this platform, whatever the locale says.
+  std::wofstream::open(Utf8Of(fileName), mode | std::ios_base::out);
 }

@@ -8,8 +8,8 @@
 namespace {
 
 constexpr UINT kMapsTo = 41;
-constexpr UINT kMappedColumn = 70;
-constexpr UINT kUnchangedColumn = 71;
+constexpr UINT kMappedColumn = 76;
+constexpr UINT kUnchangedColumn = 77;
 
 }  // namespace
 

@@ -23,6 +23,8 @@ class CLyrRcd : public CObject {
   CString m_linetype;
   CString m_plotStyle;
   CString m_name;
+  /// The layer's description; carried from a standard layer to its target.
+  CString m_description;
   bool m_isDependent = false;
   bool m_isFrozen = false;
   bool m_isLocked = false;

@@ -1,5 +1,9 @@
-// mappings.cpp - mapping source records to targets by hand and by equal
-// names, and removing mappings.
+// mappings.cpp - mapping source records to targets by hand, by equal names
+// and by pattern rules, and removing mappings.
+#include <cstdint>
+#include <string>
+
+#include "brimlo/bm_ut_text.h"
 #include "dialogs/stratmap.h"
 
 namespace {
@@ -46,4 +50,17 @@ void CStratmap::UnmapLayer(BmDbObjectId layerId) {
     if (!layerId.isNull()) break;
   }
   ApplyLayerChangesToDisplay();
+}
+
+bool CStratmap::AddPatternRule(const CString& pattern, CLyrRcd* target) {
+  // Keyed by the target's address and the folded pattern.
+  std::wstring key = std::to_wstring(reinterpret_cast<std::uintptr_t>(target)) + L"|" + bmutFoldName(pattern);
+  if (!m_patternKeys.insert(std::move(key)).second) return false;
+  m_patternRules.push_back({pattern, target});
+  return true;
+}
+
+void CStratmap::AdoptPatternRules(const std::vector<CPatternRule>& rules, CObList& mapped) {
+  for (const CPatternRule& rule : rules) (void)AddPatternRule(rule.m_pattern, rule.m_target);
+  MapByPatterns(rules, m_sourceLayers, mapped);
 }

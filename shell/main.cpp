@@ -26,7 +26,9 @@
 namespace {
 
 constexpr char kVersion[] = "brimlo 0.3.0";
-constexpr char kDefaultModule[] = "Stratmap.bmx";
+/// Loaded from the program's folder unless modules are named: the layer
+/// translator and the host's standards module.
+constexpr const char* kDefaultModules[] = {"Stratmap.bmx", "BmStd.bmx"};
 
 /// The user's locale for the program and the C++ streams; a UTF-8 one when
 /// the environment names none that works.
@@ -139,7 +141,8 @@ int main(int argc, char** argv) {
   if (!options.no_modules) {
     std::vector<std::string> modules = options.modules;
     bool defaults = modules.empty();
-    if (defaults) modules.push_back((std::filesystem::path(io::host_folder()) / kDefaultModule).string());
+    if (defaults)
+      for (const char* name : kDefaultModules) modules.push_back((std::filesystem::path(io::host_folder()) / name).string());
     for (const std::string& path : modules) {
       if (session.modules().load(path, error)) continue;
       std::cerr << "brimlo: " << error << '\n';

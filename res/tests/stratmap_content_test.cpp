@@ -79,8 +79,8 @@ TEST_F(StratmapResources, StringsTakeTheirValues) {
       {47, {"s", "s"}, true},                      {48, {"s"}, true},
       {49, {"s"}, false},                          {50, {}, false},
       {51, {}, false},                             {52, {"s", "s"}, true},
-      {53, {}, false},                             {70, {}, false},
-      {71, {}, false},
+      {53, {}, false},                             {76, {}, false},
+      {77, {}, false},
   };
   for (const auto& c : cases) {
     const std::wstring* text = table_->find_string(c.id);
@@ -186,7 +186,7 @@ TEST_F(StratmapResources, ContextMenusOfferTheirCommands) {
   } cases[] = {
       {104, {32788, 32789, 32791}},
       {105, {32784, 32786}},
-      {109, {32782, 32783, 32790}},
+      {109, {32782, 32783, 32790, 32792}},
   };
   for (const auto& c : cases) {
     const Menu* menu = table_->find_menu(c.menu);

@@ -22,6 +22,7 @@ struct Props {
   BmDb::LineWeight weight = BmDb::kLnWtByLwDefault;
   std::wstring plotStyle = L"Normal";
   BmCmTransparency transparency;
+  std::wstring description;
   bool operator==(const Props&) const = default;
 };
 
@@ -29,7 +30,8 @@ void PrintTo(const Props& p, std::ostream* os) {
   *os << brimlo::text::narrow(p.color.colorNameForDisplay()) << (p.off ? " off" : "") << (p.frozen ? " frozen" : "")
       << (p.locked ? " locked" : "") << (p.vpdflt ? " vpdflt" : "") << (p.plottable ? "" : " no-plot") << " lt "
       << brimlo::text::narrow(p.linetype) << " lw " << p.weight << " ps " << brimlo::text::narrow(p.plotStyle)
-      << " tr " << std::hex << p.transparency.serializeOut() << std::dec;
+      << " tr " << std::hex << p.transparency.serializeOut() << std::dec << " desc "
+      << brimlo::text::narrow(p.description);
 }
 
 Props props(const BmDbLayerTableRecord& r) {
@@ -45,6 +47,7 @@ Props props(const BmDbLayerTableRecord& r) {
   p.weight = r.lineWeight();
   p.plotStyle = r.plotStyleName().str();
   p.transparency = r.transparency();
+  p.description = r.description();
   return p;
 }
 
@@ -61,6 +64,7 @@ struct Row {
   std::function<Brim::ErrorStatus(BmDbLayerTableRecord&, BmDbDatabase&)> apply;
   std::function<void(Props&)> expect;
   bool fileHasTransparency = false;
+  bool fileHasDescription = false;
 };
 
 BmCmColor color_of(std::int16_t index) {
@@ -117,6 +121,9 @@ std::vector<Row> rows() {
        [](Props& p) { p.transparency = BmCmTransparency(51); }},
       {"transparency cleared", [](L& l, D&) { return l.setTransparency(BmCmTransparency()); }, [](Props&) {},
        true},
+      {"description replaced", [](L& l, D&) { return l.setDescription(L"Au\u00dfenw\u00e4nde, 30 cm"); },
+       [](Props& p) { p.description = L"Au\u00dfenw\u00e4nde, 30 cm"; }, false, true},
+      {"description cleared", [](L& l, D&) { return l.setDescription(L""); }, [](Props&) {}, false, true},
   };
 }
 
@@ -125,6 +132,8 @@ std::string file_layers(const std::vector<Row>& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     std::string extra = "370 -3\n390 13\n";
     if (list[i].fileHasTransparency) extra += "1001 AcCmTransparency\n1071 33554483\n";
+    // As other programs write it: a first string, then the description.
+    if (list[i].fileHasDescription) extra += "1001 AcAecLayerStandard\n1000\n1000 Old walls\n";
     text += fixture::layer_record(std::to_string(200 + i), "File" + std::to_string(i), {.extra = extra});
   }
   return text;
@@ -137,7 +146,8 @@ TEST(Layer, PropertiesSurviveSaving) {
       dir, fixture::drawing({.layers = file_layers(list),
                              .linetypes = fixture::linetype_record(
                                  "120", "Hidden", {.description = "hidden", .dashes = {{0.25}, {-0.125}}}),
-                             .appids = fixture::appid_record("121", "AcCmTransparency")}));
+                             .appids = fixture::appid_record("121", "AcCmTransparency") +
+                                       fixture::appid_record("122", "AcAecLayerStandard")}));
   // Each row on a layer of the file and on a new one.
   for (std::size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(list[i].what);
@@ -148,6 +158,9 @@ TEST(Layer, PropertiesSurviveSaving) {
       ASSERT_TRUE(layer);
       if (list[i].fileHasTransparency && id != fresh) {
         EXPECT_EQ(layer->transparency(), BmCmTransparency(51));  // read from its extended data
+      }
+      if (list[i].fileHasDescription && id != fresh) {
+        EXPECT_EQ(layer->description(), L"Old walls");
       }
       ASSERT_EQ(list[i].apply(*layer, *db), Brim::eOk);
     }
@@ -239,6 +252,7 @@ TEST(Layer, Refusals) {
        Brim::eWrongDatabase},
       {"a layer as plot style", [&](L& l) { return l.setPlotStyleName(db.layerZero()); }, Brim::eInvalidInput},
       {"freezing the current layer", [](L& l) { return l.setIsFrozen(true); }, Brim::eCannotBeCurrent},
+      {"a description over two lines", [](L& l) { return l.setDescription(L"Walls\nold"); }, Brim::eInvalidInput},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -70,6 +70,7 @@ TEST(DxfEditCrossCheck, NewLayersWithEveryPropertyReadBackByAnotherReader) {
     EXPECT_EQ(layer->setLineWeight(BmDb::kLnWt050), Brim::eOk);
     EXPECT_EQ(layer->setIsLocked(true), Brim::eOk);
     EXPECT_EQ(layer->setPlotStyleName(L"Heavy"), Brim::eOk);
+    EXPECT_EQ(layer->setDescription(L"Outer walls, 30 cm"), Brim::eOk);
     EXPECT_EQ(layer->close(), Brim::eOk);
     ASSERT_EQ(bmdbOpenObject(layer, glass, BmDb::kForWrite), Brim::eOk);
     BmCmColor teal;
@@ -85,7 +86,8 @@ TEST(DxfEditCrossCheck, NewLayersWithEveryPropertyReadBackByAnotherReader) {
   auto r = ezdxf_report(file, R"(
 w = doc.layers.get('Wall'); g = doc.layers.get('Gl\u00e4ser')
 print('wall.color=%d' % w.color); print('wall.lw=%d' % w.dxf.lineweight)
-print('wall.locked=%s' % w.is_locked())
+print('wall.locked=%s' % w.is_locked()); print('wall.description=%s' % w.description)
+print('appids=%s' % ','.join(sorted(a.dxf.name for a in doc.appids)))
 print('wall.plotstylename=%s' % [n for n, e in doc.rootdict['ACAD_PLOTSTYLENAME'].items() if e.dxf.handle == w.dxf.plotstyle_handle][0])
 print('glass.rgb=%s' % (g.rgb,)); print('glass.off=%s' % g.is_off())
 print('glass.transparency=%.2f' % g.transparency)
@@ -94,6 +96,9 @@ a = doc.audit(); print('audit.errors=%d' % len(a.errors))
   EXPECT_EQ(r["wall.color"], "1") << r["output"];
   EXPECT_EQ(r["wall.lw"], "50");
   EXPECT_EQ(r["wall.locked"], "True");
+  EXPECT_EQ(r["wall.description"], "Outer walls, 30 cm");
+  // The description's application is registered under its own spelling.
+  EXPECT_EQ(r["appids"], "ACAD,AcAecLayerStandard,AcCmTransparency");
   EXPECT_EQ(r["wall.plotstylename"], "Heavy");
   EXPECT_EQ(r["glass.rgb"], "(0, 128, 128)");
   EXPECT_EQ(r["glass.off"], "True");

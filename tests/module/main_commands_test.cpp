@@ -228,7 +228,7 @@ click 2
   // office.dxf's mappings come first, then what same_name.dxf adds.
   EXPECT_EQ(rows_after_office, (std::vector<std::string>{"wall", "Door", "furn", "text", "old", "empty", "XR|wall", "gone"}));
   ASSERT_EQ(driver_.file_dialog_extensions().size(), 1u);
-  EXPECT_EQ(driver_.file_dialog_extensions()[0], L"dwg;dwt");
+  EXPECT_EQ(driver_.file_dialog_extensions()[0], L"dwg;dwt;csv");
 }
 
 TEST_F(MainCommandsTest, StandardsFilesAreOfferedWhereTheStandardsModuleIs) {
@@ -237,7 +237,7 @@ TEST_F(MainCommandsTest, StandardsFilesAreOfferedWhereTheStandardsModuleIs) {
   script("answer file cancel\nclick 1004\nclick 2\n");
   EXPECT_EQ(run_stratmap(), "");
   ASSERT_EQ(driver_.file_dialog_extensions().size(), 1u);
-  EXPECT_EQ(driver_.file_dialog_extensions()[0], L"dwg;dws;dwt");
+  EXPECT_EQ(driver_.file_dialog_extensions()[0], L"dwg;dws;dwt;csv");
 }
 
 }  // namespace
@@ -253,6 +253,66 @@ TEST_F(MainCommandsTest, SavedMappingsLetTranslateGoWithoutAsking) {
   EXPECT_EQ(run_stratmap(), "");
   EXPECT_TRUE(std::filesystem::exists(dir_.file("saved.dws")));
   EXPECT_EQ(entities(L"*Model_Space")[2].layer, "T-A");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainCommandsTest, MapPatternTurnsTheFilterIntoARuleForTheSelectedTarget) {
+  open_fixture("lists.dxf");
+  add_targets();
+  std::size_t rules = 0;
+  // Offered only for a pattern (a name with * or ?) and a selected target.
+  script(R"(rclick 1017 0
+expect menu 32792 disabled
+menu 32783
+type 1022 l*
+rclick 1017 0
+expect menu 32792 disabled
+menu 32783
+select 1019 1
+type 1022 L2
+rclick 1017 0
+expect menu 32792 disabled
+menu 32783
+type 1022 l*
+rclick 1017 0
+expect menu 32792 enabled
+menu 32792
+expect rows 1009 "L10|T-A|3|Continuous|0.25 mm|0|" "L2|T-A|3|Continuous|0.25 mm|0|"
+expect items 1017 0 a1 b7 Defpoints spare unused
+expect enabled 1005
+rclick 1017 0
+menu 32792
+expect items 1009 L10 L2
+)");
+  step(L"one rule", [&](CStratmap& d) { rules = d.m_patternRules.size(); });
+  // Remove all takes the rules back too: nothing is left to save.
+  script("rclick 1009\nmenu 32789\nexpect disabled 1005\n");
+  step(L"no rule", [&](CStratmap& d) { EXPECT_TRUE(d.m_patternRules.empty()); });
+  script("click 2\n");
+  EXPECT_EQ(run_stratmap(), "");
+  EXPECT_EQ(rules, 1u);
+}
+
+TEST_F(MainCommandsTest, TheToListsTipTellsTheSelectedTargetsDescription) {
+  open_fixture("lists.dxf");
+  std::wstring ownTip;
+  step(L"targets", [&](CStratmap& d) {
+    add_target(d, L"A-WALL", 1)->m_description = L"Outer walls";
+    add_target(d, L"B-PLAIN", 2);
+    d.FillToList();
+    ownTip = d.GetToolTipText(1019).GetString();
+  });
+  script("select 1019 0\nexpect tip 1019 \"A-WALL: Outer walls\"\nselect 1019 1\n");
+  step(L"own tip again", [&](CStratmap&) {
+    brimlo::ui::Outcome tip = brimlo::ui::expect_tip(1019, ownTip);
+    EXPECT_TRUE(tip.ok) << brimlo::text::narrow(tip.found);
+  });
+  script("click 2\n");
+  EXPECT_EQ(run_stratmap(), "");
+  EXPECT_NE(ownTip.find(L"Standard layers"), std::wstring::npos);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(MappingFileTest, WritesTheMappedTargetsWithTheirSourcesAndLoadsBack) {
   EXPECT_EQ(out_.str(), "");
   EXPECT_TRUE(state->m_mappingsSaved);
   EXPECT_EQ(state->m_standardsFile, driver_.answer.c_str());
-  EXPECT_EQ(driver_.asked, (std::vector<std::wstring>{LoadResourceString(30).GetString(), L"", L"dwg",
+  EXPECT_EQ(driver_.asked, (std::vector<std::wstring>{LoadResourceString(30).GetString(), L"", L"dwg;csv",
                                                       L"BmStratmapFindFile"}));
   EXPECT_EQ(driver_.askedFlags, 1);
 
@@ -244,7 +244,7 @@ TEST_F(MappingFileTest, TheStandardsModuleOnTheSupportPathAddsTheStandardsExtens
   auto state = make_state();
   state->SaveMappings();
   ASSERT_EQ(driver_.asked.size(), 4u);
-  EXPECT_EQ(driver_.asked[2], L"dws;dwg");
+  EXPECT_EQ(driver_.asked[2], L"dws;dwg;csv");
 }
 
 TEST_F(MappingFileTest, NamesBeyondTheExtendedDataLimitAreReportedAndTheRestIsSaved) {

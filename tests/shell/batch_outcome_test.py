@@ -83,7 +83,8 @@ check("batch: translated R12 saved as 2018", ezdxf.readfile(wall12).dxfversion =
 
 rows = read_report(REPORT)
 check("report: columns", list(rows[0].keys()) ==
-      ["path", "outcome", "seconds", "problem", "layers mapped", "layers left unchanged"], list(rows[0].keys()))
+      ["path", "outcome", "seconds", "problem", "layers mapped", "layers left unchanged", "non-standard layers"],
+      list(rows[0].keys()))
 check("report: a row per drawing in order", [r["path"] for r in rows] == [plan, misc, misc12, wall12], rows)
 mapped = rows[0]["layers mapped"].split("; ")
 check("report: layers mapped", "wall -> A-WALL" in mapped and "text -> A-ANNO" in mapped and len(mapped) == 5, mapped)
@@ -93,10 +94,18 @@ check("report: what a standard lacks", rows[1]["layers mapped"] == "" and "misc"
       rows[1])
 check("report: seconds", all(float(r["seconds"]) >= 0 for r in rows), rows)
 
+# The standards module's column: the layers of a checked drawing that are not standard
+# (the translated plan keeps old-dims, which the standard lacks).
+code, out, err = run(plan, misc, "--support-path", WORK, "-c", '(CHECKSTANDARDS "office.dws")', "--report", REPORT)
+rows = read_report(REPORT)
+check("report: the standards check's column", code == 0 and rows[0]["non-standard layers"] == "old-dims"
+      and "misc" in rows[1]["non-standard layers"].split("; "), rows)
+
 # A drawing that does not open has the modules' columns all the same (reports of single runs join).
 code, out, err = run(os.path.join(WORK, "missing.dxf"), "-c", TRANSLATE, "--report", REPORT)
 rows = read_report(REPORT)
-check("report of a drawing not opened", code == 2 and list(rows[0])[-2:] == ["layers mapped", "layers left unchanged"]
+check("report of a drawing not opened", code == 2
+      and list(rows[0])[-3:] == ["layers mapped", "layers left unchanged", "non-standard layers"]
       and rows[0]["outcome"] == "failed" and "does not exist" in rows[0]["problem"], rows)
 
 # A single unchanged drawing says why the file was not written.

@@ -26,6 +26,7 @@ check("install", done.returncode == 0, done.stdout + done.stderr)
 moved = os.path.join(WORK, "moved")
 os.rename(prefix, moved)
 for part in ["bin/brimlo", "lib/brimlo/libbrimlo.so", "lib/brimlo/Stratmap.bmx", "lib/brimlo/StratmapRes.dll",
+             "lib/brimlo/BmStd.bmx", "lib/brimlo/BmStdRes.dll",
              "lib/brimlo/TaskDialogs.xaml", "lib/brimlo/web/index.html", "lib/brimlo/web/guide.md",
              "share/doc/brimlo/user-guide.md", "share/doc/brimlo/examples/plan.dxf"]:
     check(f"installed {part}", os.path.exists(os.path.join(moved, part)), part)
@@ -45,5 +46,13 @@ check("translate: exit", run.returncode == 0, f"{run.returncode}\n{run.stdout}\n
 names = {layer.dxf.name for layer in ezdxf.readfile(os.path.join(drawings, "plan.dxf")).layers}
 check("translate: the standard's layers", {"A-WALL", "A-DOOR"} <= names and "wall" not in names, sorted(names))
 check("translate: the log", os.path.exists(os.path.join(drawings, "plan.log")))
+
+# The standards module comes with it: the installed program checks the drawing too.
+shutil.copyfile(os.path.join(examples, "plan.dxf"), os.path.join(drawings, "check.dxf"))
+run = subprocess.run([os.path.join(moved, "bin", "brimlo"), "check.dxf", "--support-path", examples,
+                      "-c", '(CHECKSTANDARDS "office.dws")'],
+                     cwd=drawings, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+check("check standards: exit", run.returncode == 0, f"{run.returncode}\n{run.stdout}\n{run.stderr}")
+check("check standards: lists the layers the standard lacks", "wall" in run.stdout, run.stdout)
 
 finish("install_test")

@@ -106,7 +106,7 @@ await withSession({ brimlo, work, args: [plan], name: 'keyboard_test' }, async (
   await menuItem(page, 32782).waitFor();
   await page.mouse.move(1, 1); // no item under the pointer, which would take the focus
   const activeCommand = () => page.evaluate(() => document.activeElement?.dataset.command ?? null);
-  for (const [key, command] of [['End', '32790'], ['ArrowUp', '32783'], ['Home', '32782']]) {
+  for (const [key, command] of [['End', '32790'], ['ArrowUp', '32792'], ['ArrowUp', '32783'], ['Home', '32782']]) {
     await page.keyboard.press(key);
     await softly(`${key} in the menu`, () => expectEqual(`${key} reaches ${command}`, activeCommand, command));
   }

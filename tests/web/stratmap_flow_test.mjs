@@ -19,8 +19,8 @@ import {
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { brimlo, examples, work } = testArguments();
 const plan = copyExample(examples, work);
-// Standards files (.dws) are offered where the host's standards module is found: the drawing's folder.
-fs.writeFileSync(path.join(work, 'BmStd.bmx'), '');
+// Standards files (.dws) are offered because the program loads the host's standards module beside
+// the translator.
 const mappingFile = path.join(fs.realpathSync(work), 'plan-mappings.dws');
 
 const kMain = 'BmStratmap';

@@ -74,6 +74,11 @@ class BmDbLayerTableRecord : public BmDbSymbolTableRecord {
   Brim::ErrorStatus setPlotStyleName(BmDbObjectId placeholderId);
   BmCmTransparency transparency() const { return transparency_; }
   Brim::ErrorStatus setTransparency(const BmCmTransparency& transparency);
+  /// The layer's description (kept in the layer's extended data, as files
+  /// store it); empty when it has none.
+  std::wstring description() const;
+  /// An empty text removes the description; a line break is refused.
+  Brim::ErrorStatus setDescription(const wchar_t* text);
 
  protected:
   Brim::ErrorStatus eraseBlocked() const override;

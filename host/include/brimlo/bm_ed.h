@@ -27,8 +27,9 @@ int bmedSetVar(const wchar_t* name, const resbuf* value);
 int bmedCommandS(int firstType, ...);
 
 /// Searches a file: an absolute path as it is, else in the current drawing's
-/// folder, then along the support path. The full path goes into result (at
-/// most resultChars - 1 characters). RTNORM or RTERROR.
+/// folder, then along the support path, then among the loaded modules (by
+/// their file names). The full path goes into result (at most
+/// resultChars - 1 characters). RTNORM or RTERROR.
 int bmedFindFile(const wchar_t* fileName, wchar_t* result, std::size_t resultChars);
 /// The folders bmedFindFile looks in for fileName, in the order it looks,
 /// separated by "; ", for a message that the file was not found; a string

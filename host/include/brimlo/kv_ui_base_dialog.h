@@ -43,6 +43,11 @@ class CKvUiBaseDialog : public CDialog {
   CString GetToolTipText(int controlId) const;
   /// The context help of a control: its tip's description (empty when none).
   CString GetContextHelp(int controlId) const;
+  /// Shows another tip on a control while tips are on, such as a text about
+  /// the item selected in it; a null or empty text puts back the control's
+  /// own tip. Attaching the tips again (a new mode, prefix or file) puts
+  /// back every control's own tip.
+  void SetControlTip(int controlId, LPCWSTR text);
 
   /// The Help command (57670): opens the host help. This base opens it at
   /// its start; dialogs override it with their topic. The result of bmedHelp.

@@ -12,6 +12,7 @@
 #include "db/cursor.h"
 #include "db/store.h"
 #include "db/templates.h"
+#include "db/xdata.h"
 #include "dxf/names.h"
 #include "dxf/tag_edit.h"
 #include "support/text.h"
@@ -169,6 +170,36 @@ Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(BmDbObjectId placeholde
   if (db_ && placeholderId.database() != db_) return Brim::eWrongDatabase;  // its handle means nothing here
   plotStyle_ = placeholderId.handle().value();
   changed_ |= kChangedPlotStyle;
+  return Brim::eOk;
+}
+
+std::wstring BmDbLayerTableRecord::description() const {
+  std::vector<brimlo::db::XdataItem> group =
+      brimlo::db::group_of(Access::xdata_items(*this), names::kLayerDescriptionApp);
+  // The application keeps two strings; the second is the description.
+  int strings = 0;
+  for (const brimlo::db::XdataItem& item : group)
+    if (item.code == 1000 && ++strings == 2) return brimlo::text::widen(item.value);
+  return {};
+}
+
+Brim::ErrorStatus BmDbLayerTableRecord::setDescription(const wchar_t* text) {
+  if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
+  std::wstring_view value = text ? text : L"";
+  // A line break would end the value's line in the file.
+  if (value.find_first_of(L"\r\n") != std::wstring_view::npos) return Brim::eInvalidInput;
+  std::vector<brimlo::db::XdataItem> items = Access::xdata_items(*this);
+  std::vector<brimlo::db::XdataItem> group{{1001, brimlo::text::narrow(names::kLayerDescriptionApp)}};
+  if (!value.empty()) {
+    group.push_back({1000, ""});
+    group.push_back({1000, brimlo::text::narrow(value)});
+  }
+  brimlo::db::replace_group(items, names::kLayerDescriptionApp, group);
+  if (brimlo::db::xdata_size(items) > brimlo::db::kMaxXdataSize) return Brim::eXdataSizeExceeded;
+  Access::own_xdata(*this) = std::move(items);
+  changed_ |= kChangedXdata;
+  // Saving registers the application when some layer uses it.
+  if (db_ && !value.empty()) db_->store_().xdata_apps.insert(brimlo::text::folded(names::kLayerDescriptionApp));
   return Brim::eOk;
 }
 

@@ -134,17 +134,30 @@ Brim::ErrorStatus merge_chain(std::vector<XdataItem>& items, const resbuf* chain
   }
   for (Group& g : groups) {
     apps.push_back(g.app);
-    // Remove the application's old group, then append the new one.
-    std::vector<XdataItem> kept;
-    bool skipping = false;
-    for (XdataItem& item : items) {
-      if (item.code == 1001) skipping = text::equal_ignoring_case(text::widen(item.value), g.app);
-      if (!skipping) kept.push_back(std::move(item));
-    }
-    items = std::move(kept);
-    if (g.items.size() > 1) items.insert(items.end(), g.items.begin(), g.items.end());
+    replace_group(items, g.app, g.items);
   }
   return Brim::eOk;
+}
+
+void replace_group(std::vector<XdataItem>& items, std::wstring_view app, const std::vector<XdataItem>& group) {
+  std::vector<XdataItem> kept;
+  bool skipping = false;
+  for (XdataItem& item : items) {
+    if (item.code == 1001) skipping = text::equal_ignoring_case(text::widen(item.value), app);
+    if (!skipping) kept.push_back(std::move(item));
+  }
+  items = std::move(kept);
+  if (group.size() > 1) items.insert(items.end(), group.begin(), group.end());
+}
+
+std::vector<XdataItem> group_of(const std::vector<XdataItem>& items, std::wstring_view app) {
+  std::vector<XdataItem> group;
+  bool taking = false;
+  for (const XdataItem& item : items) {
+    if (item.code == 1001) taking = text::equal_ignoring_case(text::widen(item.value), app);
+    if (taking) group.push_back(item);
+  }
+  return group;
 }
 
 std::size_t xdata_size(const std::vector<XdataItem>& items) {

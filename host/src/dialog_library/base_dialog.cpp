@@ -65,6 +65,15 @@ CString CKvUiBaseDialog::GetContextHelp(int controlId) const {
   return tip.description.c_str();
 }
 
+void CKvUiBaseDialog::SetControlTip(int controlId, LPCWSTR text) {
+  if (!m_hWnd || !tips_.m_hWnd) return;
+  CWnd* control = GetDlgItem(controlId);
+  if (!control) return;
+  CString shown = text && *text ? CString(text) : GetToolTipText(controlId);
+  tips_.DelTool(control);
+  if (!shown.IsEmpty()) tips_.AddTool(control, shown);
+}
+
 int CKvUiBaseDialog::ShowHelpTopic() { return bmedHelp(nullptr, L"", 0); }
 
 BOOL CKvUiBaseDialog::OnInitDialog() {

@@ -30,6 +30,9 @@ inline constexpr std::wstring_view kDefaultPlotStyle = L"Normal";
 /// The application under which layer transparency is stored as extended data.
 inline constexpr std::wstring_view kTransparencyApp = L"AcCmTransparency";
 inline constexpr std::string_view kTransparencyAppUtf8 = "AcCmTransparency";
+/// The application under which a layer's description is stored as extended
+/// data: two strings, the second of which is the description.
+inline constexpr std::wstring_view kLayerDescriptionApp = L"AcAecLayerStandard";
 /// The application every drawing registers first.
 inline constexpr std::wstring_view kHostApp = L"ACAD";
 

@@ -380,8 +380,11 @@ void prepare_for_write(db::Store& store) {
     for (const std::wstring& app : apps) {
       if (store.lookup(store.regapp_table, app)) continue;
       auto* record = new BmDbRegAppTableRecord;
-      // The folded name is upper case, as application names conventionally are.
-      Access::name(*record) = app == text::folded(names::kTransparencyApp) ? std::wstring(names::kTransparencyApp) : app;
+      // The folded name is upper case, as application names conventionally
+      // are; the applications of the format keep their own spelling.
+      Access::name(*record) = app;
+      for (std::wstring_view known : {names::kTransparencyApp, names::kLayerDescriptionApp})
+        if (app == text::folded(known)) Access::name(*record) = known;
       store.add_new_record(store.regapp_table, record);
     }
   }

@@ -35,6 +35,9 @@ std::optional<std::wstring> find_file(Session& session, const std::wstring& name
     candidates.push_back(wanted);
   } else {
     for (const std::wstring& folder : search_folders(session, name)) candidates.push_back(fs::path(text::narrow(folder)) / wanted);
+    // A loaded module is found by its file name, wherever it was loaded from.
+    for (const auto& module : session.modules().modules())
+      if (module->file_name() == name) candidates.push_back(fs::path(module->instance->path));
   }
   std::error_code ec;
   for (const fs::path& c : candidates)
