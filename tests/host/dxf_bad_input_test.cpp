@@ -190,19 +190,6 @@ TEST_F(DxfBadInput, EachFaultHasItsStatusAndLeavesTheDatabaseAlone) {
       {"NUL byte", [](auto& t) { return replaced(t, pair(3, "Solid line"), pair(3, std::string("Solid\0line", 10))); },
        Brim::eNulCharacter, [](auto& t) { return must_find(t, "Solid"); }},
 
-      // The layer "0" takes the handle of a linetype.
-      {"duplicate handle", [&](auto& t) { return replaced(t, layer_zero, pair(0, "LAYER") + pair(5, "26")); },
-       Brim::eDuplicateHandle, [](auto& b) { return must_find(b, pair(0, "LAYER") + pair(5, "26")); }},
-      {"entity owned by nothing",
-       [](auto& t) { return in_entities(t, entity_head("LINE", "40", "FFF") + pair(100, "AcDbLine")); },
-       Brim::eDanglingHandle},
-      // The paper-space layout is the last object naming its block 1B.
-      {"layout naming a missing block", [](auto& t) {
-         std::string out = t;
-         return out.replace(out.rfind(pair(330, "1B")), pair(330, "1B").size(), pair(330, "FF0"));
-       }, Brim::eDanglingHandle},
-      {"block record naming a missing layout", [](auto& t) { return replaced(t, pair(340, "1E"), pair(340, "FF1")); },
-       Brim::eDanglingHandle},
       {"block inserting itself", [](auto& t) { return with_blocks(t, "B", ""); }, Brim::eSelfReferencingBlock},
       {"blocks inserting each other", [](auto& t) { return with_blocks(t, "C", "B"); }, Brim::eSelfReferencingBlock},
 

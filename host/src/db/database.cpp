@@ -1,6 +1,7 @@
 // database.cpp - a drawing database: construction, file I/O and its tables.
 #include "brimlo/bm_db_database.h"
 
+#include <iostream>
 #include <optional>
 
 #include "brimlo/bm_db_dictionary.h"
@@ -47,7 +48,14 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
     lastError_ = brimlo::text::widen(path) + L": " + brimErrorStatusText(status);
     return status;
   }
-  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(bytes), *fresh, filter);
+  std::vector<std::string> notes;
+  brimlo::dxf::ReadResult r = brimlo::dxf::parse(filter ? bytes : std::move(bytes), *fresh, filter);
+  if (filter && r.status == Brim::eDuplicateHandle) {
+    // Entities left out keep their handles, so repeated ones cannot be given new ones: the whole drawing loads.
+    notes.push_back("opened in full, not partially: a handle of an entity left out is used twice");
+    fresh = std::make_unique<Store>(this);
+    r = brimlo::dxf::parse(std::move(bytes), *fresh, nullptr);
+  }
   if (r.status != Brim::eOk) {
     std::wstring where = r.line ? L" (line " + std::to_wstring(r.line) + L")" : L"";
     std::wstring detail = r.detail.empty() ? L"" : L": " + brimlo::text::widen(r.detail);
@@ -57,6 +65,9 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
   fresh->filename = fileName;
   store_ptr_ = std::move(fresh);
   lastError_.clear();
+  // Nothing is repaired silently: one line per kind of repair, naming the file.
+  notes.insert(notes.end(), r.repairs.begin(), r.repairs.end());
+  for (const std::string& note : notes) std::cerr << "brimlo: " << path << ": " << note << '\n';
   return Brim::eOk;
 }
 

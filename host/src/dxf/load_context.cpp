@@ -24,7 +24,6 @@ struct RepairText {
 constexpr RepairText kRepairTexts[] = {
     {"removed", "ENDSEC", "ENDSECs", "that stood in the middle of the header"},
     {"added", "table", "tables", "that the drawing lacked"},
-    {"added", "layer", "layers", "that entities named but the layer table lacked"},
     {"gave new handles to", "object", "objects", "whose handle was used twice"},
     {"repaired", "entity", "entities", "that named a missing owner"},
     {"added records for", "block", "blocks", "that had none"},

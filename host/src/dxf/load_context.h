@@ -28,7 +28,6 @@ struct EntityFilter;
 enum class Repair {
   kSplitHeader,         ///< an ENDSEC in the middle of the header
   kMissingTable,        ///< a layer, linetype or block table the file lacks
-  kImpliedLayer,        ///< a layer that entities name but the table lacks
   kDuplicateHandle,     ///< a handle another object of the file has
   kMissingOwner,        ///< an entity naming an owner that does not exist
   kBlockWithoutRecord,  ///< a block without its block record

@@ -211,7 +211,7 @@ bool load_entity(BmDbEntity& entity, const TagView& view, db::Store& store, Pend
       long v = 0;
       if (!parse_int(t.value, v)) return fail("malformed block flags");
       Access::block_flags(*begin) = static_cast<std::int16_t>(v);
-    } else if (viewport && (subclass.empty() || subclass == names::kSubclassViewport)) {
+    } else if (viewport && (subclass.empty() || view.holds(subclass, names::kSubclassViewport))) {
       long v = 0;
       if (t.code == 69) {
         if (!parse_int(t.value, v)) return fail("malformed viewport number");
@@ -237,7 +237,8 @@ bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pend
   if (auto* block = BmDbBlockTableRecord::cast(&object)) {
     load_record_name(*block, view, false);
     return view.each([&](std::string_view subclass, const RawTag& t) {
-      if (t.code == 340 && subclass == names::kSubclassBlockRecord && !parse_handle(t.value, Access::layout(*block)))
+      if (t.code == 340 && view.holds(subclass, names::kSubclassBlockRecord) &&
+          !parse_handle(t.value, Access::layout(*block)))
         return fail("malformed layout handle of a block record");
       return true;
     });
@@ -254,7 +255,7 @@ bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pend
   if (auto* dict = BmDbDictionary::cast(&object)) {
     std::wstring name;
     return view.each([&](std::string_view subclass, const RawTag& t) {
-      if (subclass != names::kSubclassDictionary) return true;
+      if (!view.holds(subclass, names::kSubclassDictionary)) return true;
       if (t.code == 3) {
         name = text::widen(t.value);
       } else if (t.code == 350 || t.code == 360) {
@@ -268,11 +269,13 @@ bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pend
   }
   if (auto* layout = BmDbLayout::cast(&object)) {
     return view.each([&](std::string_view subclass, const RawTag& t) {
-      if (subclass != names::kSubclassLayout) return true;
+      if (!view.holds(subclass, names::kSubclassLayout)) return true;
       long v = 0;
       if (t.code == 1) Access::layout_name(*layout) = text::widen(t.value);
       else if (t.code == 71 && parse_int(t.value, v)) Access::tab_order(*layout) = static_cast<int>(v);
-      else if (t.code == 330 && !parse_handle(t.value, Access::layout_block(*layout))) return fail("malformed layout block");
+      // Its block's handle follows its owner's: only the layout subclass tells them apart.
+      else if (t.code == 330 && subclass == names::kSubclassLayout && !parse_handle(t.value, Access::layout_block(*layout)))
+        return fail("malformed layout block");
       return true;
     });
   }

@@ -79,6 +79,8 @@ bool add_missing_tables(LoadContext& ctx) {
       add_record<BmDbLinetypeTableRecord>(store, table, name);
     ctx.repairs.note(Repair::kMissingTable, "LTYPE");
   }
+  for (auto& [layer, name] : ctx.pending.layer_linetypes) Access::linetype(*layer) = store.linetype_named(name);
+  ctx.pending.layer_linetypes.clear();
   if (!store.layer_table) {
     BmDbSymbolTable* table = add_table(store, "LAYER");
     // The layers the entities name are real records of the new table.
@@ -125,17 +127,26 @@ bool add_missing_blocks(LoadContext& ctx) {
 
 bool repair_layout_links(LoadContext& ctx) {
   db::Store& store = ctx.store;
-  // A block record naming a layout that does not exist names none.
+  // A block record naming a layout that does not exist takes the layout that
+  // names it as its block, or names none.
   for (BmDbSymbolTableRecord* r : Access::records(*store.block_table)) {
     auto* record = static_cast<BmDbBlockTableRecord*>(r);
     std::uint64_t layout = Access::layout(*record);
     if (layout == 0 || BmDbLayout::cast(store.find(layout))) continue;
-    Access::layout(*record) = 0;
-    edit_text(store, *record, [](TagEdit& edit) { edit.remove(names::kSubclassBlockRecord, 340); });
     ctx.repairs.note(Repair::kBrokenLayoutLink, text::narrow(record->name()));
+    Access::layout(*record) = 0;
+    for (BmDbObject* o : store.objects)
+      if (auto* l = BmDbLayout::cast(o); l && Access::layout_block(*l) == record->handle().value())
+        Access::layout(*record) = l->handle().value();
+    std::string h = format_handle(Access::layout(*record));
+    edit_text(store, *record, [&](TagEdit& edit) {
+      if (h == "0") edit.remove(names::kSubclassBlockRecord, 340);
+      else edit.set(names::kSubclassBlockRecord, 340, h, {2});
+    });
   }
   // A layout naming a block that does not exist takes the block whose record
-  // names it; one that no record names is dropped, with its dictionary entry.
+  // names it, else model space ("Model") or paper space when that names no
+  // layout; one left without is dropped, with its dictionary entry.
   for (BmDbObject* o : store.objects) {
     auto* layout = BmDbLayout::cast(o);
     if (!layout) continue;
@@ -146,6 +157,17 @@ bool repair_layout_links(LoadContext& ctx) {
     BmDbBlockTableRecord* claimed = nullptr;
     for (BmDbSymbolTableRecord* r : Access::records(*store.block_table))
       if (Access::layout(*static_cast<BmDbBlockTableRecord*>(r)) == handle) claimed = static_cast<BmDbBlockTableRecord*>(r);
+    if (!claimed) {
+      bool model = text::equal_ignoring_case(layout->getLayoutName(), names::kModelLayout);
+      auto* space = static_cast<BmDbBlockTableRecord*>(
+          store.lookup(store.block_table, model ? names::kModelSpaceW : names::kPaperSpaceW));
+      if (space && Access::layout(*space) == 0) {
+        claimed = space;
+        Access::layout(*space) = handle;
+        std::string h = format_handle(handle);
+        edit_text(store, *space, [&](TagEdit& edit) { edit.set(names::kSubclassBlockRecord, 340, h, {2}); });
+      }
+    }
     if (claimed) {
       Access::layout_block(*layout) = claimed->handle().value();
       std::string h = format_handle(claimed->handle().value());

@@ -22,7 +22,8 @@ namespace {
 
 /// A layer that entities name but the table lacks: known to the database but
 /// written only once changed, so that an unchanged drawing saves as it was
-/// read; it takes its handle then.
+/// read; it takes its handle then. Readers take such layers in silently, as
+/// the format lets entities name layers the table lacks.
 BmDbLayerTableRecord* implied_layer(LoadContext& ctx, const std::wstring& name) {
   db::Store& store = ctx.store;
   auto* layer = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, name));
@@ -38,7 +39,6 @@ BmDbLayerTableRecord* implied_layer(LoadContext& ctx, const std::wstring& name) 
   Access::records(*store.layer_table).push_back(layer);
   store.index_record(store.layer_table, layer);
   store.implicit.insert(layer);
-  ctx.repairs.note(Repair::kImpliedLayer, text::narrow(name));
   return layer;
 }
 

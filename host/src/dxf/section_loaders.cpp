@@ -103,12 +103,14 @@ BmDbBlockTableRecord* record_of_block(LoadContext& ctx, BmDbBlockBegin& begin, s
 }
 
 /// BLOCK and ENDBLK name their record as owner; where a file has them name
-/// something else that does not exist, the record they stand in becomes it.
-void own_by_record(LoadContext& ctx, BmDbEntity& e, BmDbBlockTableRecord& record) {
+/// something else that does not exist, or a record was made for them, the
+/// record they stand in becomes it.
+void own_by_record(LoadContext& ctx, BmDbEntity& e, BmDbBlockTableRecord& record, bool new_record) {
   std::uint64_t owner = Access::owner(e);
-  if (owner == 0 || BmDbBlockTableRecord::cast(ctx.store.find(owner))) return;
-  ctx.owned_by.emplace_back(&e, &record);
-  ctx.repairs.note(Repair::kMissingOwner);
+  bool dangling = owner != 0 && !BmDbBlockTableRecord::cast(ctx.store.find(owner));
+  if (dangling) ctx.repairs.note(Repair::kMissingOwner);
+  if (dangling || (new_record && owner == 0 && ctx.generation == legacy::Generation::kCurrent))
+    ctx.owned_by.emplace_back(&e, &record);
 }
 
 }  // namespace
@@ -177,7 +179,9 @@ bool load_tables(LoadContext& ctx) {
   }
   if (store.layer_table && !ctx.clayer_name.empty())
     store.clayer = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, ctx.clayer_name));
-  // Layers name their linetypes; the linetype table may come after the layer table.
+  // Layers name their linetypes; the linetype table may come after the layer table
+  // (or be missing, and added with its standard records later).
+  if (!store.linetype_table) return true;
   for (auto& [layer, name] : ctx.pending.layer_linetypes) Access::linetype(*layer) = store.linetype_named(name);
   ctx.pending.layer_linetypes.clear();
   return true;
@@ -194,11 +198,13 @@ bool load_blocks(LoadContext& ctx) {
     auto* begin = static_cast<BmDbBlockBegin*>(ctx.make());
     if (!begin) return false;
     std::wstring name = std::move(ctx.pending.block_begin_name);
+    std::size_t made = ctx.unhandled.size();
     BmDbBlockTableRecord* record = record_of_block(ctx, *begin, name);
     if (!record || Access::begin(*record))
       return fail_structure(ctx, "block " + text::narrow(name) + " has no block record of its own");
+    bool new_record = ctx.unhandled.size() > made;
     Access::begin(*record) = begin;
-    own_by_record(ctx, *begin, *record);
+    own_by_record(ctx, *begin, *record, new_record);
     // Layout entities found here are written in ENTITIES, where the current format keeps them.
     bool in_entities = store.entities_in_entities_section(record);
     bool filtered = store.unloaded && store.is_layout_block(record);
@@ -216,7 +222,7 @@ bool load_blocks(LoadContext& ctx) {
     auto* end = BmDbBlockEnd::cast(ctx.make());
     if (!end) return false;
     Access::end(*record) = end;
-    own_by_record(ctx, *end, *record);
+    own_by_record(ctx, *end, *record, new_record);
     for (BmDbEntity* e : entities) {
       Access::owner(*e) = record->handle().value();
       Access::entities(*record).push_back(e);

@@ -68,6 +68,11 @@ class TagView {
     }
     return true;
   }
+  /// Whether a tag of that subclass holds data of the class of that marker:
+  /// it stands in its subclass, or the object has no markers at all.
+  bool holds(std::string_view subclass, std::string_view marker) const {
+    return subclass == marker || !has_markers();
+  }
   /// The first tag of that code in the body; null when none.
   const RawTag* first(int code) const;
   /// The common entity value of that code where the reader takes it (see common_places); null when none.
