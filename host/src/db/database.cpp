@@ -49,12 +49,14 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
     return status;
   }
   std::vector<std::string> notes;
-  brimlo::dxf::ReadResult r = brimlo::dxf::parse(filter ? bytes : std::move(bytes), *fresh, filter);
+  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(bytes), *fresh, filter);
   if (filter && r.status == Brim::eDuplicateHandle) {
     // Entities left out keep their handles, so repeated ones cannot be given new ones: the whole drawing loads.
     notes.push_back("opened in full, not partially: a handle of an entity left out is used twice");
     fresh = std::make_unique<Store>(this);
-    r = brimlo::dxf::parse(std::move(bytes), *fresh, nullptr);
+    status = brimlo::io::read_whole_file(path, bytes);
+    if (status == Brim::eOk) r = brimlo::dxf::parse(std::move(bytes), *fresh, nullptr);
+    else r.status = status;
   }
   if (r.status != Brim::eOk) {
     std::wstring where = r.line ? L" (line " + std::to_wstring(r.line) + L")" : L"";
