@@ -192,14 +192,14 @@ void Rewriter::object(BmDbObject& o, std::uint64_t owner, VertexOwner vertex_own
     placed_.push_back({&o, at, sink_.text.size() - at});
     return;
   }
-  int handle_code = type == "DIMSTYLE" ? 105 : 5;
+  int handle_tag = handle_code(type);
   Subclasses subclasses = subclasses_of(type, tags, vertex_owner);
   std::vector<std::vector<const RawTag*>> parts(subclasses.count + 1);
   std::vector<const RawTag*> common;
   bool handle_seen = false;
   for (std::size_t i = 0; i < xdata; ++i) {
     const RawTag& t = tags[i];
-    if (t.code == handle_code && !handle_seen) handle_seen = true;
+    if (t.code == handle_tag && !handle_seen) handle_seen = true;
     else if (t.code == 330) continue;
     else if (subclasses.entity && is_common_entity_code(t.code)) common.push_back(&t);
     else parts[subclasses.place(t.code)].push_back(&t);
@@ -212,7 +212,7 @@ void Rewriter::object(BmDbObject& o, std::uint64_t owner, VertexOwner vertex_own
   bool is_block = type == "BLOCK";
 
   out_.tag(0, type);
-  hex(handle_code, o.handle().value());
+  hex(handle_tag, o.handle().value());
   hex(330, owner);
   auto write = [&](const RawTag* t) {
     if (is_block && (t->code == 2 || t->code == 3)) {
@@ -285,7 +285,7 @@ bool has_owner(std::string_view span) {
   for (std::size_t i = 1; i < tags.size(); ++i) {
     const RawTag& t = tags[i];
     if (t.code == 100 || t.code == 1001) break;
-    if (t.code == 102) in_group = !t.value.empty() && t.value.front() == '{';
+    if (t.code == 102) in_group = opens_app_group(t.value);
     else if (t.code == 330 && !in_group) return true;
   }
   return false;

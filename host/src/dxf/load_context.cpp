@@ -64,6 +64,21 @@ void LoadContext::note_apps(std::span<const RawTag> xdata) {
     if (t.code == 1001 && seen_apps.insert(t.value).second) store.xdata_apps.insert(text::folded(text::widen(t.value)));
 }
 
+void LoadContext::own(BmDbObject& object, std::string_view type, std::string_view text) {
+  store.owned.emplace_back(&object);
+  Access::type(object) = type;
+  Access::set_span(object, text);
+  Access::db(object) = store.db;
+  Access::owner(object) = view.owner();
+  std::uint64_t handle = view.handle();
+  if (handle == 0) {
+    unhandled.push_back(&object);
+  } else {
+    if (!store.adopt(&object, handle)) rehandled.push_back(&object);
+    max_handle = std::max(max_handle, handle);
+  }
+}
+
 BmDbObject* LoadContext::make(std::string_view type, const std::vector<RawTag>& tags, std::string_view text) {
   view.split(type, tags);
   auto fail_here = [&](std::string detail) {
@@ -75,18 +90,7 @@ BmDbObject* LoadContext::make(std::string_view type, const std::vector<RawTag>& 
   };
   if (!view.identity_ok()) return fail_here("malformed handle in " + std::string(type));
   BmDbObject* object = create_object(view);
-  store.owned.emplace_back(object);
-  Access::type(*object) = type;
-  Access::set_span(*object, text);
-  Access::db(*object) = store.db;
-  Access::owner(*object) = view.owner();
-  std::uint64_t handle = view.handle();
-  if (handle == 0) {
-    unhandled.push_back(object);
-  } else {
-    if (!store.adopt(object, handle)) rehandled.push_back(object);
-    max_handle = std::max(max_handle, handle);
-  }
+  own(*object, type, text);
   note_apps(view.xdata());
   std::string reason;
   if (!load_fields(*object, view, store, pending, reason)) return fail_here(reason);
@@ -108,18 +112,7 @@ BmDbSymbolTable* LoadContext::make_table(std::string_view type, const std::vecto
     return nullptr;
   }
   BmDbSymbolTable* table = create_table(name);
-  store.owned.emplace_back(table);
-  Access::type(*table) = type;
-  Access::set_span(*table, text);
-  Access::db(*table) = store.db;
-  Access::owner(*table) = view.owner();
-  std::uint64_t handle = view.handle();
-  if (handle == 0) {
-    unhandled.push_back(table);
-  } else {
-    if (!store.adopt(table, handle)) rehandled.push_back(table);
-    max_handle = std::max(max_handle, handle);
-  }
+  own(*table, type, text);
   store.tables.push_back(table);
   if (const TableType* kind = table_type(name)) kind->attach(store, table);
   return table;

@@ -93,6 +93,11 @@ struct LoadContext {
   BmDbObject* synthesize(std::string text);
   /// Notes the applications of extended data in these tags.
   void note_apps(std::span<const RawTag> xdata);
+
+ private:
+  /// Makes a new object of the view's identity one of the store's: its handle
+  /// registered (one taken, or none, is given later).
+  void own(BmDbObject& object, std::string_view type, std::string_view text);
 };
 
 }  // namespace brimlo::dxf

@@ -123,8 +123,7 @@ void Writer::patch_entity(const BmDbEntity& e, std::uint32_t changed, TagEdit& e
 void Writer::patch(const BmDbObject& o, TagEdit& edit) {
   std::uint32_t changed = Access::changed(o);
   if (changed & Access::kChangedIdentity) {
-    int handle_code = o.dxfName() == "DIMSTYLE" ? 105 : 5;
-    edit.set_identity(handle_code, format_handle(o.handle().value()), format_handle(Access::owner(o)));
+    edit.set_identity(handle_code(o.dxfName()), format_handle(o.handle().value()), format_handle(Access::owner(o)));
   }
   if (auto* table = BmDbSymbolTable::cast(&o); table && (changed & db::kChangedTableCount)) {
     long count = 0;
