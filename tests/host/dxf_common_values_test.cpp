@@ -70,7 +70,8 @@ TEST_F(CommonValues, ReadAndWrittenBackWhereTheyStand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.writer);
-    // Consistent otherwise, so that an unchanged drawing saves byte for byte: plot styles and a seed above every handle.
+    // Consistent otherwise, so that an unchanged drawing saves byte for byte: plot styles and a seed above every
+    // handle.
     std::string text = fixture::drawing({.layers = fixture::layer_record("100", "Walls", {.extra = "390 13"}) +
                                                    fixture::layer_record("101", "Other", {.extra = "390 13"}),
                                          .entities = c.line});

@@ -14,7 +14,9 @@ TEST(DxfEncoding, UnicodeEscapes) {
     std::string in, out;
   } cases[] = {
       {"\\U+0041", "A"},
-      {"a\\U+00e9b", "a\xC3\xA9" "b"},
+      {"a\\U+00e9b",
+       "a\xC3\xA9"
+       "b"},
       {"\\U+039B\\U+0391", "\xCE\x9B\xCE\x91"},
       {"\\\\U+0041", "\\\\U+0041"},  // an escaped backslash
       {"\\U+000A", "\\U+000A"},      // a line end would split the line

@@ -17,7 +17,8 @@ namespace {
 using namespace brimlo::dxf;
 
 TEST(DxfObjectSpans, EachZeroPairStartsAnObject) {
-  const std::string text = "999\nwritten by hand\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  0\nENDSEC\n  0\nEOF\n";
+  const std::string text =
+      "999\nwritten by hand\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  0\nENDSEC\n  0\nEOF\n";
   SpanCursor cursor(text);
   ASSERT_TRUE(cursor.start());
   EXPECT_EQ(cursor.prefix(), "999\nwritten by hand\n");

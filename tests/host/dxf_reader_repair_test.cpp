@@ -74,8 +74,9 @@ void expect_layout_of(BmDbDatabase& db, const wchar_t* block_name) {
 /// per file ("" when nothing); empty when that reader is not installed.
 std::vector<std::string> audit_errors(const std::vector<std::wstring>& paths) {
   if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return {};
-  std::string cmd = "/usr/bin/python3 -c 'import ezdxf, sys\n"
-                    "for f in sys.argv[1:]: print(\"; \".join(str(e.message) for e in ezdxf.readfile(f).audit().errors))'";
+  std::string cmd =
+      "/usr/bin/python3 -c 'import ezdxf, sys\n"
+      "for f in sys.argv[1:]: print(\"; \".join(str(e.message) for e in ezdxf.readfile(f).audit().errors))'";
   for (const std::wstring& p : paths) cmd += " '" + brimlo::text::narrow(p) + "'";
   std::vector<std::string> lines;
   if (FILE* p = popen((cmd + " 2>&1").c_str(), "r")) {
@@ -305,21 +306,25 @@ TEST_F(ReaderRepair, EachRepairIsReportedOnceAndTheSavedDrawingNeedsNone) {
          EXPECT_EQ(entity_count(db, L"*Model_Space"), 1u);
          EXPECT_EQ(entity_count(db, L"_ArchTick"), 1u);
        }},
-      {"entity naming a missing owner", with_entities(base, fixture::pairs(fixture::line("110", "FFF", "Walls"))),
+      {"entity naming a missing owner",
+       with_entities(base, fixture::pairs(fixture::line("110", "FFF", "Walls"))),
        {"repaired 1 entity that named a missing owner"},
        [](BmDbDatabase& db) { EXPECT_EQ(entity_count(db, L"*Model_Space"), 1u); }},
       // Layer "0" takes the handle of the linetype Continuous.
-      {"handle used twice", replaced(base, "  0\nLAYER\n  5\n27\n", "  0\nLAYER\n  5\n26\n"),
+      {"handle used twice",
+       replaced(base, "  0\nLAYER\n  5\n27\n", "  0\nLAYER\n  5\n26\n"),
        {"gave new handles to 1 object whose handle was used twice"},
        [](BmDbDatabase& db) {
          ASSERT_FALSE(db.layerZero().isNull());
          EXPECT_NE(db.layerZero(), db.continuousLinetype());
          EXPECT_EQ(db.continuousLinetype().handle().value(), 0x26u);
        }},
-      {"layout naming a missing block", replaced(base, "330\n1B\n  0\nENDSEC\n", "330\nFF0\n  0\nENDSEC\n"),
+      {"layout naming a missing block",
+       replaced(base, "330\n1B\n  0\nENDSEC\n", "330\nFF0\n  0\nENDSEC\n"),
        {"repaired 1 link between a layout and its block that named a missing object: Layout1"},
        [](BmDbDatabase& db) { expect_layout_of(db, L"*Paper_Space"); }},
-      {"block record naming a missing layout", replaced(base, "340\n1E\n", "340\nFF1\n"),
+      {"block record naming a missing layout",
+       replaced(base, "340\n1E\n", "340\nFF1\n"),
        {"repaired 1 link between a layout and its block that named a missing object: *Paper_Space"},
        [](BmDbDatabase& db) { expect_layout_of(db, L"*Paper_Space"); }},
       {"block record without its block",
@@ -329,27 +334,32 @@ TEST_F(ReaderRepair, EachRepairIsReportedOnceAndTheSavedDrawingNeedsNone) {
        [](BmDbDatabase& db) { EXPECT_FALSE(fixture::record(db.blockTableId(), L"Lonely").isNull()); }},
       {"block without its record",
        replaced(base, "  2\nBLOCKS\n",
-                "  2\nBLOCKS\n" + fixture::pairs("0 BLOCK\n5 130\n100 AcDbEntity\n8 0\n100 AcDbBlockBegin\n2 Orphan\n"
-                                                 "70 0\n10 0.0\n20 0.0\n30 0.0\n3 Orphan\n1\n") +
+                "  2\nBLOCKS\n" +
+                    fixture::pairs("0 BLOCK\n5 130\n100 AcDbEntity\n8 0\n100 AcDbBlockBegin\n2 Orphan\n"
+                                   "70 0\n10 0.0\n20 0.0\n30 0.0\n3 Orphan\n1\n") +
                     fixture::pairs(fixture::line("131", "FF3", "Walls")) +
                     fixture::pairs("0 ENDBLK\n5 132\n100 AcDbEntity\n8 0\n100 AcDbBlockEnd\n")),
        {"added records for 1 block that had none: Orphan"},
        [](BmDbDatabase& db) { EXPECT_EQ(entity_count(db, L"Orphan"), 1u); }},
-      {"no linetype table", without_table(base, "LTYPE"), {"added 1 table that the drawing lacked: LTYPE"},
+      {"no linetype table",
+       without_table(base, "LTYPE"),
+       {"added 1 table that the drawing lacked: LTYPE"},
        [](BmDbDatabase& db) {
          ASSERT_FALSE(db.continuousLinetype().isNull());
          Open<BmDbLayerTableRecord> zero(db.layerZero(), BmDb::kForRead);
          ASSERT_TRUE(zero);
          EXPECT_EQ(zero->linetypeObjectId(), db.continuousLinetype());
        }},
-      {"no layer table", with_entities(without_table(base, "LAYER"), line),
+      {"no layer table",
+       with_entities(without_table(base, "LAYER"), line),
        {"added 1 table that the drawing lacked: LAYER"},
        [](BmDbDatabase& db) {
          EXPECT_FALSE(db.layerZero().isNull());
          Open<BmDbEntity> e(fixture::entities(db.modelSpaceId()).at(0), BmDb::kForRead);
          EXPECT_EQ(e->layer(), L"Walls");
        }},
-      {"no block table", with_entities(without_table(base, "BLOCK_RECORD"), line),
+      {"no block table",
+       with_entities(without_table(base, "BLOCK_RECORD"), line),
        {"added 1 table that the drawing lacked: BLOCK_RECORD", "repaired 5 entities that named a missing owner",
         "added records for 2 blocks that had none: *Model_Space, *Paper_Space",
         "repaired 2 links between layouts and blocks that named a missing object: Model, Layout1"},
@@ -374,7 +384,8 @@ TEST_F(ReaderRepair, EachRepairIsReportedOnceAndTheSavedDrawingNeedsNone) {
     std::string printed;
     auto db = read("in.dxf", c.text, printed);
     std::string expected;
-    for (const std::string& l : c.lines) expected += "brimlo: " + brimlo::text::narrow(dir_.file("in.dxf")) + ": " + l + "\n";
+    for (const std::string& l : c.lines)
+      expected += "brimlo: " + brimlo::text::narrow(dir_.file("in.dxf")) + ": " + l + "\n";
     EXPECT_EQ(printed, expected);
     c.check(*db);
     // Saved, the drawing reads back without a repair and holds the same.
@@ -394,8 +405,9 @@ TEST_F(ReaderRepair, EachRepairIsReportedOnceAndTheSavedDrawingNeedsNone) {
 }
 
 TEST_F(ReaderRepair, LayerNamedOnlyByAnEntityIsKnownAndWrittenOnceChanged) {
-  std::string line = "0 LINE\n5 100\n330 17\n100 AcDbEntity\n8 Walls\n100 AcDbLine\n"
-                     "10 0.0\n20 0.0\n30 0.0\n11 1.0\n21 0.0\n31 0.0\n";
+  std::string line =
+      "0 LINE\n5 100\n330 17\n100 AcDbEntity\n8 Walls\n100 AcDbLine\n"
+      "10 0.0\n20 0.0\n30 0.0\n11 1.0\n21 0.0\n31 0.0\n";
   std::string text = fixture::drawing({.entities = line});
   // The seed above the line's handle, as a consistent file has it.
   std::string seed = "$HANDSEED\n  5\n2C\n";
@@ -431,8 +443,9 @@ TEST_F(ReaderRepair, LayerNamedOnlyByAnEntityIsKnownAndWrittenOnceChanged) {
 TEST_F(ReaderRepair, ModelSpaceEntitiesKeptInTheBlocksSectionSurviveSaving) {
   // Some writers put model-space entities under the model-space block, not in ENTITIES.
   std::string text = fixture::drawing({});
-  std::string line = fixture::pairs("0 LINE\n5 100\n330 17\n100 AcDbEntity\n8 0\n100 AcDbLine\n"
-                                    "10 0.0\n20 0.0\n30 0.0\n11 1.0\n21 0.0\n31 0.0\n");
+  std::string line = fixture::pairs(
+      "0 LINE\n5 100\n330 17\n100 AcDbEntity\n8 0\n100 AcDbLine\n"
+      "10 0.0\n20 0.0\n30 0.0\n11 1.0\n21 0.0\n31 0.0\n");
   fixture::insert_before(text, "  2\n*Model_Space\n", "  0\nENDBLK\n", line);
   auto db = fixture::read(dir_, text);
   ASSERT_EQ(fixture::entities(db->modelSpaceId()).size(), 1u);

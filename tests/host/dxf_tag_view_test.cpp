@@ -70,9 +70,13 @@ TEST(DxfTagView, CommonValuesStandWhereTheirWritersPutThem) {
   } cases[] = {
       {"entity subclass", {{5, "1"}, {100, "AcDbEntity"}, {8, "A"}, {100, "AcDbLine"}, {8, "B"}}, "A", "AcDbEntity"},
       {"no markers", {{5, "1"}, {8, "A"}, {10, "0"}}, "A", ""},
-      {"after the entity's own marker", {{5, "1"}, {100, "AcDbEntity"}, {100, "AcDbLine"}, {62, "1"}, {8, "A"}, {10, "0"}},
-       "A", "AcDbLine"},
-      {"only the leading run counts", {{5, "1"}, {100, "AcDbEntity"}, {100, "AcDbLine"}, {10, "0"}, {8, "A"}}, "",
+      {"after the entity's own marker",
+       {{5, "1"}, {100, "AcDbEntity"}, {100, "AcDbLine"}, {62, "1"}, {8, "A"}, {10, "0"}},
+       "A",
+       "AcDbLine"},
+      {"only the leading run counts",
+       {{5, "1"}, {100, "AcDbEntity"}, {100, "AcDbLine"}, {10, "0"}, {8, "A"}},
+       "",
        "AcDbEntity"},
       {"extended data is not the entity's", {{5, "1"}, {1001, "APP"}, {8, "A"}}, "", ""},
   };

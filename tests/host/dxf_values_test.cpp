@@ -17,8 +17,8 @@ TEST(DxfValues, IntegersAndCodes) {
     const char* text;
     std::optional<long> value;
   } ints[] = {
-      {"5", 5},     {"  5", 5},    {"\t5", 5},  {"5 \r", 5}, {"+5", 5},      {"-12", -12},
-      {"5x", {}},   {"", {}},      {" ", {}},   {"5 5", {}}, {"0x10", {}},   {"99999999999999999999", {}},
+      {"5", 5},   {"  5", 5}, {"\t5", 5}, {"5 \r", 5}, {"+5", 5},    {"-12", -12},
+      {"5x", {}}, {"", {}},   {" ", {}},  {"5 5", {}}, {"0x10", {}}, {"99999999999999999999", {}},
   };
   for (const auto& c : ints) {
     SCOPED_TRACE(c.text);
@@ -32,8 +32,8 @@ TEST(DxfValues, IntegersAndCodes) {
   const struct {
     const char* text;
     std::optional<int> code;
-  } codes[] = {{"  0", 0}, {"999", 999}, {"\t10\r", 10}, {"-5", -5}, {"1071", 1071},
-               {"1234567", {}}, {"7x", {}}, {"", {}}, {"-", {}}};
+  } codes[] = {{"  0", 0},      {"999", 999}, {"\t10\r", 10}, {"-5", -5}, {"1071", 1071},
+               {"1234567", {}}, {"7x", {}},   {"", {}},       {"-", {}}};
   for (const auto& c : codes) {
     SCOPED_TRACE(c.text);
     int code = -1;
@@ -48,9 +48,9 @@ TEST(DxfValues, RealsAndHandles) {
   const struct {
     const char* text;
     std::optional<double> value;
-  } reals[] = {{"1.5", 1.5},       {"\t-2.25", -2.25}, {"1e+20", 1e20},  {"+3", 3.0},
-               {".5", 0.5},        {"7.", 7.0},        {" 0.1 ", 0.1},   {"12345678901234567890.5", 12345678901234567890.5},
-               {"abc", {}},        {"", {}},           {"1.2.3", {}},    {"--1", {}}};
+  } reals[] = {{"1.5", 1.5}, {"\t-2.25", -2.25}, {"1e+20", 1e20}, {"+3", 3.0},
+               {".5", 0.5},  {"7.", 7.0},        {" 0.1 ", 0.1},  {"12345678901234567890.5", 12345678901234567890.5},
+               {"abc", {}},  {"", {}},           {"1.2.3", {}},   {"--1", {}}};
   for (const auto& c : reals) {
     SCOPED_TRACE(c.text);
     double v = 0;
@@ -62,9 +62,12 @@ TEST(DxfValues, RealsAndHandles) {
   const struct {
     const char* text;
     std::optional<std::uint64_t> handle;
-  } handles[] = {{"1F", 0x1F},   {"1f", 0x1F},          {" 1F\t", 0x1F}, {"FFFFFFFFFFFFFFFF", UINT64_MAX},
-                 {"0", 0},       {"10000000000000000", {}}, {"-1", {}},   {"+1", {}},
-                 {"1G", {}},     {"", {}},               {"1 F", {}}};
+  } handles[] = {{"1F", 0x1F},    {"1f", 0x1F},
+                 {" 1F\t", 0x1F}, {"FFFFFFFFFFFFFFFF", UINT64_MAX},
+                 {"0", 0},        {"10000000000000000", {}},
+                 {"-1", {}},      {"+1", {}},
+                 {"1G", {}},      {"", {}},
+                 {"1 F", {}}};
   for (const auto& c : handles) {
     SCOPED_TRACE(c.text);
     std::uint64_t h = 99;

@@ -41,9 +41,12 @@ void header_release_and_codepage(std::string_view text, std::string& release, st
   while (!tok.at_end() && seen < 2) {
     if (tok.next(tag) != Brim::eOk) return;
     if (tag.code == 0 && tag.value == "ENDSEC") return;
-    if (tag.code == 9) var = tag.value;
-    else if (var == names::kVarRelease && tag.code == 1) release = std::string(tag.value), ++seen;
-    else if (var == names::kVarCodepage && tag.code == 3) codepage = std::string(tag.value), ++seen;
+    if (tag.code == 9)
+      var = tag.value;
+    else if (var == names::kVarRelease && tag.code == 1)
+      release = std::string(tag.value), ++seen;
+    else if (var == names::kVarCodepage && tag.code == 3)
+      codepage = std::string(tag.value), ++seen;
   }
 }
 
@@ -85,7 +88,8 @@ bool text_to_utf8(std::string& bytes) {
                      std::all_of(release.begin() + 3, release.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!well_formed || release >= names::kFirstUtf8Release) return false;
   bool changed = false;
-  bool ascii_only = std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  bool ascii_only =
+      std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   if (!ascii_only) {
     std::string converted;
     if (text::codepage_to_utf8(codepage.empty() ? "ANSI_1252" : codepage, bytes, converted)) {

@@ -102,16 +102,18 @@ bool add_missing_layouts(LoadContext& ctx) {
     auto* layout = BmDbLayout::cast(store.find(e.handle));
     if (!layout || layout->isErased()) continue;
     auto* block = BmDbBlockTableRecord::cast(store.find(Access::layout_block(*layout)));
-    if (block == model) has_model = true;
-    else if (block && store.is_layout_block(block)) has_paper = true;
+    if (block == model)
+      has_model = true;
+    else if (block && store.is_layout_block(block))
+      has_paper = true;
   }
   BmDbBlockTableRecord* paper = has_paper ? nullptr : space(store, names::kPaperSpaceW);
-  for (auto [block, kind] : {std::pair{has_model ? nullptr : model, names::kModelLayout},
-                             std::pair{paper, names::kFirstPaperLayout}}) {
+  for (auto [block, kind] :
+       {std::pair{has_model ? nullptr : model, names::kModelLayout}, std::pair{paper, names::kFirstPaperLayout}}) {
     if (!block) continue;
     std::wstring name = free_name(store, *dict, kind);
-    auto* layout = BmDbLayout::cast(add_object(store, default_layout_pairs(kind, name, block->handle().value()),
-                                               dict->handle().value()));
+    auto* layout = BmDbLayout::cast(
+        add_object(store, default_layout_pairs(kind, name, block->handle().value()), dict->handle().value()));
     if (!layout) continue;
     add_entry(*dict, name, layout->handle().value());
     auto at = std::find(store.objects.begin(), store.objects.end(), dict);

@@ -49,10 +49,9 @@ std::vector<std::string> Repairs::lines() const {
   for (std::size_t k = 0; k < counts_.size(); ++k) {
     if (counts_[k] == 0) continue;
     const RepairText& t = kRepairTexts[k];
-    std::string line = std::string(t.verb) + " " + std::to_string(counts_[k]) + " " + (counts_[k] == 1 ? t.one : t.many) +
-                       " " + t.why;
-    for (std::size_t i = 0; i < names_[k].size() && i < kNamesShown; ++i)
-      line += (i == 0 ? ": " : ", ") + names_[k][i];
+    std::string line =
+        std::string(t.verb) + " " + std::to_string(counts_[k]) + " " + (counts_[k] == 1 ? t.one : t.many) + " " + t.why;
+    for (std::size_t i = 0; i < names_[k].size() && i < kNamesShown; ++i) line += (i == 0 ? ": " : ", ") + names_[k][i];
     if (names_[k].size() > kNamesShown) line += ", ...";
     out.push_back(std::move(line));
   }
@@ -98,7 +97,7 @@ BmDbObject* LoadContext::make(std::string_view type, const std::vector<RawTag>& 
 }
 
 BmDbSymbolTable* LoadContext::make_table(std::string_view type, const std::vector<RawTag>& tags,
-                                          std::string_view text) {
+                                         std::string_view text) {
   const RawTag* name_tag = nullptr;
   for (const RawTag& t : tags)
     if (t.code == 2) {

@@ -60,10 +60,10 @@ struct LoadContext {
   std::wstring clayer_name;  ///< the header's current layer, resolved with the layer table
 
   Pending pending;
-  TagView view;                              ///< the split of the object being made
-  std::vector<BmDbObject*> unhandled;        ///< objects read without a handle
-  std::vector<BmDbObject*> rehandled;        ///< objects read with a handle that was taken
-  std::vector<BmDbEntity*> loose;            ///< ENTITIES entities, placed once the blocks are known
+  TagView view;                                 ///< the split of the object being made
+  std::vector<BmDbObject*> unhandled;           ///< objects read without a handle
+  std::vector<BmDbObject*> rehandled;           ///< objects read with a handle that was taken
+  std::vector<BmDbEntity*> loose;               ///< ENTITIES entities, placed once the blocks are known
   std::unordered_set<const BmDbEntity*> paper;  ///< owner-less entities flagged as paper space
   /// Objects made while reading whose owner gets its handle later: (object, owner).
   std::vector<std::pair<BmDbObject*, BmDbObject*>> owned_by;

@@ -11,7 +11,8 @@ namespace {
 /// Drawings before R13 lack tables, records and the layout blocks the later releases have.
 bool add_legacy_structure(LoadContext& ctx) {
   if (ctx.generation == legacy::Generation::kR12)
-    legacy::add_missing_structure(ctx.store, ctx.pending, [&ctx](std::string text) { return ctx.synthesize(std::move(text)); });
+    legacy::add_missing_structure(ctx.store, ctx.pending,
+                                  [&ctx](std::string text) { return ctx.synthesize(std::move(text)); });
   return true;
 }
 

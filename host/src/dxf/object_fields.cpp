@@ -38,14 +38,22 @@ bool each_in(std::span<const RawTag> tags, std::size_t b, std::size_t e, Visit v
 /// Bit of a common code the loader models, so that the first value of each counts.
 unsigned common_bit(int code) {
   switch (code) {
-    case 8: return 1u << 0;
-    case 6: return 1u << 1;
-    case 62: return 1u << 2;
-    case 420: return 1u << 3;
-    case 430: return 1u << 4;
-    case 440: return 1u << 5;
-    case 370: return 1u << 6;
-    default: return 0;
+    case 8:
+      return 1u << 0;
+    case 6:
+      return 1u << 1;
+    case 62:
+      return 1u << 2;
+    case 420:
+      return 1u << 3;
+    case 430:
+      return 1u << 4;
+    case 440:
+      return 1u << 5;
+    case 370:
+      return 1u << 6;
+    default:
+      return 0;
   }
 }
 
@@ -55,14 +63,18 @@ bool load_common_value(BmDbEntity& e, const RawTag& t, db::Store& store, Pending
     case 8: {
       std::wstring name = text::widen(t.value);
       BmDbSymbolTableRecord* layer = store.layer_table ? store.lookup(store.layer_table, name) : nullptr;
-      if (layer) Access::layer(e) = static_cast<BmDbLayerTableRecord*>(layer);
-      else pending.layer_names.emplace_back(&e, std::move(name));
+      if (layer)
+        Access::layer(e) = static_cast<BmDbLayerTableRecord*>(layer);
+      else
+        pending.layer_names.emplace_back(&e, std::move(name));
       return true;
     }
     case 6: {
       std::wstring name = text::widen(t.value);
-      if (auto* lt = store.linetype_named(name)) Access::linetype(e) = lt;
-      else if (!text::equal_ignoring_case(name, names::kByLayer)) pending.linetype_names.emplace_back(&e, std::move(name));
+      if (auto* lt = store.linetype_named(name))
+        Access::linetype(e) = lt;
+      else if (!text::equal_ignoring_case(name, names::kByLayer))
+        pending.linetype_names.emplace_back(&e, std::move(name));
       return true;
     }
     case 62:
@@ -106,8 +118,10 @@ bool load_entity_common(BmDbEntity& e, const TagView& view, db::Store& store, Pe
     return false;
   // An entity naming no layer lies on layer 0.
   if (!(seen & common_bit(8))) {
-    if (BmDbLayerTableRecord* zero = store.layer_zero()) Access::layer(e) = zero;
-    else pending.layer_names.emplace_back(&e, L"0");
+    if (BmDbLayerTableRecord* zero = store.layer_zero())
+      Access::layer(e) = zero;
+    else
+      pending.layer_names.emplace_back(&e, L"0");
   }
   return true;
 }
@@ -131,9 +145,15 @@ bool load_layer(BmDbLayerTableRecord& r, const TagView& view, Pending& pending, 
         has_true_color = true;
         rgb = static_cast<std::uint32_t>(v) & 0xFFFFFFu;
         break;
-      case 430: color_name = text::widen(t.value); break;
-      case 6: pending.layer_linetypes.emplace_back(&r, text::widen(t.value)); break;
-      case 290: Access::plottable(r) = t.value.find('0') == std::string_view::npos; break;
+      case 430:
+        color_name = text::widen(t.value);
+        break;
+      case 6:
+        pending.layer_linetypes.emplace_back(&r, text::widen(t.value));
+        break;
+      case 290:
+        Access::plottable(r) = t.value.find('0') == std::string_view::npos;
+        break;
       case 370:
         if (!parse_int(t.value, v)) return fail("malformed layer line weight");
         Access::line_weight(r) = static_cast<BmDb::LineWeight>(v);
@@ -141,16 +161,20 @@ bool load_layer(BmDbLayerTableRecord& r, const TagView& view, Pending& pending, 
       case 390:
         if (!parse_handle(t.value, Access::plot_style(r))) return fail("malformed plot-style handle");
         break;
-      default: break;
+      default:
+        break;
     }
     return true;
   });
   if (!ok) return false;
   BmCmColor color;
-  if (index >= 1 && index <= 255) color.setColorIndex(static_cast<std::int16_t>(index));
-  else color.setColorIndex(7);
+  if (index >= 1 && index <= 255)
+    color.setColorIndex(static_cast<std::int16_t>(index));
+  else
+    color.setColorIndex(7);
   if (has_true_color) {
-    color.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
+    color.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                 static_cast<std::uint8_t>(rgb));
     auto sep = color_name.find(L'$');
     if (sep != std::wstring::npos)
       color.setNames(color_name.substr(sep + 1).c_str(), color_name.substr(0, sep).c_str());
@@ -159,7 +183,8 @@ bool load_layer(BmDbLayerTableRecord& r, const TagView& view, Pending& pending, 
   // Layer transparency travels as extended data of its own application.
   bool in_app = false;
   for (const RawTag& t : view.xdata()) {
-    if (t.code == 1001) in_app = t.value == names::kTransparencyAppUtf8;
+    if (t.code == 1001)
+      in_app = t.value == names::kTransparencyAppUtf8;
     else if (in_app && t.code == 1071) {
       long v = 0;
       if (!parse_int(t.value, v)) return fail("malformed layer transparency");
@@ -271,10 +296,13 @@ bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pend
     return view.each([&](std::string_view subclass, const RawTag& t) {
       if (!view.holds(subclass, names::kSubclassLayout)) return true;
       long v = 0;
-      if (t.code == 1) Access::layout_name(*layout) = text::widen(t.value);
-      else if (t.code == 71 && parse_int(t.value, v)) Access::tab_order(*layout) = static_cast<int>(v);
+      if (t.code == 1)
+        Access::layout_name(*layout) = text::widen(t.value);
+      else if (t.code == 71 && parse_int(t.value, v))
+        Access::tab_order(*layout) = static_cast<int>(v);
       // Its block's handle follows its owner's: only the layout subclass tells them apart.
-      else if (t.code == 330 && subclass == names::kSubclassLayout && !parse_handle(t.value, Access::layout_block(*layout)))
+      else if (t.code == 330 && subclass == names::kSubclassLayout &&
+               !parse_handle(t.value, Access::layout_block(*layout)))
         return fail("malformed layout block");
       return true;
     });

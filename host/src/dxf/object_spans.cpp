@@ -12,7 +12,8 @@ void SpanCursor::fail(Brim::ErrorStatus status, std::size_t line, std::string de
 
 std::size_t SpanCursor::line_of(std::uint64_t offset) const {
   offset = std::min<std::uint64_t>(offset, text_.size());
-  return 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  return 1 +
+         static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 bool SpanCursor::start() {

@@ -22,10 +22,10 @@ struct Fault {
 };
 
 struct ObjectSpan {
-  std::string_view type;      ///< the value of its "0" pair
-  std::uint64_t offset = 0;   ///< where its "0" pair starts in the text
-  std::string_view text;      ///< from its "0" pair up to the next one
-  std::vector<RawTag> tags;   ///< its pairs after the "0" pair
+  std::string_view type;     ///< the value of its "0" pair
+  std::uint64_t offset = 0;  ///< where its "0" pair starts in the text
+  std::string_view text;     ///< from its "0" pair up to the next one
+  std::vector<RawTag> tags;  ///< its pairs after the "0" pair
 };
 
 class SpanCursor {

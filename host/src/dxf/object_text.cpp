@@ -41,8 +41,10 @@ BmDbObject* add_object(db::Store& store, Pairs pairs, std::uint64_t owner) {
   int code = handle_code(pairs.front().second);
   bool handled = false, owned = false;
   for (auto& [c, value] : pairs) {
-    if (c == code && !handled) value = format_handle(handle), handled = true;
-    else if (c == 330 && !owned) value = format_handle(owner), owned = true;
+    if (c == code && !handled)
+      value = format_handle(handle), handled = true;
+    else if (c == 330 && !owned)
+      value = format_handle(owner), owned = true;
   }
   if (!handled) pairs.insert(pairs.begin() + 1, {code, format_handle(handle)});
   if (!owned) pairs.insert(pairs.begin() + 2, {330, format_handle(owner)});

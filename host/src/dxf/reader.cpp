@@ -26,10 +26,8 @@ struct KnownSection {
 
 constexpr KnownSection kSections[] = {
     {db::SectionKind::kHeader, "HEADER", nullptr},  // loaded with its text repaired
-    {db::SectionKind::kClasses, "CLASSES", skip_section},
-    {db::SectionKind::kTables, "TABLES", load_tables},
-    {db::SectionKind::kBlocks, "BLOCKS", load_blocks},
-    {db::SectionKind::kEntities, "ENTITIES", load_entities},
+    {db::SectionKind::kClasses, "CLASSES", skip_section}, {db::SectionKind::kTables, "TABLES", load_tables},
+    {db::SectionKind::kBlocks, "BLOCKS", load_blocks},    {db::SectionKind::kEntities, "ENTITIES", load_entities},
     {db::SectionKind::kObjects, "OBJECTS", load_objects},
 };
 

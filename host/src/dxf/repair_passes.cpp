@@ -104,10 +104,15 @@ bool add_missing_blocks(LoadContext& ctx) {
     std::string name = text::narrow(record->name());
     std::uint64_t owner = record->handle().value();
     bool paper = store.is_layout_block(record) && !text::equal_ignoring_case(record->name(), names::kModelSpaceW);
-    Pairs begin = {{0, "BLOCK"}, {100, std::string(names::kSubclassEntity)}, {8, "0"},
-                   {100, std::string(names::kSubclassBlockBegin)}, {2, name}, {70, "0"}, {10, "0.0"}, {20, "0.0"},
-                   {30, "0.0"}, {3, name}, {1, ""}};
-    Pairs end = {{0, "ENDBLK"}, {100, std::string(names::kSubclassEntity)}, {8, "0"},
+    Pairs begin = {{0, "BLOCK"}, {100, std::string(names::kSubclassEntity)},
+                   {8, "0"},     {100, std::string(names::kSubclassBlockBegin)},
+                   {2, name},    {70, "0"},
+                   {10, "0.0"},  {20, "0.0"},
+                   {30, "0.0"},  {3, name},
+                   {1, ""}};
+    Pairs end = {{0, "ENDBLK"},
+                 {100, std::string(names::kSubclassEntity)},
+                 {8, "0"},
                  {100, std::string(names::kSubclassBlockEnd)}};
     if (paper) {
       begin.insert(begin.begin() + 2, {67, "1"});
@@ -117,8 +122,10 @@ bool add_missing_blocks(LoadContext& ctx) {
     Access::end(*record) = BmDbBlockEnd::cast(add_object(store, end, owner));
     // Model space and paper space lead the BLOCKS section.
     std::size_t at = store.blocks.size();
-    if (text::equal_ignoring_case(record->name(), names::kModelSpaceW)) at = 0;
-    else if (text::equal_ignoring_case(record->name(), names::kPaperSpaceW)) at = std::min<std::size_t>(1, at);
+    if (text::equal_ignoring_case(record->name(), names::kModelSpaceW))
+      at = 0;
+    else if (text::equal_ignoring_case(record->name(), names::kPaperSpaceW))
+      at = std::min<std::size_t>(1, at);
     store.blocks.insert(store.blocks.begin() + static_cast<std::ptrdiff_t>(at), record);
     ctx.repairs.note(Repair::kRecordWithoutBlock, name);
   }
@@ -140,8 +147,10 @@ bool repair_layout_links(LoadContext& ctx) {
         Access::layout(*record) = l->handle().value();
     std::string h = format_handle(Access::layout(*record));
     edit_text(store, *record, [&](TagEdit& edit) {
-      if (h == "0") edit.remove(names::kSubclassBlockRecord, 340);
-      else edit.set(names::kSubclassBlockRecord, 340, h, {2});
+      if (h == "0")
+        edit.remove(names::kSubclassBlockRecord, 340);
+      else
+        edit.set(names::kSubclassBlockRecord, 340, h, {2});
     });
   }
   // A layout naming a block that does not exist takes the block whose record
@@ -156,7 +165,8 @@ bool repair_layout_links(LoadContext& ctx) {
     std::uint64_t handle = layout->handle().value();
     BmDbBlockTableRecord* claimed = nullptr;
     for (BmDbSymbolTableRecord* r : Access::records(*store.block_table))
-      if (Access::layout(*static_cast<BmDbBlockTableRecord*>(r)) == handle) claimed = static_cast<BmDbBlockTableRecord*>(r);
+      if (Access::layout(*static_cast<BmDbBlockTableRecord*>(r)) == handle)
+        claimed = static_cast<BmDbBlockTableRecord*>(r);
     if (!claimed) {
       bool model = text::equal_ignoring_case(layout->getLayoutName(), names::kModelLayout);
       auto* space = static_cast<BmDbBlockTableRecord*>(

@@ -50,8 +50,10 @@ bool read_entity(LoadContext& ctx, const BmDbBlockTableRecord* block, std::vecto
     if (!child) return false;
     if (cursor.current().type == "SEQEND") {
       auto* end = static_cast<BmDbSequenceEnd*>(child);
-      if (insert) Access::seqend(*insert) = end;
-      else Access::seqend(*polyline) = end;
+      if (insert)
+        Access::seqend(*insert) = end;
+      else
+        Access::seqend(*polyline) = end;
       break;
     }
     if (insert) {
@@ -81,8 +83,7 @@ BmDbBlockTableRecord* record_of_block(LoadContext& ctx, BmDbBlockBegin& begin, s
   if (r12) name = legacy::block_name(name);
   auto* record = BmDbBlockTableRecord::cast(store.find(Access::owner(begin)));
   if (record && Access::begin(*record)) record = nullptr;
-  if (!record && store.block_table)
-    record = static_cast<BmDbBlockTableRecord*>(store.lookup(store.block_table, name));
+  if (!record && store.block_table) record = static_cast<BmDbBlockTableRecord*>(store.lookup(store.block_table, name));
   if (record) return record;
   auto synthesize = [&ctx](std::string text) { return ctx.synthesize(std::move(text)); };
   if (r12) return legacy::add_block_record(store, name, synthesize);

@@ -70,9 +70,7 @@ class TagView {
   }
   /// Whether a tag of that subclass holds data of the class of that marker:
   /// it stands in its subclass, or the object has no markers at all.
-  bool holds(std::string_view subclass, std::string_view marker) const {
-    return subclass == marker || !has_markers();
-  }
+  bool holds(std::string_view subclass, std::string_view marker) const { return subclass == marker || !has_markers(); }
   /// The first tag of that code in the body; null when none.
   const RawTag* first(int code) const;
   /// The common entity value of that code where the reader takes it (see common_places); null when none.
@@ -92,7 +90,7 @@ class TagView {
 /// subclass, and, as some writers put them when the entity subclass names no
 /// layer, leading the subclass that follows it. The first two win over the third.
 struct CommonPlaces {
-  std::size_t before_end = 0;                   ///< [0, before_end): before the first marker
+  std::size_t before_end = 0;                    ///< [0, before_end): before the first marker
   std::size_t entity_begin = 0, entity_end = 0;  ///< the entity subclass
   std::size_t lead_begin = 0, lead_end = 0;      ///< the common codes leading the next subclass
   std::string_view lead_subclass;
