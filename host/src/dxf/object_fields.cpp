@@ -35,26 +35,14 @@ bool each_in(std::span<const RawTag> tags, std::size_t b, std::size_t e, Visit v
   return true;
 }
 
-/// Bit of a common code the loader models, so that the first value of each counts.
+// The common codes the loader models; the bit of each is its place here.
+constexpr int kModelledCommon[] = {8, 6, 62, 420, 430, 440, 370};
+
+/// Bit of a common code the loader models, so that the first value of each counts; 0 for others.
 unsigned common_bit(int code) {
-  switch (code) {
-    case 8:
-      return 1u << 0;
-    case 6:
-      return 1u << 1;
-    case 62:
-      return 1u << 2;
-    case 420:
-      return 1u << 3;
-    case 430:
-      return 1u << 4;
-    case 440:
-      return 1u << 5;
-    case 370:
-      return 1u << 6;
-    default:
-      return 0;
-  }
+  for (std::size_t i = 0; i < std::size(kModelledCommon); ++i)
+    if (kModelledCommon[i] == code) return 1u << i;
+  return 0;
 }
 
 bool load_common_value(BmDbEntity& e, const RawTag& t, db::Store& store, Pending& pending) {
