@@ -1,7 +1,8 @@
 // draw_browser.mjs - how long Debian's chromium takes to show an SVG drawing:
 // from the start of parsing the document's text to the first frame painted
 // with it, inline in a page of the drawing view's size, with the drawing view's
-// rule for texts too small to read (web/text_detail.mjs).
+// rules for texts too small to read (web/text_detail.mjs) and for dashes at its zoom
+// (web/dash_rules.mjs).
 //
 //   node draw_browser.mjs DRAWING.svg [RUNS] [SCREENSHOT.png]
 //
@@ -11,6 +12,7 @@
 import fs from 'node:fs';
 
 import { launchBrowser } from '../tests/web/chromium.mjs';
+import { dashRules, parseDashes } from '../web/dash_rules.mjs';
 import { hiddenTextRule } from '../web/text_detail.mjs';
 
 const [svgPath, runsArg, screenshot] = process.argv.slice(2);
@@ -23,8 +25,12 @@ const svgText = fs.readFileSync(svgPath, 'utf8');
 const kView = { width: 1400, height: 900 };
 // The drawing view at its extents leaves out the texts too small to read there, as the page does.
 const viewBox = (/viewBox="([^"]+)"/.exec(svgText)?.[1] ?? '').trim().split(/\s+/).map(Number);
-const textRule = viewBox.length === 4 && viewBox[2] > 0 && viewBox[3] > 0
-  ? hiddenTextRule(Math.min(kView.width / viewBox[2], kView.height / viewBox[3]), '#view ')
+const pixelsPerUnit = viewBox.length === 4 && viewBox[2] > 0 && viewBox[3] > 0
+  ? Math.min(kView.width / viewBox[2], kView.height / viewBox[3])
+  : 0;
+const textRule = pixelsPerUnit
+  ? hiddenTextRule(pixelsPerUnit, '#view ') +
+    dashRules(parseDashes(/data-dashes="([^"]*)"/.exec(svgText)?.[1] ?? ''), pixelsPerUnit, '#view ')
   : '';
 
 const browser = await launchBrowser();

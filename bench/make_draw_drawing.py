@@ -8,7 +8,9 @@ LWPOLYLINE (some segments bulged) 15%, TEXT 10% and INSERT 15% of three
 blocks (lines, arcs, circles and a polyline; two of them with an ATTRIB),
 one of which nests another. They are spread over a square of the drawing on
 L layers (one of them off, one frozen), mostly ByLayer, some with index or
-true colours. Written with ezdxf as DXF R2018.
+true colours. A quarter of the layers have a dashed linetype and a fifth a
+line weight, which show ($LWDISPLAY 1); some entities scale their linetype,
+some polylines have a width. Written with ezdxf as DXF R2018.
 """
 
 import argparse
@@ -48,10 +50,18 @@ def main():
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
-    doc = ezdxf.new("R2018")
+    doc = ezdxf.new("R2018", setup=["linetypes"])
+    doc.header["$LWDISPLAY"] = 1
+    doc.header["$LTSCALE"] = 2.0
+    linetypes = ["DASHED", "CENTER", "DOT", "DASHDOT", "HIDDEN"]
+    weights = [35, 50, 70, 100]
     names = []
     for i in range(1, args.layers + 1):
         layer = doc.layers.add("D%03d" % i, color=1 + (i * 7) % 254)
+        if i % 4 == 0:
+            layer.dxf.linetype = linetypes[(i // 4) % len(linetypes)]
+        if i % 5 == 0:
+            layer.dxf.lineweight = weights[(i // 5) % len(weights)]
         names.append(layer.dxf.name)
     doc.layers.get(names[-1]).off()
     doc.layers.get(names[-2]).freeze()
@@ -65,6 +75,8 @@ def main():
             a["color"] = rng.randrange(1, 256)
         elif r < 0.15:
             a["true_color"] = ezdxf.rgb2int((rng.randrange(256), rng.randrange(256), rng.randrange(256)))
+        if rng.random() < 0.05:
+            a["ltscale"] = rng.choice((0.5, 4.0))
         return a
 
     def spot():
@@ -85,7 +97,10 @@ def main():
         elif kind < 0.75:
             points = [(x + rng.uniform(-20, 20), y + rng.uniform(-20, 20), 0, 0,
                        rng.choice((0, 0, 0, 0.4, -0.7))) for _ in range(rng.randrange(3, 9))]
-            msp.add_lwpolyline(points, format="xyseb", close=rng.random() < 0.5, dxfattribs=attribs())
+            a = attribs()
+            if rng.random() < 0.1:
+                a["const_width"] = rng.uniform(0.2, 2)
+            msp.add_lwpolyline(points, format="xyseb", close=rng.random() < 0.5, dxfattribs=a)
         elif kind < 0.85:
             text = msp.add_text("T%d" % rng.randrange(100000),
                                 dxfattribs=dict(attribs(), height=rng.uniform(0.5, 5), rotation=rng.uniform(0, 360)))

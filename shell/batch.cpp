@@ -65,6 +65,8 @@ Outcome run_one(editor::Session& session, const std::string& path, const Options
     if (!editor::save_document(session, *doc, target, reason)) outcome = {kBadUsage, reason};
     clock.mark("save", text::narrow(target));
   }
+  // Output that did not end its line (a module's "Writing ...") ends before the program's next words.
+  session.console().new_line();
   session.close_document(doc);
   clock.mark("close", path.empty() ? "new drawing" : path);
   return outcome;

@@ -2,9 +2,7 @@
 // the question about unsaved changes before the drawing closes.
 #include "shell/web_session.h"
 
-#include <fcntl.h>
 #include <pthread.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,11 +15,10 @@
 #include "brimlo/win_messages.h"
 #include "editor/host_commands.h"
 #include "shell/batch.h"
+#include "shell/open_browser.h"
 #include "support/text.h"
 #include "web/json_fields.h"
 #include "web/web_driver.h"
-
-extern char** environ;
 
 namespace brimlo::shell {
 
@@ -31,20 +28,6 @@ std::string web_folder() {
   std::error_code ec;
   auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   return (program.parent_path() / "web").string();
-}
-
-/// The user's browser through the desktop's opener; the address goes as one argument, no shell.
-bool open_browser(const std::string& address) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  std::string opener = "xdg-open";
-  char* argv[] = {opener.data(), const_cast<char*>(address.c_str()), nullptr};
-  int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0;
 }
 
 /// Stop signals become a quit of the page's kind: the first asks about
@@ -69,14 +52,16 @@ class StopSignals {
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
-  void watch(web::WebDriver& driver) {
-    thread_ = std::thread([this, &driver] {
+  /// Watches for stops; leftover is a file to remove when the program ends at once.
+  void watch(web::WebDriver& driver, std::string leftover) {
+    thread_ = std::thread([this, &driver, leftover = std::move(leftover)] {
       int count = 0;
       for (;;) {
         int signal = 0;
         if (sigwait(&set_, &signal) != 0 || signal == SIGUSR1) return;
         if (++count > 1) {
           std::cerr << "\nbrimlo: stopped without saving\n";
+          if (!leftover.empty()) ::unlink(leftover.c_str());
           _exit(130);
         }
         std::cerr << "\nbrimlo: stopping (asking about unsaved changes in the page; stop again to quit at once)\n";
@@ -109,11 +94,21 @@ bool may_close(editor::Session& session, web::WebDriver& driver) {
   return false;
 }
 
+/// Runs a command line of the page; a fault in it is reported and the session goes on.
+void run_page_input(editor::Session& session, const std::wstring& line) {
+  try {
+    session.run_input(line);
+  } catch (const std::exception& e) {
+    session.console().error(L"; error: the input failed: " + text::widen(e.what()));
+  }
+}
+
 }  // namespace
 
 int run_web_session(editor::Session& session, const Options& options,
                     const std::function<void(web::WebDriver*)>& attach) {
   StopSignals signals;
+  RedirectFile start_page;
   web::WebDriver driver(session, web_folder());
   std::string error;
   if (!driver.start(options.port, error)) {
@@ -130,17 +125,26 @@ int run_web_session(editor::Session& session, const Options& options,
     status = kBadUsage;
   } else {
     std::cout << "Brimlo is ready at " << driver.address() << std::endl;
-    if (!options.no_browser && !open_browser(driver.address()))
-      std::cout << "Open that address in a browser." << std::endl;
-    signals.watch(driver);
+    if (!options.no_browser) {
+      std::string why;
+      if (!start_page.create(driver.address(), why)) {
+        std::cerr << "brimlo: " << why << '\n';
+        std::cout << "Open that address in a browser." << std::endl;
+      } else if (!open_in_browser(start_page.path())) {
+        std::cout << "Open that address in a browser." << std::endl;
+      }
+    }
+    signals.watch(driver, start_page.path());
     for (;;) {
       std::optional<nlohmann::json> input = driver.next_input();
       if (!input) break;
       bool quit = web::text_field(*input, "type") == "quit";
       if (!quit) {
         std::wstring line = text::widen(web::text_field(*input, "text"));
+        // Output that did not end its line (a module's "Writing ...") ends it before the echo.
+        session.console().new_line();
         driver.add_output(L"Command: " + line + L"\n");
-        session.run_input(line);
+        run_page_input(session, line);
         if (!session.current()) break;
         quit = driver.quit_pending();
       }
@@ -150,6 +154,7 @@ int run_web_session(editor::Session& session, const Options& options,
       driver.clear_quit();
     }
     if (editor::Document* doc = session.current()) session.close_document(doc);
+    session.console().new_line();
   }
   driver.end_session();
   session.set_ui(nullptr);

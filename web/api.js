@@ -23,21 +23,35 @@ const kTextDelayMs = 150;
 
 // Inputs go to the host one request at a time and in the order they were made. Typing in an edit box
 // is sent after a short pause, but any other input first sends the text typed so far, so that the
-// host sees the text before, say, the Enter that follows it.
+// host sees the text before, say, the Enter that follows it. Each input is numbered ("seq"); the
+// state names the number of the last one the host took.
 export class InputQueue {
   constructor({ onError } = {}) {
     this.queue = [];
     this.sending = false;
     this.pendingText = null;
     this.stopped = false;
+    this.seq = 0;
     this.onError = onError ?? (() => {});
   }
 
+  // Numbers go on from those the host has seen (a page opened again).
+  follow(hostSeq) {
+    if (Number.isInteger(hostSeq) && hostSeq > this.seq) this.seq = hostSeq;
+  }
+
+  // Queues an input; its number, or 0 when the queue has stopped.
   send(input) {
-    if (this.stopped) return;
+    if (this.stopped) return 0;
     if (input.type !== 'text') this.flushText();
-    this.queue.push(input);
+    return this.push(input);
+  }
+
+  push(input) {
+    this.seq += 1;
+    this.queue.push({ ...input, seq: this.seq });
     this.pump();
+    return this.seq;
   }
 
   // Text of an edit box, sent after the typing pauses; a newer text of the same box replaces it.
@@ -53,8 +67,7 @@ export class InputQueue {
     if (!pending) return;
     clearTimeout(pending.timer);
     this.pendingText = null;
-    this.queue.push({ type: 'text', id: pending.id, text: pending.text });
-    this.pump();
+    this.push({ type: 'text', id: pending.id, text: pending.text });
   }
 
   stop() {

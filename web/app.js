@@ -9,12 +9,16 @@ import { CommandLine } from './command_line.js';
 import { DialogStack } from './dialog_view.js';
 import { DrawingView } from './drawing_view.js';
 import { HelpPane } from './help_pane.js';
+import { KeyQueue } from './key_queue.js';
+import { LayersPanel } from './layers_panel.js';
 import { MenuView } from './menus.js';
 import { ModalHost } from './modals.js';
 
 const kRetryFirstMs = 500;
 const kNoticeMs = 6000;
 const kRetryMaxMs = 5000;
+const kHelpWidth = 380;
+const kHelpMinWidth = 300;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -29,13 +33,32 @@ class App {
     this.state = null;
     this.stopped = false;
     this.queue = new InputQueue({ onError: (input, text) => this.showNotice(`The host did not take the ${input.type} input: ${text}`) });
+    this.keys = new KeyQueue();
     const send = (input) => this.send(input);
     this.drawing = new DrawingView(document.getElementById('drawing'));
     this.commandLine = new CommandLine(document.getElementById('command-line'), send);
-    this.dialogs = new DialogStack({ send, queueText: (id, text) => this.queue.text(id, text) }, document.getElementById('dialogs'));
+    this.dialogs = new DialogStack(
+      {
+      send,
+      queueText: (id, text) => this.queue.text(id, text),
+      holdKeys: (seq) => this.keys.hold(seq),
+      room: () => this.help?.left() ?? window.innerWidth,
+    },
+      document.getElementById('dialogs'),
+    );
     this.menu = new MenuView({ send, layer: document.getElementById('menus') });
     this.modal = new ModalHost({ send, layer: document.getElementById('modals') });
-    this.help = new HelpPane(document.getElementById('help'));
+    // The help pane opens beside the dialogs where the window has room for both, above them where not.
+    this.help = new HelpPane(document.getElementById('help'), () => this.makeRoomForHelp());
+    window.addEventListener('resize', () => this.makeRoomForHelp());
+    this.layers = new LayersPanel(document.getElementById('layers'), send);
+    this.viewSetting('light-background', 'brimlo.lightBackground', false, (on) => {
+      this.drawing.setLight(on);
+      if (this.state) this.renderLayers(this.state);
+    });
+    this.viewSetting('show-layers', 'brimlo.showLayers', true, (on) => {
+      document.getElementById('layers').hidden = !on;
+    });
     document.getElementById('zoom-extents').addEventListener('click', () => this.drawing.zoomExtents());
     document.getElementById('close-drawing').addEventListener('click', () => send({ type: 'quit' }));
     // The browser's own help would cover the page; F1 is the host's.
@@ -44,8 +67,50 @@ class App {
     });
   }
 
+  // Queues an input; its number (0 once the session is over).
   send(input) {
-    if (!this.stopped) this.queue.send(input);
+    return this.stopped ? 0 : this.queue.send(input);
+  }
+
+  // A header button that switches a setting of the view, kept by the browser between sessions.
+  viewSetting(id, storageKey, initial, apply) {
+    const button = document.getElementById(id);
+    let on = initial;
+    try {
+      const kept = localStorage.getItem(storageKey);
+      if (kept !== null) on = kept === 'true';
+    } catch {
+      // no storage: the default
+    }
+    const set = (value) => {
+      on = value;
+      button.setAttribute('aria-pressed', String(on));
+      apply(on);
+    };
+    button.addEventListener('click', () => {
+      set(!on);
+      try {
+        localStorage.setItem(storageKey, String(on));
+      } catch {
+        // not kept, still switched
+      }
+    });
+    set(on);
+  }
+
+  renderLayers(state) {
+    // Toggles are command lines: the host takes them only at its prompt.
+    const atPrompt = typeof state.prompt === 'string' && !state.ended;
+    this.layers.update(state.layers, atPrompt, !this.drawing.light);
+  }
+
+  // The pane narrows (down to kHelpMinWidth) to stand beside the widest dialog; the dialogs move left of it.
+  makeRoomForHelp() {
+    if (this.help.left() === null) return;
+    const widest = Math.max(0, ...this.dialogs.order.map((view) => view.root.offsetWidth));
+    const width = Math.max(kHelpMinWidth, Math.min(kHelpWidth, window.innerWidth - widest));
+    document.documentElement.style.setProperty('--help-w', `${width}px`);
+    this.dialogs.keepLeftOf(this.help.left());
   }
 
   showStatus(text) {
@@ -91,10 +156,12 @@ class App {
   render(state) {
     const first = this.state === null;
     this.state = state;
+    this.queue.follow(state.input);
     document.body.classList.toggle('busy', Boolean(state.busy));
     this.renderHeader(state);
     this.drawing.update(state.drawingVersion);
     this.commandLine.update(state);
+    this.renderLayers(state);
     const dialogs = state.dialogs ?? [];
     this.modal.update(state.modal ?? null);
     this.dialogs.update(dialogs, this.modal.open);
@@ -104,8 +171,13 @@ class App {
     this.help.update(state.help ?? null, first);
     this.page.inert = dialogs.length > 0 || this.modal.open;
     this.backdrop.hidden = dialogs.length === 0;
-    if (state.ended) this.end();
-    else this.placeFocus(first);
+    if (state.ended) {
+      this.end();
+      return;
+    }
+    this.placeFocus(first);
+    // Keys that waited for this answer go where it left the focus.
+    this.keys.taken(state.input ?? 0);
   }
 
   renderHeader(state) {

@@ -43,7 +43,7 @@ export class DialogView {
       'aria-label': 'Help',
       title: 'Help',
       tabindex: '-1',
-      onclick: () => this.send({ type: 'key', id: this.focusedId(), key: 'f1' }),
+      onclick: () => this.send(this.keyInput('f1')),
     }, '?');
     this.closeBox = h('button', {
       type: 'button',
@@ -75,7 +75,12 @@ export class DialogView {
   }
 
   send(input) {
-    if (this.top) this.app.send(input);
+    return this.top ? this.app.send(input) : 0;
+  }
+
+  // A key or an access key that may move the focus: the keys after it wait for the host's answer.
+  sendKey(input) {
+    this.app.holdKeys(this.send(input));
   }
 
   queueText(id, text) {
@@ -94,11 +99,16 @@ export class DialogView {
     return this.root.contains(el);
   }
 
-  // The control the browser focus is in, else the one the host names.
+  // The control the browser focus is in; null when it is in none (the host's focused control then).
   focusedId() {
     const el = document.activeElement?.closest?.('[data-id]');
     if (el && this.client.contains(el)) return Number(el.dataset.id);
-    return this.state?.focus || this.state?.defaultId || 0;
+    return null;
+  }
+
+  keyInput(key) {
+    const id = this.focusedId();
+    return id === null ? { type: 'key', key } : { type: 'key', id, key };
   }
 
   onKey(e) {
@@ -110,7 +120,7 @@ export class DialogView {
     const name = keyName(e);
     if (!name || !kDialogKeys.has(name)) return;
     e.preventDefault();
-    this.send({ type: 'key', id: this.focusedId(), key: name });
+    this.sendKey(this.keyInput(name));
   }
 
   // Alt and a control's access key: presses a button or check box, or moves the focus to the control
@@ -127,13 +137,13 @@ export class DialogView {
     if (at < 0) return false;
     const c = list[at];
     if (c.kind === 'button' || c.kind === 'checkbox') {
-      this.send({ type: 'click', id: c.id });
+      this.sendKey({ type: 'click', id: c.id });
       return true;
     }
     const target = c.kind === 'static' || c.kind === 'groupbox'
       ? list.slice(at + 1).find((x) => usable(x) && x.kind !== 'static' && x.kind !== 'groupbox')
       : c;
-    if (target) this.send({ type: 'focus', id: target.id });
+    if (target) this.sendKey({ type: 'focus', id: target.id });
     return Boolean(target);
   }
 
@@ -228,9 +238,18 @@ export class DialogView {
     this.stamp(this.root);
     if (!this.placed) {
       this.placed = true;
-      this.root.style.left = `${Math.max(0, Math.round((window.innerWidth - this.root.offsetWidth) / 2))}px`;
+      // Centred in the room the help pane leaves.
+      const room = this.app.room?.() ?? window.innerWidth;
+      this.root.style.left = `${Math.max(0, Math.round((room - this.root.offsetWidth) / 2))}px`;
       this.root.style.top = `${Math.max(0, Math.round((window.innerHeight - this.root.offsetHeight) / 2.4))}px`;
     }
+  }
+
+  // Moves the dialog left, as far as the window allows, so that nothing of it is right of x.
+  keepLeftOf(x) {
+    const left = this.root.offsetLeft;
+    const right = left + this.root.offsetWidth;
+    if (right > x) this.root.style.left = `${Math.max(0, Math.round(x - this.root.offsetWidth))}px`;
   }
 
   // Controls are kept by id; labels often share one id (-1), so a repeated id also counts its place.
@@ -335,5 +354,9 @@ export class DialogStack {
     }
     this.order = order;
     if (this.top && blocked) this.top.root.inert = true;
+  }
+
+  keepLeftOf(x) {
+    for (const view of this.order) view.keepLeftOf(x);
   }
 }

@@ -1,7 +1,9 @@
 // drawing_view.js - the drawing as the host's SVG, with pan (drag), zoom (wheel at the cursor) and
-// zoom to extents (the header button, or "e" while the view has the focus).
+// zoom to extents (the header button, or "e" while the view has the focus), on a dark or a light
+// background; dashes follow the zoom.
 
 import { apiFetch } from './api.js';
+import { dashRules, parseDashes } from './dash_rules.mjs';
 import { hiddenTextRule } from './text_detail.mjs';
 
 const kWheelStep = 1.0018;
@@ -40,9 +42,18 @@ export class DrawingView {
     this.el.append(this.note);
     this.textRule = document.createElement('style');
     document.head.append(this.textRule);
+    this.dashes = [];
+    this.light = false;
     this.enablePan();
     this.el.addEventListener('wheel', (e) => this.onWheel(e), { passive: false });
     this.el.addEventListener('keydown', (e) => this.onKey(e));
+  }
+
+  // The light background (true) or the dark one; the host's document has the colours of both.
+  setLight(light) {
+    this.light = Boolean(light);
+    this.el.classList.toggle('light', this.light);
+    this.svg?.classList.toggle('light', this.light);
   }
 
   update(version) {
@@ -93,6 +104,8 @@ export class DrawingView {
     node.setAttribute('height', '100%');
     node.setAttribute('preserveAspectRatio', 'xMidYMid meet');
     node.setAttribute('aria-hidden', 'true');
+    node.classList.toggle('light', this.light);
+    this.dashes = parseDashes(node.getAttribute('data-dashes'));
     const docBox = parseBox(node.getAttribute('viewBox'));
     const wasEmpty = isEmptyBox(this.docBox);
     this.docBox = docBox;
@@ -116,7 +129,7 @@ export class DrawingView {
     this.svg.setAttribute('viewBox', `${x} ${y} ${w} ${h}`);
     // The view box is fitted whole ("meet"): the smaller of the two scales is the one shown.
     const pixelsPerUnit = Math.min(this.el.clientWidth / w, this.el.clientHeight / h);
-    const rule = hiddenTextRule(pixelsPerUnit, '#drawing ');
+    const rule = hiddenTextRule(pixelsPerUnit, '#drawing ') + dashRules(this.dashes, pixelsPerUnit, '#drawing ');
     if (this.textRule.textContent !== rule) this.textRule.textContent = rule;
   }
 

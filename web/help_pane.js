@@ -31,8 +31,10 @@ export function guideSection(text, topic) {
 }
 
 export class HelpPane {
-  constructor(el) {
+  // onShow: the pane has opened (the page makes room beside it).
+  constructor(el, onShow = () => {}) {
     this.el = el;
+    this.onShow = onShow;
     this.serial = null;
     this.guide = null;
     this.topic = null;
@@ -60,6 +62,11 @@ export class HelpPane {
     return !this.el.hidden && this.el.contains(el);
   }
 
+  // The left edge of the pane, or null while it is closed.
+  left() {
+    return this.el.hidden ? null : this.el.getBoundingClientRect().left;
+  }
+
   // Help asked for before the page was opened (a reload) is not shown again.
   update(help, first) {
     if (!help || help.serial === this.serial) return;
@@ -84,6 +91,7 @@ export class HelpPane {
     this.topic = topic;
     this.el.hidden = false;
     this.el.dataset.topic = topic;
+    this.onShow();
     let html;
     try {
       const text = await this.loadGuide();

@@ -2,6 +2,8 @@
 //
 // Row elements are kept and only changed rows are touched, so a state with a thousand rows renders
 // quickly. Mouse and keys go to the host, which selects and focuses; the page shows what it says.
+// The dividers between headings drag to resize a column and a double-click fits it to its widest
+// text; the page shows the new width at once and the host's list takes it.
 
 import { Control } from './controls.js';
 import { escapeHtml, h, keyName, uniqueId } from './dom.js';
@@ -11,6 +13,13 @@ const kListKeys = new Set(['up', 'down', 'left', 'right', 'home', 'end', 'pageup
 
 // A context menu asked for by a key also fires a contextmenu event; the key was already sent.
 const kKeyMenuMs = 600;
+
+// How long the page keeps a column width it asked for before it takes the host's again.
+const kPendingWidthMs = 2000;
+// Room around a cell's text: its padding and the heading's border.
+const kCellRoom = 13;
+// The small image of the first column with its margins.
+const kImageRoom = 18;
 
 const kAligns = new Set(['left', 'right', 'center']);
 const alignOf = (col) => (kAligns.has(col.align) ? col.align : 'left');
@@ -28,13 +37,83 @@ export class ListView extends Control {
     this.lastFocused = -1;
     this.lastTop = -1;
     this.keyMenuAt = -Infinity;
+    this.pendingWidths = new Map();
     const el = h('div', { role: 'grid', tabindex: '0' }, h('div', { className: 'lv-headgroup', role: 'rowgroup' }, this.head), this.body);
     el.addEventListener('mousedown', (e) => this.onMouseDown(e));
     el.addEventListener('dblclick', (e) => this.onDoubleClick(e));
     el.addEventListener('contextmenu', (e) => this.onContextMenu(e));
     el.addEventListener('keydown', (e) => this.onKey(e));
     this.head.addEventListener('click', (e) => this.onHeadingClick(e));
+    this.head.addEventListener('pointerdown', (e) => this.onDividerDown(e));
+    this.head.addEventListener('dblclick', (e) => this.onDividerDoubleClick(e));
     return el;
+  }
+
+  dividerOf(e) {
+    const divider = e.target.closest('.lv-divider');
+    return divider && this.head.contains(divider) ? Number(divider.dataset.column) : null;
+  }
+
+  // Drags a divider: the column shows its new width as it goes; letting go gives it to the host.
+  onDividerDown(e) {
+    const column = this.dividerOf(e);
+    if (column === null || e.button !== 0 || !this.enabled()) return;
+    e.preventDefault();
+    e.stopPropagation();
+    const divider = e.target.closest('.lv-divider');
+    const startX = e.clientX;
+    const startWidth = this.widths[column] ?? 0;
+    let width = startWidth;
+    divider.setPointerCapture(e.pointerId);
+    const move = (m) => {
+      width = Math.max(0, Math.round(startWidth + m.clientX - startX));
+      this.showWidth(column, width);
+    };
+    const up = () => {
+      divider.removeEventListener('pointermove', move);
+      divider.removeEventListener('pointerup', up);
+      divider.removeEventListener('pointercancel', up);
+      if (width !== startWidth) this.askWidth('columnwidth', column, width);
+    };
+    divider.addEventListener('pointermove', move);
+    divider.addEventListener('pointerup', up);
+    divider.addEventListener('pointercancel', up);
+  }
+
+  // A double-click on a divider fits the column to the widest of its texts, as the page draws them.
+  onDividerDoubleClick(e) {
+    const column = this.dividerOf(e);
+    if (column === null || !this.enabled()) return;
+    e.preventDefault();
+    e.stopPropagation();
+    this.askWidth('columnfit', column, this.fitWidth(column));
+  }
+
+  fitWidth(column) {
+    const heading = this.head.querySelector(`[data-column="${column}"]`);
+    const cell = this.body.querySelector(`.lv-row [role="gridcell"]:nth-child(${column + 1})`) ?? heading;
+    const context = (this.measure ??= document.createElement('canvas').getContext('2d'));
+    const widest = (font, texts) => {
+      context.font = font;
+      return texts.reduce((w, t) => Math.max(w, context.measureText(t).width), 0);
+    };
+    const texts = (this.state?.rows ?? []).map((r) => r.texts?.[column] ?? '');
+    const headingText = this.state?.columns?.[column]?.text ?? '';
+    const images = column === 0 && (this.state?.rows ?? []).some((r) => r.image >= 0 && r.image < this.images.length);
+    const text = Math.max(widest(getComputedStyle(cell).font, texts), widest(getComputedStyle(heading).font, [headingText]));
+    return Math.ceil(text) + kCellRoom + (images ? kImageRoom : 0);
+  }
+
+  askWidth(type, column, width) {
+    this.pendingWidths.set(column, { width, at: performance.now() });
+    this.showWidth(column, width);
+    this.view.send({ type, id: this.id, column, width });
+  }
+
+  showWidth(column, width) {
+    this.widths[column] = width;
+    this.el.style.setProperty(`--lvc${column}`, `${width}px`);
+    this.el.style.setProperty('--lv-total', `${this.widths.reduce((a, b) => a + b, 0)}px`);
   }
 
   enabled() {
@@ -79,6 +158,7 @@ export class ListView extends Control {
   }
 
   onHeadingClick(e) {
+    if (this.dividerOf(e) !== null) return;
     const heading = e.target.closest('[role="columnheader"]');
     if (!heading || !this.enabled() || this.state.sortHeader === false) return;
     this.view.send({ type: 'column', id: this.id, column: Number(heading.dataset.column) });
@@ -90,10 +170,16 @@ export class ListView extends Control {
     if (!name) return;
     const base = name.replace(/^(ctrl\+)?(shift\+)?/, '');
     if (name === 'apps' || name === 'ctrl+a' || kListKeys.has(base)) {
-      if (name === 'apps') this.keyMenuAt = performance.now();
       e.preventDefault();
       e.stopPropagation();
-      this.view.send({ type: 'key', id: this.id, key: name });
+      const input = { type: 'key', id: this.id, key: name };
+      // The menu key opens a menu, which takes the keys after it.
+      if (name === 'apps') {
+        this.keyMenuAt = performance.now();
+        this.view.sendKey(input);
+      } else {
+        this.view.send(input);
+      }
     }
   }
 
@@ -107,16 +193,27 @@ export class ListView extends Control {
     this.followHost(c);
   }
 
+  // A width the page asked for stands until the host shows it, or has had time to refuse it.
+  columnWidths(columns) {
+    return columns.map((col, i) => {
+      const pending = this.pendingWidths.get(i);
+      if (!pending) return col.width;
+      if (col.width === pending.width || performance.now() - pending.at > kPendingWidthMs) {
+        this.pendingWidths.delete(i);
+        return col.width;
+      }
+      return pending.width;
+    });
+  }
+
   renderColumns(columns, header) {
-    const key = JSON.stringify([columns, header]);
+    const widths = this.columnWidths(columns);
+    const key = JSON.stringify([columns, header, widths]);
     if (key === this.columnsKey) return;
     this.columnsKey = key;
-    let total = 0;
-    columns.forEach((col, i) => {
-      this.el.style.setProperty(`--lvc${i}`, `${col.width}px`);
-      total += col.width;
-    });
-    this.el.style.setProperty('--lv-total', `${total}px`);
+    this.widths = widths;
+    widths.forEach((width, i) => this.el.style.setProperty(`--lvc${i}`, `${width}px`));
+    this.el.style.setProperty('--lv-total', `${widths.reduce((a, b) => a + b, 0)}px`);
     // A list made without column headings shows no heading row.
     this.head.hidden = !header;
     this.head.replaceChildren(
@@ -129,7 +226,8 @@ export class ListView extends Control {
             'data-column': String(i),
             style: { width: `var(--lvc${i})` },
           },
-          col.text,
+          h('span', { className: 'lv-heading-text' }, col.text),
+          h('span', { className: 'lv-divider', 'data-column': String(i), 'aria-hidden': 'true', title: 'Drag to resize; double-click to fit' }),
         ),
       ),
     );

@@ -50,9 +50,8 @@ TEST(DbHandles, DrawingsWithTheLargestSeedTakeNewRecords) {
       EXPECT_TRUE(handles.insert(id.handle().value()).second);
     }
     // Saved, the drawing reads back with every layer and no handle twice.
-    testing::internal::CaptureStderr();
     auto again = fixture::reread(*db, dir);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(again->lastReadRepairs().empty());
     for (const wchar_t* name : {L"A", L"B", L"C"}) EXPECT_FALSE(fixture::record(again->layerTableId(), name).isNull());
   }
 }

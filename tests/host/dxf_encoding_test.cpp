@@ -9,27 +9,6 @@
 
 namespace {
 
-TEST(DxfEncoding, UnicodeEscapes) {
-  const struct {
-    std::string in, out;
-  } cases[] = {
-      {"\\U+0041", "A"},
-      {"a\\U+00e9b",
-       "a\xC3\xA9"
-       "b"},
-      {"\\U+039B\\U+0391", "\xCE\x9B\xCE\x91"},
-      {"\\\\U+0041", "\\\\U+0041"},  // an escaped backslash
-      {"\\U+000A", "\\U+000A"},      // a line end would split the line
-      {"\\U+12", "\\U+12"},
-      {"C:\\Users", "C:\\Users"},
-  };
-  for (const auto& c : cases) {
-    std::string text = c.in;
-    EXPECT_EQ(brimlo::dxf::decode_unicode_escapes(text), c.in != c.out) << c.in;
-    EXPECT_EQ(text, c.out) << c.in;
-  }
-}
-
 TEST(DxfEncoding, OlderReleasesReadInTheirCodePageAndEscapes) {
   fixture::TempDir dir;
   // An R12 layer named in escapes and in the ANSI_1252 code page.

@@ -158,11 +158,10 @@ TEST_F(PartialRead, DuplicateHandlesAmongUnloadedEntitiesOpenTheDrawingInFull) {
     dir_.write("dup.dxf", fixture::drawing(e));
     BmDbDatabase db(false);
     // Entities left out keep their handles: the drawing loads in full, the repeated handle repaired.
-    testing::internal::CaptureStderr();
     EXPECT_EQ(db.readDwgFilePartial(dir_.file("dup.dxf").c_str(), kLayers), Brim::eOk);
-    std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("opened in full, not partially"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("gave new handles to 1 object"), std::string::npos) << printed;
+    EXPECT_EQ(db.lastReadRepairs(),
+              (std::vector<std::wstring>{L"opened in full, not partially: a handle of an entity left out is used twice",
+                                         L"gave new handles to 1 object whose handle was used twice"}));
     EXPECT_FALSE(db.isPartiallyOpened());
     std::set<std::uint64_t> seen;
     for (const BmDbObjectId& id : fixture::entities(db.modelSpaceId())) EXPECT_TRUE(seen.insert(id.handle().value()).second);

@@ -93,14 +93,14 @@ std::size_t entity_count(BmDbDatabase& db, const wchar_t* block_name) {
 
 class ReaderRepair : public testing::Test {
  protected:
-  /// Reads the file, returning what it printed on the error stream.
-  std::unique_ptr<BmDbDatabase> read(const std::string& name, const std::string& text, std::string& printed) {
+  /// Reads the file, with the lines that say what the read repaired.
+  std::unique_ptr<BmDbDatabase> read(const std::string& name, const std::string& text, std::vector<std::string>& said) {
     dir_.write(name, text);
     auto db = std::make_unique<BmDbDatabase>(false);
-    testing::internal::CaptureStderr();
     Brim::ErrorStatus s = db->readDwgFile(dir_.file(name).c_str());
-    printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(s, Brim::eOk) << brimlo::text::narrow(db->lastReadError());
+    said.clear();
+    for (const std::wstring& line : db->lastReadRepairs()) said.push_back(brimlo::text::narrow(line));
     return db;
   }
   fixture::TempDir dir_;
@@ -282,7 +282,7 @@ TEST_F(ReaderRepair, EachRepairIsReportedOnceAndTheSavedDrawingNeedsNone) {
   struct Case {
     const char* name;
     std::string text;
-    std::vector<std::string> lines;  ///< printed, after "brimlo: FILE: "
+    std::vector<std::string> lines;  ///< what the read says it repaired
     std::function<void(BmDbDatabase&)> check;
   };
   const Case cases[] = {
@@ -381,19 +381,16 @@ TEST_F(ReaderRepair, EachRepairIsReportedOnceAndTheSavedDrawingNeedsNone) {
   std::vector<std::wstring> saved;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string printed;
-    auto db = read("in.dxf", c.text, printed);
-    std::string expected;
-    for (const std::string& l : c.lines)
-      expected += "brimlo: " + brimlo::text::narrow(dir_.file("in.dxf")) + ": " + l + "\n";
-    EXPECT_EQ(printed, expected);
+    std::vector<std::string> said;
+    auto db = read("in.dxf", c.text, said);
+    EXPECT_EQ(said, c.lines);
     c.check(*db);
     // Saved, the drawing reads back without a repair and holds the same.
     std::string out = "out" + std::to_string(saved.size()) + ".dxf";
     saved.push_back(dir_.file(out));
     ASSERT_EQ(db->saveAs(saved.back().c_str()), Brim::eOk);
-    auto again = read(out, dir_.text(out), printed);
-    EXPECT_EQ(printed, "");
+    auto again = read(out, dir_.text(out), said);
+    EXPECT_EQ(said, std::vector<std::string>{});
     c.check(*again);
   }
   // And another reader finds nothing to repair in it.
@@ -412,9 +409,9 @@ TEST_F(ReaderRepair, LayerNamedOnlyByAnEntityIsKnownAndWrittenOnceChanged) {
   // The seed above the line's handle, as a consistent file has it.
   std::string seed = "$HANDSEED\n  5\n2C\n";
   text.replace(text.find(seed), seed.size(), "$HANDSEED\n  5\n101\n");
-  std::string printed;
-  auto db = read("in.dxf", text, printed);
-  EXPECT_EQ(printed, "") << "taking in a layer is no repair";
+  std::vector<std::string> said;
+  auto db = read("in.dxf", text, said);
+  EXPECT_EQ(said, std::vector<std::string>{}) << "taking in a layer is no repair";
   BmDbObjectId layer = fixture::record(db->layerTableId(), L"WALLS");
   ASSERT_FALSE(layer.isNull());
   {

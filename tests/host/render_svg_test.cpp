@@ -12,10 +12,12 @@
 #include "db/store.h"
 #include "db_fixture.h"
 #include "render/aci_palette.h"
+#include "render/linetype_pattern.h"
 #include "render/scene_builder.h"
 #include "render/svg_view.h"
 #include "render/svg_writer.h"
 #include "render/text_content.h"
+#include "render/view_colours.h"
 
 namespace {
 
@@ -81,10 +83,30 @@ std::string attribute(const std::string& svg, std::string_view element, std::str
   return svg.substr(v, svg.find('"', v) - v);
 }
 
+/// The colours of the first element that starts with `element`, on the dark and on the light background.
+std::string colours(const std::string& svg, std::string_view element) {
+  std::string style = attribute(svg, element, "style");
+  std::size_t dark = style.find("--d:"), light = style.find(";--l:");
+  if (dark == std::string::npos || light == std::string::npos) return "(no colours in " + style + ")";
+  return style.substr(dark + 4, 7) + " " + style.substr(light + 5, 7);
+}
+
 class RenderSvgTest : public fixture::DrawingTest {
  protected:
   std::string render(const fixture::Extra& extra) {
     read_drawing(extra);
+    return db_ ? brimlo::render::model_space_svg(*db_) : std::string();
+  }
+  /// With the header's $LTSCALE and $LWDISPLAY set.
+  std::string render(const fixture::Extra& extra, double ltscale, bool lwdisplay) {
+    std::string text = fixture::drawing(extra);
+    std::string shown = "$LWDISPLAY\n290\n0\n";
+    std::size_t at = text.find(shown);
+    EXPECT_NE(at, std::string::npos);
+    text.replace(at, shown.size(),
+                 "$LWDISPLAY\n290\n" + std::string(lwdisplay ? "1" : "0") + "\n  9\n$LTSCALE\n 40\n" +
+                     std::to_string(ltscale) + "\n");
+    db_ = fixture::read(dir_, text);
     return db_ ? brimlo::render::model_space_svg(*db_) : std::string();
   }
 };
@@ -166,7 +188,7 @@ TEST_F(RenderSvgTest, EachEntityKindDrawsItsShapeWhereItIs) {
 }
 
 TEST_F(RenderSvgTest, EntitiesOfUnknownTypesAndInvisibleOnesAreLeftOut) {
-  std::string svg = render({.entities = entity("XLINE", "200", "100 AcDbXline\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0") +
+  std::string svg = render({.entities = entity("OLEFRAME", "200", "100 AcDbOleFrame\n70 1\n90 0") +
                                         line("201", 0, 0, 1, 0, "0", kModel, "60 1")});
   EXPECT_FALSE(group(svg, "0")) << svg;
   EXPECT_NE(svg.find("</g></svg>"), std::string::npos);
@@ -224,20 +246,25 @@ struct ColourCase {
   const char* what;
   std::string entities;
   std::string layer;
-  std::string stroke;
+  std::string colours;  ///< on the dark and on the light background
 };
 
 TEST_F(RenderSvgTest, StrokesCarryTheEffectiveColour) {
   std::string blk =
       block("190", "191", "Blk", line("193", 0, 0, 1, 0, "0", "190", "62 0") + line("194", 0, 0, 0, 1, "0", "190"));
   const std::vector<ColourCase> cases = {
-      {"ByLayer", line("200", 0, 0, 1, 0, "On"), "On", "#ff0000"},
-      {"ByLayer of a layer in true colour", line("200", 0, 0, 1, 0, "Teal"), "Teal", "#008080"},
-      {"index colour", line("200", 0, 0, 1, 0, "On", kModel, "62 3"), "On", "#00ff00"},
-      {"true colour over the index", line("200", 0, 0, 1, 0, "On", kModel, "62 3\n420 1193046"), "On", "#123456"},
-      {"ByBlock outside blocks is the foreground", line("200", 0, 0, 1, 0, "On", kModel, "62 0"), "On", "#ffffff"},
+      {"ByLayer", line("200", 0, 0, 1, 0, "On"), "On", "#ff0000 #ff0000"},
+      {"ByLayer of a layer in true colour", line("200", 0, 0, 1, 0, "Teal"), "Teal", "#008080 #008080"},
+      {"index colour, darker on the light background", line("200", 0, 0, 1, 0, "On", kModel, "62 3"), "On",
+       "#00ff00 #00c200"},
+      {"true colour over the index, lighter on the dark background",
+       line("200", 0, 0, 1, 0, "On", kModel, "62 3\n420 1193046"), "On", "#4e6881 #123456"},
+      {"index colour 7 follows the background", line("200", 0, 0, 1, 0, "On", kModel, "62 7"), "On", "#ffffff #000000"},
+      {"true white does not", line("200", 0, 0, 1, 0, "On", kModel, "420 16777215"), "On", "#ffffff #8b8b8b"},
+      {"ByBlock outside blocks is the foreground", line("200", 0, 0, 1, 0, "On", kModel, "62 0"), "On",
+       "#ffffff #000000"},
       {"ByBlock takes the reference's colour", insert("200", "Blk", "10 0\n20 0\n30 0", "0", kModel, "62 5"), "0",
-       "#0000ff"},
+       "#4646ff #0000ff"},
   };
   for (const ColourCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,7 +274,7 @@ TEST_F(RenderSvgTest, StrokesCarryTheEffectiveColour) {
                               .entities = c.entities});
     std::optional<std::string> g = group(svg, c.layer);
     ASSERT_TRUE(g) << svg;
-    EXPECT_EQ(attribute(svg, "<g data-layer=\"" + c.layer + "\"", "stroke"), c.stroke) << svg;
+    EXPECT_EQ(colours(svg, "<g data-layer=\"" + c.layer + "\""), c.colours) << svg;
   }
   // Layer-0 entities of a reference on a layer take that layer's colour; ByBlock ones the reference's (ByLayer: the
   // same).
@@ -256,7 +283,31 @@ TEST_F(RenderSvgTest, StrokesCarryTheEffectiveColour) {
                             .blocks = blk,
                             .entities = insert("200", "Blk", "10 0\n20 0\n30 0", "On")});
   EXPECT_EQ(group(svg, "On"), R"svg(<path d="M0 0h1m-1 0v1"/>)svg") << svg;
-  EXPECT_EQ(attribute(svg, "<g data-layer=\"On\"", "stroke"), "#ff0000");
+  EXPECT_EQ(colours(svg, "<g data-layer=\"On\""), "#ff0000 #ff0000");
+}
+
+TEST(RenderSvgPalette, ColoursStandOffEitherBackground) {
+  using brimlo::render::contrast_ratio;
+  using brimlo::render::shown_rgb;
+  for (bool dark : {true, false}) {
+    std::uint32_t background = dark ? brimlo::render::kDarkBackground : brimlo::render::kLightBackground;
+    for (int index = 1; index < 256; ++index) {
+      std::uint32_t rgb = brimlo::render::aci_rgb(index), shown = shown_rgb(rgb, dark);
+      SCOPED_TRACE(testing::Message() << "index " << index << (dark ? " on dark" : " on light"));
+      EXPECT_GE(contrast_ratio(shown, background), 2.25);
+      // Colours that stand off already keep their value.
+      if (contrast_ratio(rgb, background) >= 4.5) {
+        EXPECT_EQ(shown, rgb);
+      }
+    }
+  }
+  // The dark ones that nearly vanish on the dark background, and how they show there: the greys keep their order.
+  const std::vector<std::pair<int, std::uint32_t>> lifted = {
+      {5, 0x4646FF}, {250, 0x7A7A7A}, {251, 0x7E7E7E}, {252, 0x838383}, {8, 0x8A8A8A}};
+  for (auto [index, rgb] : lifted) EXPECT_EQ(shown_rgb(brimlo::render::aci_rgb(index), true), rgb) << index;
+  EXPECT_EQ(shown_rgb(brimlo::render::aci_rgb(1), true), 0xFF0000u);
+  EXPECT_EQ(shown_rgb(brimlo::render::kForeground, true), 0xFFFFFFu);
+  EXPECT_EQ(shown_rgb(brimlo::render::kForeground, false), 0x000000u);
 }
 
 TEST(RenderSvgPalette, IndexColoursOnADarkBackground) {
@@ -415,6 +466,154 @@ TEST(RenderSvgText, HeightClassesArePowersOfTwo) {
     int k;
   } cases[] = {{1.0, 64}, {1.99, 64}, {2.0, 65}, {0.5, 63}, {0.3, 62}, {1e30, 127}, {1e-30, 0}, {0.0, 0}, {-1.0, 0}};
   for (const Case& c : cases) EXPECT_EQ(brimlo::render::height_class(c.height), c.k) << c.height;
+}
+
+TEST(RenderSvgLinetypes, DashArraysOfLinetypePatterns) {
+  using brimlo::render::dash_array;
+  auto record = [](const std::vector<fixture::Dash>& dashes) {
+    return fixture::pairs(fixture::linetype_record("80", "L", {.dashes = dashes}));
+  };
+  const std::vector<std::pair<std::vector<fixture::Dash>, std::vector<double>>> cases = {
+      {{{1.27}, {-0.254}}, {1.27, 0.254}},
+      {{{2.5}, {-0.5}, {0}, {-0.5}}, {2.5, 0.5, 0, 0.5}},  // a dot
+      {{{-0.5}, {1}, {-0.25}}, {1, 0.75}},                 // a gap first goes to the end
+      {{{1}, {2}, {-0.5}, {-0.5}}, {3, 1}},                // elements of a kind in a row merge
+      {{{1}, {-0.5}, {2}}, {1, 0.5, 2, 0}},                // ends with a dash: an even count
+      {{{1}, {-0.5, "", "TEXT"}}, {1, 0.5}},               // a text's room stays a gap
+      {{}, {}},                                            // continuous
+      {{{1}}, {}},                                         // no gap: solid
+  };
+  for (const auto& [dashes, expected] : cases) {
+    std::string text = record(dashes);
+    EXPECT_EQ(dash_array(text), expected) << text;
+  }
+  std::string bad = record({{1}, {-0.5}});
+  bad.replace(bad.find("-0.5"), 4, "x");
+  EXPECT_TRUE(dash_array(bad).empty()) << bad;
+}
+
+struct StrokeCase {
+  const char* what;
+  fixture::Extra drawing;
+  double ltscale;
+  bool lwdisplay;
+  std::string layer, expected;  ///< in the layer's group
+  std::string dashes = {};      ///< the root's data-dashes
+};
+
+TEST_F(RenderSvgTest, LinetypesAndLineWeightsStrokeTheOutlines) {
+  const std::string dashed = fixture::linetype_record("80", "DASHED", {.dashes = {{1.0}, {-0.25}}});
+  const std::string layers = fixture::layer_record("100", "Hidden", {.linetype = "DASHED", .extra = "370 50"}) +
+                             fixture::layer_record("101", "Thick", {.extra = "370 100"}) +
+                             fixture::layer_record("102", "Fine", {.extra = "370 25"});
+  auto with = [&](std::string entities, std::string blocks = {}, std::string records = {}) {
+    return fixture::Extra{
+        .layers = layers, .linetypes = dashed, .block_records = records, .blocks = blocks, .entities = entities};
+  };
+  std::string blk = block("190", "191", "Blk", line("193", 0, 0, 1, 0, "0", "190", "6 ByBlock\n370 -2"));
+  const std::vector<StrokeCase> cases = {
+      {"ByLayer linetype, weights hidden", with(line("200", 0, 0, 4, 0, "Hidden")), 1, false, "Hidden",
+       R"svg(<path class="lt lt0" d="M0 0h4"/>)svg", "1 .25"},
+      {"the drawing's and the entity's linetype scale", with(line("200", 0, 0, 4, 0, "Hidden", kModel, "48 0.5")), 4,
+       false, "Hidden", R"svg(<path class="lt lt0" d="M0 0h4"/>)svg", "2 .5"},
+      {"an entity's own linetype and a weight shown", with(line("200", 0, 0, 4, 0, "0", kModel, "6 DASHED\n370 50")), 1,
+       true, "0", R"svg(<path class="lt lt0" stroke-width="2" d="M0 0h4"/>)svg", "1 .25"},
+      {"Continuous over a dashed layer", with(line("200", 0, 0, 4, 0, "Hidden", kModel, "6 Continuous")), 1, false,
+       "Hidden", R"svg(<path d="M0 0h4"/>)svg"},
+      {"outlines of one stroke share a path, the strokes in the order they come",
+       with(line("200", 0, 0, 4, 0, "Hidden") + line("201", 0, 1, 4, 1, "Hidden", kModel, "6 Continuous") +
+            line("202", 0, 2, 4, 2, "Hidden")),
+       1, false, "Hidden", R"svg(<path class="lt lt0" d="M0 0h4m-4 2h4"/><path d="M0 1h4"/>)svg", "1 .25"},
+      {"the layer's weight; thin ones stay one pixel",
+       with(line("200", 0, 0, 4, 0, "Thick") + line("201", 0, 0, 4, 0, "Fine")), 1, true, "Thick",
+       R"svg(<path stroke-width="4" d="M0 0h4"/>)svg"},
+      {"weights of a fine layer", with(line("201", 0, 0, 4, 0, "Fine")), 1, true, "Fine",
+       R"svg(<path d="M0 0h4"/>)svg"},
+      {"ByBlock takes the reference's, dashes scale with it",
+       with(insert("200", "Blk", "10 0\n20 0\n30 0\n41 2\n42 2", "Hidden"), blk, fixture::block_record("190", "Blk")),
+       1, true, "Hidden", R"svg(<path class="lt lt0" stroke-width="2" d="M0 0h2"/>)svg", "2 .5"},
+  };
+  for (const StrokeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string svg = render(c.drawing, c.ltscale, c.lwdisplay);
+    std::optional<std::string> g = group(svg, c.layer);
+    ASSERT_TRUE(g) << svg;
+    EXPECT_EQ(*g, c.expected) << svg;
+    EXPECT_EQ(attribute(svg, "<svg", "data-dashes"), c.dashes.empty() ? "(no data-dashes)" : c.dashes);
+  }
+}
+
+TEST_F(RenderSvgTest, PolylineWidths) {
+  const std::vector<ShapeCase> cases = {
+      {"a constant width is one stroke of that width",
+       entity("LWPOLYLINE", "200", "100 AcDbPolyline\n90 3\n70 0\n43 0.5\n10 0\n20 0\n10 4\n20 0\n10 4\n20 2"),
+       R"svg(<path class="w" stroke-width=".5" d="M0 0h4v2"/>)svg"},
+      {"widths that change make bands",
+       entity("LWPOLYLINE", "200", "100 AcDbPolyline\n90 2\n70 0\n10 0\n20 0\n40 2\n41 0\n10 4\n20 0"),
+       R"svg(<polygon points="0 1 4 0 4 0 0-1"/>)svg"},
+      {"a segment without width beside a wide one",
+       entity("LWPOLYLINE", "200", "100 AcDbPolyline\n90 3\n70 0\n10 0\n20 0\n10 4\n20 0\n40 2\n41 0\n10 4\n20 4"),
+       R"svg(<polygon points="3 0 4 4 4 4 5 0"/><path d="M0 0h4"/>)svg"},
+      {"an old-style polyline's default widths",
+       entity("POLYLINE", "200", "100 AcDb2dPolyline\n66 1\n10 0\n20 0\n30 0\n70 0\n40 1\n41 1") +
+           entity("VERTEX", "201", "100 AcDbVertex\n100 AcDb2dVertex\n10 0\n20 0\n30 0") +
+           entity("VERTEX", "202", "100 AcDbVertex\n100 AcDb2dVertex\n10 0\n20 3\n30 0") +
+           fixture::entity("SEQEND", "203", "200"),
+       R"svg(<path class="w" stroke-width="1" d="M0 0v3"/>)svg"},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string svg = render({.entities = c.entities});
+    std::optional<std::string> zero = group(svg, "0");
+    ASSERT_TRUE(zero) << svg;
+    EXPECT_NE(zero->find(c.expected), std::string::npos) << *zero;
+  }
+}
+
+TEST_F(RenderSvgTest, ConstructionLinesAndRaysCrossTheExtents) {
+  // The line makes the extents 0..10 by 0..10; the view's box reaches 0.2 beyond.
+  const std::string box = line("300", 0, 0, 10, 10, "On");
+  const std::vector<ShapeCase> cases = {
+      {"a construction line across", entity("XLINE", "200", "100 AcDbXline\n10 5\n20 5\n30 0\n11 1\n21 0\n31 0") + box,
+       R"svg(<path d="M-.2 5h10.4"/>)svg"},
+      {"a ray from its base", entity("RAY", "200", "100 AcDbRay\n10 5\n20 5\n30 0\n11 0\n21 -1\n31 0") + box,
+       R"svg(<path d="M5 5v-5.2"/>)svg"},
+      {"a ray pointing away draws nothing beyond the box",
+       entity("RAY", "200", "100 AcDbRay\n10 50\n20 5\n30 0\n11 1\n21 0\n31 0") + box + line("201", 0, 0, 1, 0),
+       R"svg(<path d="M0 0h1"/>)svg"},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string svg = render({.layers = kLayers, .entities = c.entities});
+    std::optional<std::string> zero = group(svg, "0");
+    ASSERT_TRUE(zero) << svg;
+    EXPECT_EQ(*zero, c.expected);
+    EXPECT_EQ(attribute(svg, "<svg", "viewBox"), "-.2 -10.2 10.4 10.4");
+  }
+  // Alone, a ray runs from its base to the edge of the box the view shows around it.
+  std::string svg = render({.entities = entity("RAY", "200", "100 AcDbRay\n10 5\n20 5\n30 0\n11 0\n21 -1\n31 0")});
+  EXPECT_EQ(group(svg, "0"), R"svg(<path d="M5 5v-.02"/>)svg") << svg;
+  EXPECT_EQ(attribute(svg, "<svg", "viewBox"), "4.98 -5.02 .04 .04");
+}
+
+TEST_F(RenderSvgTest, MtextWrapsAtItsReferenceWidth) {
+  // Height 1: about 0.84 units a character; a width of 6 holds 7 of them.
+  std::string svg = render({.entities = entity("MTEXT", "200",
+                                               "100 AcDbMText\n10 0\n20 0\n30 0\n40 1\n41 6\n71 1\n"
+                                               "1 one two three four\\Pfive")});
+  std::optional<std::string> zero = group(svg, "0");
+  ASSERT_TRUE(zero) << svg;
+  for (std::string line : {">one two<", ">three<", ">four<", ">five<"})
+    EXPECT_NE(zero->find(line), std::string::npos) << line << " in " << *zero;
+  using brimlo::render::wrap_lines;
+  const std::vector<std::tuple<std::vector<std::string>, std::size_t, std::vector<std::string>>> cases = {
+      {{"aa bb cc"}, 5, {"aa bb", "cc"}},
+      {{"aa bb cc"}, 8, {"aa bb cc"}},
+      {{"toolongword x"}, 4, {"toolongword", "x"}},
+      {{"\u00e9\u00e9 \u00e9\u00e9"}, 5, {"\u00e9\u00e9 \u00e9\u00e9"}},  // characters, not bytes
+      {{"a", ""}, 3, {"a", ""}},
+  };
+  for (const auto& [in, columns, out] : cases) EXPECT_EQ(wrap_lines(in, columns), out) << in.front();
 }
 
 }  // namespace

@@ -115,6 +115,26 @@ class CProbeDialog : public CDialog {
   void OnColumnClick(NMHDR* hdr, LRESULT*) {
     log("column " + std::to_string(reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem));
   }
+  /// Headings: "begintrack 1 50" (the column and its width), "changed 1 42", "dividerdblclick 1".
+  void OnHeader(NMHDR* hdr, LRESULT* result) {
+    auto* nm = reinterpret_cast<NMHEADER*>(hdr);
+    const char* name = hdr->code == HDN_BEGINTRACK        ? "begintrack"
+                       : hdr->code == HDN_TRACK           ? "track"
+                       : hdr->code == HDN_ENDTRACK        ? "endtrack"
+                       : hdr->code == HDN_ITEMCHANGING    ? "changing"
+                       : hdr->code == HDN_ITEMCHANGED     ? "changed"
+                       : hdr->code == HDN_DIVIDERDBLCLICK ? "dividerdblclick"
+                                                          : "header";
+    std::string line = std::string(name) + " " + std::to_string(nm->iItem);
+    if (nm->pitem) line += " " + std::to_string(nm->pitem->cxy);
+    log(line);
+    if (hdr->code == HDN_BEGINTRACK && m_fixedColumns) *result = TRUE;
+  }
+
+ public:
+  bool m_fixedColumns = false;  ///< HDN_BEGINTRACK refuses every drag
+
+ protected:
   void OnEditChange() {
     CString text;
     GetDlgItemText(200, text);
@@ -155,6 +175,12 @@ ON_NOTIFY(NM_KILLFOCUS, 100, &CProbeDialog::OnKillFocusList)
 ON_NOTIFY(NM_CLICK, 100, &CProbeDialog::OnClick)
 ON_NOTIFY(NM_DBLCLK, 100, &CProbeDialog::OnDblClk)
 ON_NOTIFY(LVN_COLUMNCLICK, 100, &CProbeDialog::OnColumnClick)
+ON_NOTIFY(HDN_BEGINTRACK, 0, &CProbeDialog::OnHeader)
+ON_NOTIFY(HDN_TRACK, 0, &CProbeDialog::OnHeader)
+ON_NOTIFY(HDN_ENDTRACK, 0, &CProbeDialog::OnHeader)
+ON_NOTIFY(HDN_ITEMCHANGING, 0, &CProbeDialog::OnHeader)
+ON_NOTIFY(HDN_ITEMCHANGED, 0, &CProbeDialog::OnHeader)
+ON_NOTIFY(HDN_DIVIDERDBLCLICK, 0, &CProbeDialog::OnHeader)
 ON_EN_CHANGE(200, &CProbeDialog::OnEditChange)
 ON_CBN_EDITCHANGE(210, &CProbeDialog::OnComboEdit)
 ON_CBN_SELCHANGE(211, &CProbeDialog::OnComboSel)

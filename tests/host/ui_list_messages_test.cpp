@@ -34,6 +34,9 @@ TEST_F(UiListMessages, SequencesOfClicksAndKeys) {
       {L"key 100 apps", {"pretranslate 100 key 93", "context list outside", "menu closed"}},  // at (-1, -1)
       {L"focus 200", {"killfocus 100"}},
       {L"colclick 100 1", {"column 1"}},
+      {L"colwidth 100 0 90", {"begintrack 0 60", "track 0 90", "changing 0 90", "changed 0 90", "endtrack 0 90"}},
+      // Fitted to the widest of "Value" and the items' texts (6 pixels a character and 12 more).
+      {L"colfit 100 1", {"begintrack 1 50", "endtrack 1 50", "dividerdblclick 1", "changing 1 42", "changed 1 42"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(brimlo::text::narrow(c.steps));
@@ -58,6 +61,20 @@ TEST_F(UiListMessages, SequencesOfClicksAndKeys) {
     EXPECT_EQ(seen, c.expected);
   }
   session_.set_ui(&driver_);
+}
+
+TEST_F(UiListMessages, ColumnWidthsFollowTheDividersUnlessTheDialogRefuses) {
+  script(L"colwidth 100 1 75\nexpect columns 100 60 75\ncolfit 100 0\nexpect columns 100 36 75\nclick 2\n");
+  CProbeDialog dialog(log_);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  expect_no_failure();
+  // A dialog that refuses the drag keeps its widths.
+  script(L"colwidth 100 1 75\nexpect columns 100 60 50\nclick 2\n");
+  CProbeDialog fixed(log_);
+  fixed.m_fixedColumns = true;
+  EXPECT_EQ(fixed.DoModal(), IDCANCEL);
+  expect_no_failure();
+  EXPECT_EQ(log_, (Log{"setfocus 100", "begintrack 1 50", "killfocus 100", "cancel"}));
 }
 
 TEST_F(UiListMessages, FirstClickMovesTheFocusBeforeTheSelection) {

@@ -124,4 +124,31 @@ TEST_F(WebDriverTest, ThePromptTakesCommandLinesAndPassesOverTheRest) {
   EXPECT_EQ((*input)["type"], "quit");
 }
 
+TEST_F(WebDriverTest, TheStateCarriesTheLayerTableAndTheLastNumberedInput) {
+  open(fixture::drawing(
+      {.layers = fixture::layer_record("100", "wall", {.color = 1}),
+       .entities = fixture::line("200", fixture::kModel, "wall") + fixture::line("201", fixture::kModel, "wall")}));
+  brimlo::web::WebDriver driver(session_, "/nonexistent");
+  auto layer = [&](const std::string& name) {
+    json state = json::parse(driver.published_state());
+    for (const json& l : state["layers"])
+      if (l["name"] == name) return std::pair(l, state["input"]);
+    return std::pair(json(), state["input"]);
+  };
+  // Each prompt publishes what the input before it did.
+  for (auto [seq, line, on] : {std::tuple(7, L"-LAYER OFF wall", false), std::tuple(8, L"U", true)}) {
+    driver.post({{"type", "command"}, {"text", brimlo::text::narrow(line)}, {"seq", seq}});
+    auto input = driver.next_input();
+    ASSERT_TRUE(input);
+    EXPECT_TRUE(session_.run_input(line).ok);
+    driver.post({{"type", "command"}, {"text", "QSAVE"}});
+    ASSERT_TRUE(driver.next_input());
+    auto [wall, taken] = layer("wall");
+    EXPECT_EQ(wall["on"], on) << wall.dump();
+    EXPECT_EQ(wall["objects"], 2);
+    EXPECT_EQ(wall["color"], "1");
+    EXPECT_EQ(taken, seq);
+  }
+}
+
 }  // namespace

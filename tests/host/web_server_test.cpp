@@ -1,37 +1,66 @@
 // web_server_test.cpp - the web driver's server: who is answered, which files
-// are served, and that inputs reach the main thread's queue.
+// are served, that inputs reach the main thread's queue, and that no input
+// and no slow or greedy client stops it from serving the page.
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "gtest/gtest.h"
 #include "web/access.h"
+#include "web/connection_table.h"
 #include "web/file_listing.h"
 #include "web/http_service.h"
+#include "web/json_fields.h"
 #include "web/png_data_url.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using brimlo::web::ConnectionLimits;
 using brimlo::web::HttpService;
 using brimlo::web::SharedState;
+using namespace std::chrono_literals;
 
-// One request on a fresh connection; the whole answer (status line, headers, body).
-std::string request(int port, const std::string& text) {
+// A connection to 127.0.0.1:port whose reads give up after the timeout; -1 when refused.
+int connect_to(int port, std::chrono::milliseconds timeout = 10s) {
   int s = socket(AF_INET, SOCK_STREAM, 0);
+  timeval tv{static_cast<time_t>(timeout.count() / 1000), static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     close(s);
-    return "";
+    return -1;
   }
-  send(s, text.data(), text.size(), 0);
+  return s;
+}
+
+// Whether the server has closed the connection (within the wait).
+bool closed_by_server(int s, std::chrono::milliseconds wait = 0ms) {
+  pollfd fd{s, POLLIN, 0};
+  if (poll(&fd, 1, static_cast<int>(wait.count())) <= 0) return false;
+  char buffer[4096];
+  for (ssize_t n; (n = recv(s, buffer, sizeof buffer, MSG_DONTWAIT)) != 0;)
+    if (n < 0) return errno == ECONNRESET;
+  return true;
+}
+
+// One request on a fresh connection; the whole answer (status line, headers, body).
+std::string request(int port, const std::string& text, std::chrono::milliseconds timeout = 10s) {
+  int s = connect_to(port, timeout);
+  if (s < 0) return "";
+  send(s, text.data(), text.size(), MSG_NOSIGNAL);
   std::string answer;
   char buffer[4096];
   for (ssize_t n; (n = recv(s, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
@@ -43,14 +72,16 @@ int status_of(const std::string& answer) { return answer.size() > 12 ? std::stoi
 
 class WebServerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { start({}); }
+  void start(ConnectionLimits limits) {
+    service_.reset();
     folder_ = fs::temp_directory_path() / ("brimlo_web_" + std::to_string(getpid()));
     fs::create_directories(folder_ / "web");
     std::ofstream(folder_ / "web" / "index.html") << "<p>page</p>";
     std::ofstream(folder_ / "web" / "app.js") << "ok();";
     std::ofstream(folder_ / "secret.txt") << "outside";
     token_ = brimlo::web::new_session_token();
-    service_ = std::make_unique<HttpService>(state_, (folder_ / "web").string(), token_);
+    service_ = std::make_unique<HttpService>(state_, (folder_ / "web").string(), token_, limits);
     std::string error;
     ASSERT_TRUE(service_->start(0, error)) << error;
     port_ = service_->port();
@@ -61,6 +92,7 @@ class WebServerTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
   std::string host() const { return "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"; }
+  std::string auth() const { return host() + "X-Brimlo-Token: " + token_ + "\r\n"; }
   std::string get(const std::string& target, const std::string& headers) {
     return request(port_, "GET " + target + " HTTP/1.1\r\n" + headers + "Connection: close\r\n\r\n");
   }
@@ -121,16 +153,130 @@ TEST_F(WebServerTest, InputsNeedTheHeaderAndReachTheQueue) {
   EXPECT_FALSE(state_.take_input());
 }
 
+// Writing out a value recurses once per level: a deep input must be refused before, not crash the program.
+TEST_F(WebServerTest, InputsNestedTooDeeplyAreRefused) {
+  auto nested = [](int depth, const std::string& inner = "1") {
+    return R"({"type":"command","text":"X","deep":)" + std::string(depth - 1, '[') + inner +
+           std::string(depth - 1, ']') + "}";
+  };
+  struct Case {
+    std::string body;
+    int status;
+  } cases[] = {
+      {nested(100000), 400},
+      {nested(brimlo::web::kMaxInputDepth + 1), 400},
+      {nested(brimlo::web::kMaxInputDepth), 200},
+      // Brackets in a text are no nesting.
+      {nested(2, "\"" + std::string(1000, '[') + "\\\"{\""), 200},
+  };
+  for (const Case& c : cases) EXPECT_EQ(status_of(post(c.body, auth())), c.status) << c.body.substr(0, 80);
+  EXPECT_EQ(status_of(get("/api/state", auth())), 200) << "the server goes on";
+}
+
+// Fourteen connections that trickle their headers once held every thread of the server.
+TEST_F(WebServerTest, SlowClientsDoNotKeepThePageWaiting) {
+  ConnectionLimits limits;
+  limits.per_client = 16;
+  start(limits);
+  std::vector<int> slow;
+  for (int i = 0; i < 40; ++i) {
+    int s = connect_to(port_);
+    ASSERT_GE(s, 0);
+    std::string start = "GET /api/state HTTP/1.1\r\n" + host() + "X-Slow";
+    send(s, start.data(), start.size(), MSG_NOSIGNAL);
+    slow.push_back(s);
+  }
+  std::this_thread::sleep_for(100ms);
+  auto began = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) {
+    std::string answer = request(port_, "GET /api/state HTTP/1.1\r\n" + auth() + "Connection: close\r\n\r\n", 2s);
+    ASSERT_EQ(status_of(answer), 200) << "request " << i << " while 40 clients trickle";
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 4s);
+  // The client's connections past its bound were cut.
+  int cut = 0;
+  for (int s : slow) cut += closed_by_server(s);
+  EXPECT_GE(cut, 40 - 16);
+  for (int s : slow) close(s);
+}
+
+TEST_F(WebServerTest, ARequestMustArriveWithinItsDeadline) {
+  ConnectionLimits limits;
+  limits.request_deadline = 1s;
+  start(limits);
+  int s = connect_to(port_);
+  ASSERT_GE(s, 0);
+  std::string text = "GET /api/state HTTP/1.1\r\n" + auth() + "X-Padding: " + std::string(100, 'x') + "\r\n\r\n";
+  // One byte every 50 ms: each read succeeds in time, the whole request would take 10 s.
+  auto began = std::chrono::steady_clock::now();
+  bool cut = false;
+  for (std::size_t i = 0; i < text.size() && !cut && std::chrono::steady_clock::now() - began < 3s; ++i) {
+    send(s, &text[i], 1, MSG_NOSIGNAL);
+    cut = closed_by_server(s, 50ms);
+  }
+  close(s);
+  EXPECT_TRUE(cut);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 3s);
+}
+
+// Room for a new connection is made by cutting the one that has waited longest on its client; a
+// connection serving a request with the token is never cut, and with only those in the way none is let in.
+TEST(WebConnections, TheLongestWaitingUntrustedConnectionMakesRoom) {
+  ConnectionLimits limits;
+  limits.per_client = 2;
+  limits.total = 3;
+  brimlo::web::ConnectionTable table(limits);
+  std::vector<std::array<int, 2>> pairs;
+  auto admit = [&](const char* client) {
+    std::array<int, 2> pair{};
+    socketpair(AF_UNIX, SOCK_STREAM, 0, pair.data());
+    pairs.push_back(pair);
+    return table.admit(pair[0], client);
+  };
+  auto cut = [&](std::size_t i) { return closed_by_server(pairs[i][1]); };
+  auto* a = admit("A");
+  auto* b = admit("A");
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(cut(0));
+  auto* c = admit("A");
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(cut(0)) << "a waited longest";
+  table.release(a);
+  table.set_trusted(b, true);
+  auto* d = admit("A");
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(cut(2)) << "c, not the trusted b";
+  EXPECT_FALSE(cut(1));
+  table.release(c);
+  table.set_trusted(d, true);
+  EXPECT_EQ(admit("A"), nullptr) << "both of A's connections are trusted";
+  // Another client is let in until all clients together reach their bound.
+  auto* f = admit("B");
+  ASSERT_TRUE(f);
+  auto* g = admit("B");
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(cut(5)) << "f, the only untrusted one";
+  EXPECT_FALSE(cut(1) || cut(3));
+  for (auto* connection : {b, d, f, g}) table.release(connection);
+  for (auto& pair : pairs) close(pair[0]), close(pair[1]);
+}
+
 TEST_F(WebServerTest, FolderListingsOnlyWhileAFileDialogIsOpen) {
   std::string auth = host() + "X-Brimlo-Token: " + token_ + "\r\n";
   EXPECT_EQ(status_of(get("/api/files", auth)), 409);
   fs::create_directories(folder_ / "drawings" / "sub");
-  for (const char* name : {"b.DWS", "a.dwt", "c.dxf", ".hidden.dws"}) std::ofstream(folder_ / "drawings" / name) << "x";
+  for (const char* name : {"b.DWS", "a.dwt", "c.dxf", ".hidden.dws", "d\xff.dws"})
+    std::ofstream(folder_ / "drawings" / name) << "x";
   state_.set_file_dialog(brimlo::web::FileDialogScope{(folder_ / "drawings").string(), {"dws", "dwt"}});
   std::string listing = get("/api/files", auth);
   EXPECT_EQ(status_of(listing), 200);
-  EXPECT_NE(listing.find(R"("files":["a.dwt","b.DWS"],"folders":["sub"])"), std::string::npos) << listing;
+  // A name that is no UTF-8 is listed with a replacement character, not a failure.
+  EXPECT_NE(listing.find("\"files\":[\"a.dwt\",\"b.DWS\",\"d\xef\xbf\xbd.dws\"],\"folders\":[\"sub\"]"),
+            std::string::npos)
+      << listing;
   EXPECT_EQ(status_of(get("/api/files?dir=relative", auth)), 404);
+  std::string missing = get("/api/files?dir=" + (folder_ / "%FF").string(), auth);
+  EXPECT_EQ(status_of(missing), 404) << missing;
 }
 
 TEST(WebAccess, TokensCookiesAndExtensions) {
@@ -141,7 +287,18 @@ TEST(WebAccess, TokensCookiesAndExtensions) {
   EXPECT_FALSE(brimlo::web::same_token(a.substr(0, 31), a));
   EXPECT_EQ(brimlo::web::cookie_value("x=1; brimlo_token=abc; y=2", "brimlo_token"), "abc");
   EXPECT_EQ(brimlo::web::cookie_value("my_brimlo_token=abc", "brimlo_token"), std::nullopt);
-  EXPECT_EQ(brimlo::web::split_extensions("dwg;*.DWS; .dwt;*"), (std::vector<std::string>{"dwg", "dws", "dwt"}));
+  // A kind of drawing lists the DXF files too.
+  struct Case {
+    const char* filter;
+    std::vector<std::string> extensions;
+  } cases[] = {
+      {"dwg;*.DWS; .dwt;*", {"dwg", "dws", "dwt", "dxf"}},
+      {"dws", {"dws", "dxf"}},
+      {"dxf;dwg", {"dxf", "dwg"}},
+      {"log;txt", {"log", "txt"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(brimlo::web::split_extensions(c.filter), c.extensions) << c.filter;
 }
 
 std::string unbase64(const std::string& text) {

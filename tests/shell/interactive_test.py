@@ -99,4 +99,21 @@ if os.path.exists(saved):
     check("saved OLD-DIMS", sources("OLD-DIMS") == ["old-dims"], sources("OLD-DIMS"))
     check("saved A-DOOR colour", mappings.layers.get("A-DOOR").dxf.color == 1)
 
+# Without a save after it, the translation's last words ("Writing the log file ...") still end their
+# line before the program ends, so that no shell prompt or progress line runs onto them.
+quick = os.path.join(WORK, "quick.dxf")
+shutil.copyfile(os.path.join(EXAMPLES, "plan.dxf"), quick)
+script = os.path.join(WORK, "quick.txt")
+with open(script, "w") as f:
+    f.write(f"""wait BmStratmap
+answer file "{office}"
+click 1004
+answer task 1002
+click 1033
+expect closed
+""")
+code, out, err = run_brimlo(BRIMLO, WORK, quick, "--ui-script", script, "-c", "STRATMAP")
+check("quick: exit", code == 0, f"exit {code}\nstdout: {out}\nstderr: {err}")
+check("quick: the output ends its line", "Writing the log file" in out and out.endswith("\n"), repr(out[-200:]))
+
 finish("interactive_test")

@@ -1,5 +1,6 @@
 // keyboard_test.mjs - the STRATMAP dialog from the keyboard alone: the command typed, arrows and
-// Home/End moving the From list's selection, Tab and Shift+Tab moving the focus, the filter box's
+// Home/End moving the From list's selection, Tab and Shift+Tab moving the focus (quick ones too:
+// each key goes where the one before it left the focus, also what is typed), the filter box's
 // Enter (the typed text must reach the host before the key), an access key and Escape opening and
 // closing the settings dialog, keys in a context menu, Escape closing the main dialog.
 //
@@ -45,6 +46,33 @@ await withSession({ brimlo, work, args: [plan], name: 'keyboard_test' }, async (
     await expectEqual(`${key} selects ${selected.join(', ')}`, () => selectedNames(from), selected);
   }
 
+  // Quick keys, sent without waiting for the host: each moves on from where the one before left the
+  // focus, as the same keys pressed one at a time do.
+  const order = ['1017'];
+  for (let i = 0; i < 5; ++i) {
+    await page.keyboard.press('Tab');
+    order.push(await eventually(`Tab ${i + 1} moves the focus`, () => focusedId(page), (id) => id !== order[i]));
+  }
+  for (let i = 0; i < 5; ++i) {
+    await page.keyboard.press('Shift+Tab');
+    await expectEqual(`Shift+Tab ${i + 1} goes back`, () => focusedId(page), order[4 - i]);
+  }
+  for (const [keys, expected] of [[['Tab', 'Tab', 'Tab'], order[3]], [['Shift+Tab', 'Shift+Tab', 'Shift+Tab'], order[0]],
+    [['Tab', 'Tab', 'Tab', 'Tab', 'Tab'], order[5]], [['Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab'], order[0]]]) {
+    for (const key of keys) await page.keyboard.press(key);
+    await softly(`${keys.length} quick ${keys[0]}`, () => expectEqual(`${keys.length} quick ${keys[0]} keys move ${keys.length} steps`,
+      () => focusedId(page), expected));
+  }
+  // Tab and typing at once: the text goes to the filter box, not to the list the Tab left.
+  await expectEqual('back in the From list', () => focusedId(page), '1017');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('do');
+  await softly('typing after a quick Tab', () => expectEqual('the typing lands in the filter box',
+    () => control(page, kMain, 1022).inputValue(), 'do'));
+  await page.keyboard.press('Shift+Tab');
+  await expectEqual('back in the From list again', () => focusedId(page), '1017');
+  await expectEqual('the From selection stayed', () => selectedNames(from), ['furniture']);
+
   // Tab goes on to the filter box (labels and group boxes are no tab stops), Shift+Tab back.
   await page.keyboard.press('Tab');
   await expectEqual('Tab moves the focus to the filter box', () => focusedId(page), '1022');
@@ -54,6 +82,7 @@ await withSession({ brimlo, work, args: [plan], name: 'keyboard_test' }, async (
   await expectEqual('Tab again', () => focusedId(page), '1022');
 
   // Enter in the filter box selects the matching layers instead of pressing Translate.
+  await control(page, kMain, 1022).fill('');
   await page.keyboard.type('w*');
   await page.keyboard.press('Enter');
   await eventually('Enter in the filter box adds wall and window to the selection', () => selectedNames(from),

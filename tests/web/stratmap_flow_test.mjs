@@ -48,7 +48,9 @@ async function openFromFileDialog(page, folder, subFolder, file) {
   const names = await eventually('the examples folder lists the standard',
     () => box.locator('[role="option"][data-kind="file"]').evaluateAll((els) => els.map((el) => el.dataset.name)),
     (n) => n.includes(file));
-  check('the file dialog lists only the offered kinds of file', !names.includes('plan.dxf'), JSON.stringify(names));
+  // A drawing type in the filter lists the DXF drawings too; other files stay out.
+  check('the file dialog lists the offered kinds of file and drawings', !names.includes('make_examples.py') &&
+    names.includes('plan.dxf'), JSON.stringify(names));
   await box.locator(`[role="option"][data-name="${file}"]`).click();
   await box.locator('[data-id="1"]').click();
   await box.waitFor({ state: 'detached' });
@@ -116,6 +118,8 @@ await withSession({ brimlo, work, args: [plan], name: 'stratmap_flow_test' }, as
   await expectEqual('selecting wall shows only wall', () => shownSources(page), ['wall']);
   await (await row(from, 'Door')).click();
   await expectEqual('selecting Door shows only Door', () => shownSources(page), ['Door']);
+  await expectEqual('the layers panel follows the preview', () => page.locator('#layers button[data-toggle="on"][aria-pressed="true"]')
+    .evaluateAll((buttons) => buttons.map((b) => b.dataset.layer).filter((name) => name !== '0' && name !== 'Defpoints')), ['Door']);
   await expectEqual('the From selection', () => selectedNames(from), ['Door']);
 
   // Load: the standard's layers and its saved mappings.

@@ -83,6 +83,8 @@ class BmDbDatabase {
   const std::wstring& filename() const;
   /// Line and reason of the last failed read ("line 12: ...").
   const std::wstring& lastReadError() const;
+  /// What the last successful read repaired or converted, one line per kind with its count.
+  const std::vector<std::wstring>& lastReadRepairs() const;
 
   BmDbObjectId clayer() const;
   /// Refuses an erased or frozen layer, or an object that is no layer of this drawing.
@@ -160,6 +162,7 @@ class BmDbDatabase {
 
   std::unique_ptr<brimlo::db::Store> store_ptr_;
   std::wstring lastError_;
+  std::vector<std::wstring> lastRepairs_;
   std::function<void()> changeHook_;
 };
 

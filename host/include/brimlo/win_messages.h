@@ -401,6 +401,46 @@ using LPNMHDR = NMHDR*;
 #define LVN_ITEMACTIVATE (LVN_FIRST - 14)
 #define LVN_KEYDOWN (LVN_FIRST - 55)
 
+// The column headings of a list view: what a drag of a divider between two
+// headings (the column at its left grows or shrinks) and a double-click on it
+// tell the list's parent.
+#define HDN_FIRST (0U - 300U)
+#define HDN_ITEMCHANGINGW (HDN_FIRST - 20)
+#define HDN_ITEMCHANGEDW (HDN_FIRST - 21)
+#define HDN_DIVIDERDBLCLICKW (HDN_FIRST - 25)
+#define HDN_BEGINTRACKW (HDN_FIRST - 26)
+#define HDN_ENDTRACKW (HDN_FIRST - 27)
+#define HDN_TRACKW (HDN_FIRST - 28)
+#define HDN_ITEMCHANGING HDN_ITEMCHANGINGW
+#define HDN_ITEMCHANGED HDN_ITEMCHANGEDW
+#define HDN_DIVIDERDBLCLICK HDN_DIVIDERDBLCLICKW
+#define HDN_BEGINTRACK HDN_BEGINTRACKW
+#define HDN_ENDTRACK HDN_ENDTRACKW
+#define HDN_TRACK HDN_TRACKW
+#define HDI_WIDTH 0x0001
+
+struct HDITEMW {
+  UINT mask = 0;
+  int cxy = 0;  ///< the width
+  LPWSTR pszText = nullptr;
+  void* hbm = nullptr;
+  int cchTextMax = 0;
+  int fmt = 0;
+  LPARAM lParam = 0;
+};
+using HDITEM = HDITEMW;
+
+/// HDN_ notifications: the column, the mouse button (0 left), and for
+/// changes and tracking the width it has (or is to have).
+struct NMHEADERW {
+  NMHDR hdr;
+  int iItem = 0;
+  int iButton = 0;
+  HDITEMW* pitem = nullptr;
+};
+using NMHEADER = NMHEADERW;
+using LPNMHEADER = NMHEADERW*;
+
 /// An item or sub-item of a list view (LVM_INSERTITEM, LVM_SETITEM, LVM_GETITEM ...).
 struct LVITEMW {
   UINT mask = 0;

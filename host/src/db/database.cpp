@@ -1,7 +1,6 @@
 // database.cpp - a drawing database: construction, file I/O and its tables.
 #include "brimlo/bm_db_database.h"
 
-#include <iostream>
 #include <optional>
 
 #include "brimlo/bm_db_dictionary.h"
@@ -67,9 +66,9 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
   fresh->filename = fileName;
   store_ptr_ = std::move(fresh);
   lastError_.clear();
-  // Nothing is repaired silently: one line per kind of repair, naming the file.
-  notes.insert(notes.end(), r.repairs.begin(), r.repairs.end());
-  for (const std::string& note : notes) std::cerr << "brimlo: " << path << ": " << note << '\n';
+  lastRepairs_.clear();
+  for (const std::string& note : notes) lastRepairs_.push_back(brimlo::text::widen(note));
+  for (const std::string& line : r.repairs) lastRepairs_.push_back(brimlo::text::widen(line));
   return Brim::eOk;
 }
 
@@ -117,6 +116,7 @@ Brim::ErrorStatus BmDbDatabase::restoreImage_(std::string image) {
 
 const std::wstring& BmDbDatabase::filename() const { return store_ptr_->filename; }
 const std::wstring& BmDbDatabase::lastReadError() const { return lastError_; }
+const std::vector<std::wstring>& BmDbDatabase::lastReadRepairs() const { return lastRepairs_; }
 
 BmDbObjectId BmDbDatabase::clayer() const {
   return store_ptr_->clayer ? store_ptr_->clayer->objectId() : layerZero();

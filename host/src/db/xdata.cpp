@@ -19,15 +19,6 @@ bool is_point(int code) { return code >= 1010 && code <= 1013; }
 bool is_real(int code) { return code >= 1040 && code <= 1042; }
 bool is_text(int code) { return code == 1000 || code == 1001 || code == 1002 || code == 1003 || code == 1005; }
 
-std::string format_real(double v) {
-  // The shortest text that reads back as the same double (16 digits may not).
-  char buf[40];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, res.ptr);
-  if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
-  return s;
-}
-
 wchar_t* dup(std::wstring_view text) {
   auto* out = static_cast<wchar_t*>(std::malloc((text.size() + 1) * sizeof(wchar_t)));
   if (!out) return nullptr;
@@ -37,6 +28,15 @@ wchar_t* dup(std::wstring_view text) {
 }
 
 }  // namespace
+
+std::string format_real(double v) {
+  // The shortest text that reads back as the same double (16 digits may not).
+  char buf[40];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, res.ptr);
+  if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+  return s;
+}
 
 std::vector<XdataItem> xdata_from_text(std::string_view object_text) {
   std::vector<XdataItem> items;

@@ -13,6 +13,9 @@ namespace brimlo::db {
 
 inline constexpr std::size_t kMaxXdataSize = 16383;
 
+/// A real as files write it: the shortest text that reads back the same, with a point ("1.0").
+std::string format_real(double v);
+
 /// The items of the extended data that stand at the end of an object's text.
 std::vector<XdataItem> xdata_from_text(std::string_view object_text);
 /// A chain of the items of one application (or of all when app is null).

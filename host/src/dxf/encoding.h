@@ -11,13 +11,9 @@ namespace brimlo::dxf {
 void header_release_and_codepage(std::string_view text, std::string& release, std::string& codepage);
 
 /// Makes a file's text UTF-8: a file of a release before 2007 is in its code
-/// page (ANSI_1252 when it names none), and its \U+XXXX escapes stand for the
-/// characters they name. True when the text changed.
+/// page (ANSI_1252 when it names none), and in it, as in a file naming no
+/// release, \U+XXXX escapes stand for the characters they name. True when
+/// the text changed.
 bool text_to_utf8(std::string& bytes);
-
-/// Replaces the \U+XXXX escapes (four hex digits) by the characters they name;
-/// an escaped backslash ("\\U+0041") and control characters stay as they
-/// are. True when one was replaced.
-bool decode_unicode_escapes(std::string& text);
 
 }  // namespace brimlo::dxf

@@ -37,7 +37,7 @@ constexpr Simple kSimpleEntities[] = {
     {"LINE", n::kSubclassLine},     {"POINT", n::kSubclassPoint},       {"CIRCLE", n::kSubclassCircle},
     {"TRACE", n::kSubclassTrace},   {"SOLID", n::kSubclassTrace},       {"3DFACE", n::kSubclassFace},
     {"SHAPE", n::kSubclassShape},   {"BLOCK", n::kSubclassBlockBegin},  {"ENDBLK", n::kSubclassBlockEnd},
-    {"VIEWPORT", n::kSubclassViewport},
+    {"VIEWPORT", n::kSubclassViewport}, {"3DLINE", n::kSubclassLine},
 };
 
 int flags_of(const std::vector<RawTag>& tags, int code) {
@@ -102,6 +102,11 @@ std::size_t Subclasses::place(int code) const {
   for (std::size_t i = 0; i < count; ++i)
     if (list[i].rest) return i;
   return count;
+}
+
+std::string_view record_marker(std::string_view type) {
+  const TableType* table = table_type(type);
+  return table ? table->record_marker : std::string_view();
 }
 
 bool is_record_type(std::string_view type) { return table_type(type) != nullptr; }

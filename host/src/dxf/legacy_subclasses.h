@@ -39,5 +39,7 @@ Subclasses subclasses_of(std::string_view type, const std::vector<RawTag>& tags,
 
 /// Whether `type` is the type of a table record.
 bool is_record_type(std::string_view type);
+/// The subclass marker of a table record of `type` after "AcDbSymbolTableRecord"; "" for other types.
+std::string_view record_marker(std::string_view type);
 
 }  // namespace brimlo::dxf::legacy

@@ -454,10 +454,7 @@ void upgrade_r13(db::Store& store) {
     if (!block || Access::layout(*block) == 0) continue;
     TagEdit edit(Access::span(*block));
     edit.set(names::kSubclassBlockRecord, 340, format_handle(Access::layout(*block)), {2});
-    StringSink sink;
-    TagWriter out(sink, store.style);
-    for (const OutTag& t : edit.tags()) out.tag(t.code, t.value);
-    Access::set_span(*block, store.keep(std::move(sink.text)));
+    Access::set_span(*block, store.keep(edit.text(store.style)));
   }
   // Objects whose owner the file leaves to their place get it written.
   auto own = [](BmDbObject& o, std::uint64_t owner) {

@@ -28,6 +28,7 @@ constexpr RepairText kRepairTexts[] = {
     {"repaired", "entity", "entities", "that named a missing owner"},
     {"added records for", "block", "blocks", "that had none"},
     {"added the blocks of", "block record", "block records", "that had none"},
+    {"added", "layout block", "layout blocks", "that the drawing lacked"},
     {"repaired", "link between a layout and its block", "links between layouts and blocks",
      "that named a missing object"},
     {"added", "layout", "layouts", "that model space or paper space lacked"},

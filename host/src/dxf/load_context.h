@@ -32,6 +32,7 @@ enum class Repair {
   kMissingOwner,        ///< an entity naming an owner that does not exist
   kBlockWithoutRecord,  ///< a block without its block record
   kRecordWithoutBlock,  ///< a block record without its block
+  kMissingSpace,        ///< model space or paper space that the drawing lacks
   kBrokenLayoutLink,    ///< a layout and a block record naming what does not exist
   kMissingLayouts,      ///< model space or paper space without a layout
   kCount
@@ -69,9 +70,13 @@ struct LoadContext {
   std::vector<std::pair<BmDbObject*, BmDbObject*>> owned_by;
   /// The last loaded entity written in the ENTITIES section, for placing unloaded ones.
   const BmDbEntity* entities_anchor = nullptr;
+  /// Model space and paper space records the drawing lacked, given their blocks with them.
+  std::unordered_set<const BmDbBlockTableRecord*> spaces_added;
   std::uint64_t max_handle = 0;
   std::unordered_set<std::string_view> seen_apps;
   Repairs repairs;
+  /// Lines of the passes that bring a drawing to the current form, after the repairs' own.
+  std::vector<std::string> notes;
 
   /// A fault of the drawing as a whole (no line).
   bool fail(Brim::ErrorStatus status, std::string detail) {

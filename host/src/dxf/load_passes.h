@@ -30,6 +30,7 @@ bool resolve_block_names(LoadContext& ctx);
 bool refuse_block_cycles(LoadContext& ctx);
 // repair_passes.cpp
 bool add_missing_tables(LoadContext& ctx);
+bool add_missing_spaces(LoadContext& ctx);
 bool add_missing_blocks(LoadContext& ctx);
 bool repair_layout_links(LoadContext& ctx);
 // layouts.cpp

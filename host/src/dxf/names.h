@@ -17,6 +17,8 @@ inline constexpr std::string_view kVarLunits = "$LUNITS";
 inline constexpr std::string_view kVarLuprec = "$LUPREC";
 inline constexpr std::string_view kVarAunits = "$AUNITS";
 inline constexpr std::string_view kVarAuprec = "$AUPREC";
+inline constexpr std::string_view kVarLtscale = "$LTSCALE";
+inline constexpr std::string_view kVarLwdisplay = "$LWDISPLAY";
 
 inline constexpr std::string_view kCurrentRelease = "AC1032";
 inline constexpr std::string_view kFirstUtf8Release = "AC1021";
@@ -104,5 +106,16 @@ inline constexpr std::string_view kSubclassDiametricDimension = "AcDbDiametricDi
 inline constexpr std::string_view kSubclassRadialDimension = "AcDbRadialDimension";
 inline constexpr std::string_view kSubclass3PointAngularDimension = "AcDb3PointAngularDimension";
 inline constexpr std::string_view kSubclassOrdinateDimension = "AcDbOrdinateDimension";
+
+inline constexpr std::string_view kSubclassMText = "AcDbMText";
+
+// MTEXT columns: extended data of the host application in files before R2018,
+// an embedded object of the MTEXT in current ones.
+inline constexpr std::string_view kMTextColumnInfo = "ACAD_MTEXT_COLUMN_INFO";
+inline constexpr std::string_view kMTextColumns = "ACAD_MTEXT_COLUMNS";
+inline constexpr std::string_view kMTextDefinedHeight = "ACAD_MTEXT_DEFINED_HEIGHT";
+inline constexpr std::string_view kXdataGroupBegin = "_BEGIN";
+inline constexpr std::string_view kXdataGroupEnd = "_END";
+inline constexpr std::string_view kEmbeddedObject = "Embedded Object";
 
 }  // namespace brimlo::dxf::names

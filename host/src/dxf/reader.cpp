@@ -111,7 +111,10 @@ ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter
   result.status = fault.status;
   result.line = fault.line;
   result.detail = fault.detail;
-  if (result.status == Brim::eOk) result.repairs = ctx.repairs.lines();
+  if (result.status == Brim::eOk) {
+    result.repairs = ctx.repairs.lines();
+    result.repairs.insert(result.repairs.end(), ctx.notes.begin(), ctx.notes.end());
+  }
   // Converted text would be converted again: only unconverted text reads back the same.
   store.pristine = result.status == Brim::eOk && !converted_text && result.repairs.empty();
   return result;

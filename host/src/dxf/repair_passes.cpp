@@ -64,7 +64,11 @@ void add_space_record(LoadContext& ctx, std::wstring_view name) {
                               {280, "1"},
                               {281, "0"}},
                              table);
-  if (auto* record = BmDbBlockTableRecord::cast(o)) store.append_record(store.block_table, record);
+  auto* record = BmDbBlockTableRecord::cast(o);
+  if (!record) return;
+  store.append_record(store.block_table, record);
+  ctx.spaces_added.insert(record);
+  ctx.repairs.note(Repair::kMissingSpace, text::narrow(name));
 }
 
 }  // namespace
@@ -92,7 +96,18 @@ bool add_missing_tables(LoadContext& ctx) {
     add_table(store, "BLOCK_RECORD");
     ctx.repairs.note(Repair::kMissingTable, "BLOCK_RECORD");
   }
-  for (std::wstring_view space : {names::kModelSpaceW, names::kPaperSpaceW}) add_space_record(ctx, space);
+  return true;
+}
+
+bool add_missing_spaces(LoadContext& ctx) {
+  // A Model layout linking a block under another name says model space is there (kept under that name).
+  bool model_elsewhere = false;
+  for (BmDbObject* o : ctx.store.objects)
+    if (auto* layout = BmDbLayout::cast(o))
+      model_elsewhere = model_elsewhere || (text::equal_ignoring_case(layout->getLayoutName(), names::kModelLayout) &&
+                                            BmDbBlockTableRecord::cast(ctx.store.find(Access::layout_block(*layout))));
+  if (!model_elsewhere) add_space_record(ctx, names::kModelSpaceW);
+  add_space_record(ctx, names::kPaperSpaceW);
   return true;
 }
 
@@ -127,7 +142,7 @@ bool add_missing_blocks(LoadContext& ctx) {
     else if (text::equal_ignoring_case(record->name(), names::kPaperSpaceW))
       at = std::min<std::size_t>(1, at);
     store.blocks.insert(store.blocks.begin() + static_cast<std::ptrdiff_t>(at), record);
-    ctx.repairs.note(Repair::kRecordWithoutBlock, name);
+    if (!ctx.spaces_added.count(record)) ctx.repairs.note(Repair::kRecordWithoutBlock, name);
   }
   return true;
 }

@@ -128,6 +128,13 @@ void TagEdit::set_identity(int handle_code, const std::string& handle, const std
   if (!owner_done) tags_.insert(tags_.begin() + static_cast<long>(after_groups), OutTag{330, own(owner)});
 }
 
+std::string text_of(const std::vector<OutTag>& tags, const LineStyle& style) {
+  StringSink sink;
+  TagWriter out(sink, style);
+  for (const OutTag& t : tags) out.tag(t.code, t.value);
+  return std::move(sink.text);
+}
+
 void TagEdit::drop_xdata() { tags_.resize(xdata_start()); }
 
 void TagEdit::drop_app_groups() {

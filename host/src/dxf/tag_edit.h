@@ -8,12 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "dxf/tag_writer.h"
+
 namespace brimlo::dxf {
 
 struct OutTag {
   int code;
   std::string_view value;
 };
+
+/// Tags as DXF text in that line style.
+std::string text_of(const std::vector<OutTag>& tags, const LineStyle& style);
 
 class TagEdit {
  public:
@@ -23,6 +28,7 @@ class TagEdit {
   explicit TagEdit(std::string_view object_text);
 
   std::vector<OutTag>& tags() { return tags_; }
+  const std::vector<OutTag>& tags() const { return tags_; }
   std::string_view own(std::string text);
 
   /// Tags of a subclass: after its 100 marker up to the next marker or the
@@ -44,6 +50,7 @@ class TagEdit {
   /// Drops application groups (102 {...}) such as reactors.
   void drop_app_groups();
   bool has_subclasses() const;
+  std::string text(const LineStyle& style) const { return text_of(tags_, style); }
 
  private:
   std::vector<OutTag> tags_;

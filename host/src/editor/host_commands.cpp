@@ -1,8 +1,9 @@
-// host_commands.cpp - saving and undoing from the command line.
+// host_commands.cpp - saving, undoing and switching layer states from the command line.
 #include "editor/host_commands.h"
 
 #include <filesystem>
 
+#include "brimlo/brimlo_db.h"
 #include "editor/session.h"
 #include "support/text.h"
 
@@ -114,6 +115,90 @@ bool undo(Session& s, std::wstring& reason) {
   return false;
 }
 
+struct LayerState {
+  const wchar_t* option;
+  const wchar_t* shown;
+  Brim::ErrorStatus (*apply)(BmDbLayerTableRecord& layer);
+  bool freezes = false;
+};
+constexpr LayerState kLayerStates[] = {
+    {L"ON", L"on", [](BmDbLayerTableRecord& l) { return l.setIsOff(false); }},
+    {L"OFF", L"off", [](BmDbLayerTableRecord& l) { return l.setIsOff(true); }},
+    {L"FREEZE", L"frozen", [](BmDbLayerTableRecord& l) { return l.setIsFrozen(true); }, true},
+    {L"THAW", L"thawed", [](BmDbLayerTableRecord& l) { return l.setIsFrozen(false); }},
+    {L"LOCK", L"locked", [](BmDbLayerTableRecord& l) { return l.setIsLocked(true); }},
+    {L"UNLOCK", L"unlocked", [](BmDbLayerTableRecord& l) { return l.setIsLocked(false); }},
+};
+
+/// The layer of that name, checked for the state; a null id with the reason.
+BmDbObjectId layer_for(BmDbDatabase& db, const LayerState& state, const std::wstring& name, std::wstring& reason) {
+  BmDbLayerTable* table = nullptr;
+  BmDbObjectId id;
+  if (db.getSymbolTable(table, BmDb::kForRead) != Brim::eOk) {
+    reason = L"-LAYER: the drawing has no layer table";
+    return {};
+  }
+  Brim::ErrorStatus found = table->getIdAt(name.c_str(), id);
+  table->close();
+  if (found != Brim::eOk) {
+    reason = L"-LAYER: no layer named \"" + name + L"\"";
+    return {};
+  }
+  if (state.freezes && id == db.clayer()) {
+    reason = L"-LAYER: the current layer \"" + name + L"\" cannot be frozen";
+    return {};
+  }
+  return id;
+}
+
+/// -LAYER OPTION NAME [OPTION NAME ...]: the changes are changes of the
+/// drawing like any other, so that U takes the input back. Every pair is
+/// checked before the first change.
+bool layer_command(Session& s, std::wstring& reason) {
+  BmDbDatabase& db = s.current()->db();
+  std::vector<std::pair<const LayerState*, BmDbObjectId>> changes;
+  std::wstring word;
+  if (!s.take_input(word)) {
+    reason = L"-LAYER: an option is expected (ON, OFF, FREEZE, THAW, LOCK or UNLOCK) and a layer name";
+    return false;
+  }
+  do {
+    std::wstring option = upper_option(word);
+    const LayerState* state = nullptr;
+    for (const LayerState& candidate : kLayerStates)
+      if (option == candidate.option) state = &candidate;
+    if (!state) {
+      reason = L"-LAYER: unknown option \"" + word + L"\" (ON, OFF, FREEZE, THAW, LOCK or UNLOCK)";
+      return false;
+    }
+    std::wstring name;
+    if (!s.take_input(name) || name.empty()) {
+      reason = L"-LAYER " + std::wstring(state->option) + L": a layer name is expected";
+      return false;
+    }
+    BmDbObjectId id = layer_for(db, *state, name, reason);
+    if (id.isNull()) return false;
+    changes.emplace_back(state, id);
+  } while (s.take_input(word));
+  for (const auto& [state, id] : changes) {
+    BmDbLayerTableRecord* layer = nullptr;
+    Brim::ErrorStatus status = bmdbOpenObject(layer, id, BmDb::kForWrite);
+    if (status != Brim::eOk) {
+      reason = L"-LAYER: the layer cannot be changed: " + std::wstring(brimErrorStatusText(status));
+      return false;
+    }
+    std::wstring name = layer->name();
+    status = state->apply(*layer);
+    layer->close();
+    if (status != Brim::eOk) {
+      reason = L"-LAYER: layer \"" + name + L"\": " + std::wstring(brimErrorStatusText(status));
+      return false;
+    }
+    s.console().print(L"\nLayer \"" + name + L"\" is " + state->shown + L".\n");
+  }
+  return true;
+}
+
 }  // namespace
 
 void add_host_commands(Session& session) {
@@ -122,6 +207,7 @@ void add_host_commands(Session& session) {
   (void)stack.add_host_command(kGroup, L"SAVEAS", saveas);
   (void)stack.add_host_command(kGroup, L"U", u);
   (void)stack.add_host_command(kGroup, L"UNDO", undo);
+  (void)stack.add_host_command(kGroup, L"-LAYER", layer_command);
 }
 
 }  // namespace brimlo::editor

@@ -1,4 +1,4 @@
-// host_commands.h - the host's own commands: QSAVE, SAVEAS, U and UNDO.
+// host_commands.h - the host's own commands: QSAVE, SAVEAS, U, UNDO and -LAYER.
 #pragma once
 
 #include <string>

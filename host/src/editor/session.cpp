@@ -121,6 +121,7 @@ Document* Session::open_document(const std::wstring& path, std::wstring& error) 
       error = db->lastReadError().empty() ? path + L": " + std::wstring(brimErrorStatusText(s)) : db->lastReadError();
       return nullptr;
     }
+    for (const std::wstring& line : db->lastReadRepairs()) console_.report(L"brimlo: " + path + L": " + line);
   }
   std::wstring untitled = L"Drawing" + std::to_wstring(++untitled_count_) + L".dxf";
   documents_.push_back(std::make_unique<Document>(std::move(db), full, untitled));

@@ -54,7 +54,7 @@ void ShapeMaker::add(std::string_view type, const EntityTags& t, const Affine& m
       {"ARC", &ShapeMaker::arc},       {"ELLIPSE", &ShapeMaker::ellipse},       {"SPLINE", &ShapeMaker::spline},
       {"MTEXT", &ShapeMaker::mtext},   {"HATCH", &ShapeMaker::hatch},           {"POINT", &ShapeMaker::point},
       {"SOLID", &ShapeMaker::solid},   {"TRACE", &ShapeMaker::solid},           {"3DFACE", &ShapeMaker::face},
-      {"LEADER", &ShapeMaker::leader},
+      {"LEADER", &ShapeMaker::leader}, {"XLINE", &ShapeMaker::xline},           {"RAY", &ShapeMaker::ray},
   };
   for (const Kind& k : kKinds)
     if (k.type == type) return (this->*k.make)(t, m, pen);
@@ -69,13 +69,13 @@ void ShapeMaker::full_circle(const Affine& m, Vec2 c, double r, Pen pen) {
   Vec2 u = m.linear({r, 0}), v = m.linear({0, r});
   double lu = length(u), lv = length(v);
   if (near(lu, lv) && std::fabs(u.x * v.x + u.y * v.y) <= 1e-9 * lu * lv) {
-    scene_.circle(m.apply(c), lu, pen.layer, pen.rgb);
+    scene_.circle(m.apply(c), lu, pen.layer, pen.rgb, pen.stroke);
     return;
   }
   scene_.begin_path();
   conic(m, c, {r, 0}, {0, r}, 0, 2 * kPi, true);
   scene_.close_path();
-  scene_.end_path(pen.layer, pen.rgb);
+  scene_.end_path(pen.layer, pen.rgb, pen.stroke);
 }
 
 void ShapeMaker::line(const EntityTags& t, const Affine& m, Pen pen) {
@@ -84,7 +84,7 @@ void ShapeMaker::line(const EntityTags& t, const Affine& m, Pen pen) {
   scene_.begin_path();
   scene_.move_to(m.apply(xy(a)));
   scene_.line_to(m.apply(xy(b)));
-  scene_.end_path(pen.layer, pen.rgb);
+  scene_.end_path(pen.layer, pen.rgb, pen.stroke);
 }
 
 void ShapeMaker::point(const EntityTags& t, const Affine& m, Pen pen) {
@@ -109,7 +109,7 @@ void ShapeMaker::arc(const EntityTags& t, const Affine& m, Pen pen) {
   if (a1 <= a0) a1 += 360;
   scene_.begin_path();
   conic(m * Ocs(t.normal()).to_plan(c.z), xy(c), {r, 0}, {0, r}, a0 * kDegree, a1 * kDegree, true);
-  scene_.end_path(pen.layer, pen.rgb);
+  scene_.end_path(pen.layer, pen.rgb, pen.stroke);
 }
 
 void ShapeMaker::ellipse(const EntityTags& t, const Affine& m, Pen pen) {
@@ -127,7 +127,7 @@ void ShapeMaker::ellipse(const EntityTags& t, const Affine& m, Pen pen) {
   scene_.begin_path();
   conic(m, xy(c), xy(major), minor, t0, t1, true);
   if (whole) scene_.close_path();
-  scene_.end_path(pen.layer, pen.rgb);
+  scene_.end_path(pen.layer, pen.rgb, pen.stroke);
 }
 
 void ShapeMaker::bulged(const Affine& m, const std::vector<Vertex>& vs, bool closed) {
@@ -157,13 +157,20 @@ void ShapeMaker::bulged(const Affine& m, const std::vector<Vertex>& vs, bool clo
 void ShapeMaker::lwpolyline(const EntityTags& t, const Affine& m, Pen pen) {
   vertices_.clear();
   double elevation = 0;
+  double constant = t.real_or(43, 0);
   each_tag(t, [&](const dxf::RawTag& tag) {
     switch (tag.code) {
       case 10:
-        vertices_.push_back({{real_of(tag), kNaN}, 0});
+        vertices_.push_back({{real_of(tag), kNaN}, 0, constant, constant});
         break;
       case 20:
         if (!vertices_.empty()) vertices_.back().p.y = real_of(tag);
+        break;
+      case 40:
+        if (!vertices_.empty()) vertices_.back().start_width = real_of(tag);
+        break;
+      case 41:
+        if (!vertices_.empty()) vertices_.back().end_width = real_of(tag);
         break;
       case 42:
         if (!vertices_.empty()) vertices_.back().bulge = real_of(tag);
@@ -177,9 +184,85 @@ void ShapeMaker::lwpolyline(const EntityTags& t, const Affine& m, Pen pen) {
   });
   std::erase_if(vertices_, [](const Vertex& v) { return !usable(v.p); });
   if (vertices_.size() < 2 || !usable(elevation)) return;
+  polyline_of_vertices(m * Ocs(t.normal()).to_plan(elevation), (t.int_or(70, 0) & 1) != 0, pen);
+}
+
+void ShapeMaker::polyline_of_vertices(const Affine& m, bool closed, Pen pen) {
+  std::size_t n = vertices_.size(), segments = closed ? n : n - 1;
+  for (Vertex& v : vertices_) {
+    if (!usable(v.start_width) || v.start_width < 0) v.start_width = 0;
+    if (!usable(v.end_width) || v.end_width < 0) v.end_width = 0;
+  }
+  bool wide = false, even = true;
+  double width = vertices_[0].start_width;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const Vertex& v = vertices_[i];
+    wide = wide || v.start_width > 0 || v.end_width > 0;
+    even = even && v.start_width == width && v.end_width == width;
+  }
+  if (wide && !even) return bands(m, closed, pen);
+  Pen outline = pen;
+  if (wide) {
+    // An evenly wide polyline is one stroke of its width, joined and capped as the format draws it.
+    Stroke stroke = scene_.strokes[pen.stroke];
+    stroke.weight = 0;
+    stroke.width = width * std::sqrt(std::fabs(m.det()));
+    if (usable(stroke.width) && stroke.width > 0) outline.stroke = scene_.stroke_index(stroke);
+  }
   scene_.begin_path();
-  bulged(m * Ocs(t.normal()).to_plan(elevation), vertices_, (t.int_or(70, 0) & 1) != 0);
-  scene_.end_path(pen.layer, pen.rgb);
+  bulged(m, vertices_, closed);
+  scene_.end_path(outline.layer, outline.rgb, outline.stroke);
+}
+
+void ShapeMaker::bands(const Affine& m, bool closed, Pen pen) {
+  std::size_t n = vertices_.size(), segments = closed ? n : n - 1;
+  std::vector<std::size_t> thin;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const Vertex& v = vertices_[i];
+    Vec2 a = v.p, b = vertices_[(i + 1) % n].p;
+    double w0 = v.start_width, w1 = v.end_width;
+    if (w0 <= 0 && w1 <= 0) {
+      thin.push_back(i);
+      continue;
+    }
+    Vec2 chord = b - a;
+    double d = length(chord);
+    if (d == 0) continue;
+    // Points along the segment with their offsets to either side: ends of a
+    // line, or steps of an arc of at most an eighth of a turn.
+    points_.clear();
+    std::vector<Vec2> side;
+    double bulge = usable(v.bulge) ? v.bulge : 0;
+    if (std::fabs(bulge) < 1e-9) {
+      Vec2 normal{-chord.y / d, chord.x / d};
+      points_ = {a + normal * (w0 / 2), b + normal * (w1 / 2)};
+      side = {b - normal * (w1 / 2), a - normal * (w0 / 2)};
+    } else {
+      Vec2 left{-chord.y / d, chord.x / d};
+      Vec2 c = (a + b) * 0.5 + left * (d / 2 * (1 - bulge * bulge) / (2 * bulge));
+      double r = length(a - c), t0 = std::atan2(a.y - c.y, a.x - c.x), sweep = 4 * std::atan(bulge);
+      int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 16))));
+      for (int k = 0; k <= steps; ++k) {
+        double f = static_cast<double>(k) / steps, angle = t0 + sweep * f, half = (w0 + (w1 - w0) * f) / 2;
+        Vec2 radial{std::cos(angle), std::sin(angle)};
+        points_.push_back(c + radial * (r + half));
+        side.push_back(c + radial * (r - half));
+      }
+      std::reverse(side.begin(), side.end());
+    }
+    points_.insert(points_.end(), side.begin(), side.end());
+    for (Vec2& p : points_) p = m.apply(p);
+    scene_.polygon(points_.data(), points_.size(), pen.layer, pen.rgb);
+  }
+  // The segments without a width, as one path after the bands (a shape's numbers follow one another).
+  if (thin.empty()) return;
+  std::vector<Vertex> segment;
+  scene_.begin_path();
+  for (std::size_t i : thin) {
+    segment.assign({{vertices_[i].p, vertices_[i].bulge}, {vertices_[(i + 1) % n].p, 0}});
+    bulged(m, segment, false);
+  }
+  scene_.end_path(pen.layer, pen.rgb, pen.stroke);
 }
 
 void ShapeMaker::add_polyline(const EntityTags& t, const BmDbPolylineBase& polyline, const Affine& m, Pen pen) {
@@ -187,6 +270,7 @@ void ShapeMaker::add_polyline(const EntityTags& t, const BmDbPolylineBase& polyl
   if (flags & 16) return polyline_mesh(t, polyline, m, pen);
   if (flags & 64) return polyface(polyline, m, pen);
   bool three_d = (flags & 8) != 0;
+  double start_width = three_d ? 0 : t.real_or(40, 0), end_width = three_d ? 0 : t.real_or(41, 0);
   vertices_.clear();
   for (const BmDbVertex* vertex : Access::vertices(const_cast<BmDbPolylineBase&>(polyline))) {
     if (!vertex || vertex->isErased()) continue;
@@ -195,15 +279,17 @@ void ShapeMaker::add_polyline(const EntityTags& t, const BmDbPolylineBase& polyl
     if (vertex_tags_.int_or(70, 0) & 16) continue;
     Vec3 p;
     if (!vertex_tags_.point(10, p) || !usable(Vec2{p.x, p.y})) continue;
-    vertices_.push_back({xy(p), three_d ? 0.0 : vertex_tags_.real_or(42, 0)});
+    if (three_d)
+      vertices_.push_back({xy(p), 0.0});
+    else
+      vertices_.push_back({xy(p), vertex_tags_.real_or(42, 0), vertex_tags_.real_or(40, start_width),
+                           vertex_tags_.real_or(41, end_width)});
   }
   if (vertices_.size() < 2) return;
   Vec3 origin;
   t.point(10, origin);
   Affine to_plan = three_d ? m : m * Ocs(t.normal()).to_plan(usable(origin.z) ? origin.z : 0);
-  scene_.begin_path();
-  bulged(to_plan, vertices_, (flags & 1) != 0);
-  scene_.end_path(pen.layer, pen.rgb);
+  polyline_of_vertices(to_plan, (flags & 1) != 0, pen);
 }
 
 void ShapeMaker::polyline_mesh(const EntityTags& t, const BmDbPolylineBase& polyline, const Affine& m, Pen pen) {
@@ -230,7 +316,7 @@ void ShapeMaker::polyline_mesh(const EntityTags& t, const BmDbPolylineBase& poly
     for (long r = 1; r < rows; ++r) scene_.line_to(at(r, c));
     if (rows_closed) scene_.line_to(at(0, c));
   }
-  scene_.end_path(pen.layer, pen.rgb);
+  scene_.end_path(pen.layer, pen.rgb, pen.stroke);
 }
 
 void ShapeMaker::polyface(const BmDbPolylineBase& polyline, const Affine& m, Pen pen) {
@@ -263,7 +349,7 @@ void ShapeMaker::polyface(const BmDbPolylineBase& polyline, const Affine& m, Pen
       scene_.line_to(pb);
     }
   }
-  scene_.end_path(pen.layer, pen.rgb);
+  scene_.end_path(pen.layer, pen.rgb, pen.stroke);
 }
 
 void ShapeMaker::spline(const EntityTags& t, const Affine& m, Pen pen) {
@@ -311,7 +397,7 @@ void ShapeMaker::open_path_of_points(const Affine& m, Pen pen) {
   scene_.begin_path();
   scene_.move_to(m.apply(points_[0]));
   for (std::size_t i = 1; i < points_.size(); ++i) scene_.line_to(m.apply(points_[i]));
-  scene_.end_path(pen.layer, pen.rgb);
+  scene_.end_path(pen.layer, pen.rgb, pen.stroke);
 }
 
 void ShapeMaker::solid(const EntityTags& t, const Affine& m, Pen pen) {
@@ -343,7 +429,7 @@ void ShapeMaker::face(const EntityTags& t, const Affine& m, Pen pen) {
     scene_.line_to(m.apply(xy(p[(i + 1) % 4])));
     at_start = true;
   }
-  scene_.end_path(pen.layer, pen.rgb);
+  scene_.end_path(pen.layer, pen.rgb, pen.stroke);
 }
 
 void ShapeMaker::leader(const EntityTags& t, const Affine& m, Pen pen) {
@@ -356,6 +442,18 @@ void ShapeMaker::leader(const EntityTags& t, const Affine& m, Pen pen) {
   });
   open_path_of_points(m, pen);
 }
+
+void ShapeMaker::endless(const EntityTags& t, const Affine& m, Pen pen, bool both_ways) {
+  Vec3 base, direction;
+  if (!t.point(10, base) || !t.point(11, direction)) return;
+  Vec2 d = m.linear(xy(direction));
+  // A line along the view's direction shows as a point: nothing.
+  if (!usable(d) || length(d) <= 1e-12 * std::hypot(direction.x, direction.y, direction.z)) return;
+  scene_.endless.push_back({m.apply(xy(base)), d, both_ways, pen.layer, pen.rgb, pen.stroke});
+}
+
+void ShapeMaker::xline(const EntityTags& t, const Affine& m, Pen pen) { endless(t, m, pen, true); }
+void ShapeMaker::ray(const EntityTags& t, const Affine& m, Pen pen) { endless(t, m, pen, false); }
 
 void ShapeMaker::add_text(std::string_view type, std::string_view value, const EntityTags& t, const Affine& m,
                           Pen pen) {
@@ -399,7 +497,7 @@ void ShapeMaker::add_text(std::string_view type, std::string_view value, const E
   double size = h * kFontPerHeight;
   if (fit_length > 0) {
     auto glyphs = std::count_if(shown.begin(), shown.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
-    double estimated = 0.6 * size * static_cast<double>(glyphs);
+    double estimated = kGlyphWidth * size * static_cast<double>(glyphs);
     if (estimated > 0) x_axis = x_axis * (fit_length / estimated / width);
   }
 
@@ -429,6 +527,12 @@ void ShapeMaker::mtext(const EntityTags& t, const Affine& m, Pen pen) {
   if (!usable(spacing) || spacing <= 0) spacing = 1;
   long attachment = t.int_or(71, 1);
   if (attachment < 1 || attachment > 9) attachment = 1;
+  // Paragraphs wrap at the reference rectangle's width.
+  double box = t.real_or(41, 0);
+  if (usable(box) && box > 0) {
+    double columns = box / (kGlyphWidth * h * kFontPerHeight);
+    lines_ = wrap_lines(lines_, static_cast<std::size_t>(std::clamp(columns, 1.0, 1e6)));
+  }
 
   Ocs ocs(t.normal());
   Vec3 direction;

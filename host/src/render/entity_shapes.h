@@ -12,10 +12,11 @@
 
 namespace brimlo::render {
 
-/// Where a shape goes: its layer group and colour.
+/// Where a shape goes: its layer group, colour and the stroke of its outlines.
 struct Pen {
   std::uint32_t layer;
   std::uint32_t rgb;
+  std::uint32_t stroke = 0;
 };
 
 /// Draws entities of one kind each; reused from entity to entity so that its
@@ -45,6 +46,10 @@ class ShapeMaker {
   void leader(const EntityTags& t, const Affine& m, Pen pen);
   void mtext(const EntityTags& t, const Affine& m, Pen pen);
   void hatch(const EntityTags& t, const Affine& m, Pen pen);
+  void xline(const EntityTags& t, const Affine& m, Pen pen);
+  void ray(const EntityTags& t, const Affine& m, Pen pen);
+  /// A construction line or ray: kept apart until the extents are known.
+  void endless(const EntityTags& t, const Affine& m, Pen pen, bool both_ways);
 
   /// A circular or elliptic arc in coordinates mapped by m: centre, the radius
   /// vectors at parameter 0 and a quarter turn on, and the parameter range.
@@ -57,8 +62,14 @@ class ShapeMaker {
   struct Vertex {
     Vec2 p;
     double bulge;
+    double start_width = 0, end_width = 0;
   };
   void bulged(const Affine& m, const std::vector<Vertex>& vertices, bool closed);
+  /// A polyline of vertices_: a thin or an evenly wide outline, or filled bands
+  /// where its segments' widths differ.
+  void polyline_of_vertices(const Affine& m, bool closed, Pen pen);
+  /// The segments of vertices_ as filled bands of their widths (thin ones as lines).
+  void bands(const Affine& m, bool closed, Pen pen);
   void polyline_mesh(const EntityTags& t, const BmDbPolylineBase& polyline, const Affine& m, Pen pen);
   void polyface(const BmDbPolylineBase& polyline, const Affine& m, Pen pen);
 

@@ -13,6 +13,7 @@ void EntityTags::read(std::string_view text) {
   tags_.clear();
   body_ = 0;
   invisible_ = false;
+  linetype_scale_ = 1;
   bool in_entity_subclass = false;
   bool in_group = false;
   const char* p = text.data();
@@ -42,6 +43,10 @@ void EntityTags::read(std::string_view text) {
     if (tag.code == 60) {
       long v = 0;
       invisible_ = parse_int(tag.value, v) && v == 1;
+    }
+    if (tag.code == 48 && in_entity_subclass) {
+      double v = 0;
+      if (parse_real(tag.value, v) && usable(v) && v > 0) linetype_scale_ = v;
     }
     if (tag.code == 100) {
       bool entity = dxf::trimmed(tag.value) == dxf::names::kSubclassEntity;

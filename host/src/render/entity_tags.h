@@ -25,6 +25,8 @@ class EntityTags {
   std::size_t body() const { return body_; }
   /// Group 60: the entity is not shown.
   bool invisible() const { return invisible_; }
+  /// Group 48 of the common entity data: the entity's linetype scale, 1 when absent or not usable.
+  double linetype_scale() const { return linetype_scale_; }
 
   /// The first value of a code from body() on.
   const dxf::RawTag* find(int code) const;
@@ -42,6 +44,7 @@ class EntityTags {
   std::vector<dxf::RawTag> tags_;
   std::size_t body_ = 0;
   bool invisible_ = false;
+  double linetype_scale_ = 1;
 };
 
 }  // namespace brimlo::render

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace brimlo::render {
@@ -70,7 +71,14 @@ void Scene::arc(Vec2 c, Vec2 u, Vec2 v, double t0, double t1, bool move_first) {
   }
 }
 
-void Scene::end_path(std::uint32_t layer, std::uint32_t rgb) {
+std::uint32_t Scene::stroke_index(const Stroke& stroke) {
+  if (stroke.dash < 0 && stroke.weight == 0 && stroke.width == 0) return 0;
+  auto [it, added] = stroke_ids_.emplace(stroke.key(), static_cast<std::uint32_t>(strokes.size()));
+  if (added) strokes.push_back(stroke);
+  return it->second;
+}
+
+void Scene::end_path(std::uint32_t layer, std::uint32_t rgb, std::uint32_t stroke) {
   std::size_t n = ops.size() - path_ops_;
   if (!ok_ || n < 2 || path_bounds_.empty) {
     nums.resize(path_nums_);
@@ -78,14 +86,14 @@ void Scene::end_path(std::uint32_t layer, std::uint32_t rgb) {
     return;
   }
   items.push_back({Shape::kPath, Anchor::kStart, layer, rgb, static_cast<std::uint32_t>(path_nums_),
-                   static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(path_ops_)});
+                   static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(path_ops_), stroke});
   bounds.add({path_bounds_.min_x, path_bounds_.min_y});
   bounds.add({path_bounds_.max_x, path_bounds_.max_y});
 }
 
-void Scene::circle(Vec2 c, double r, std::uint32_t layer, std::uint32_t rgb) {
+void Scene::circle(Vec2 c, double r, std::uint32_t layer, std::uint32_t rgb, std::uint32_t stroke) {
   if (!usable(c) || !usable(r) || r <= 0) return;
-  items.push_back({Shape::kCircle, Anchor::kStart, layer, rgb, static_cast<std::uint32_t>(nums.size()), 1});
+  items.push_back({Shape::kCircle, Anchor::kStart, layer, rgb, static_cast<std::uint32_t>(nums.size()), 1, 0, stroke});
   nums.insert(nums.end(), {c.x, c.y, r});
   bounds.add({c.x - r, c.y - r});
   bounds.add({c.x + r, c.y + r});
@@ -114,10 +122,10 @@ void Scene::text(const TextFrame& f, const std::vector<std::string>& text_lines,
   if (text_lines.empty() || !usable(f.origin) || !usable(f.x_axis) || !usable(f.down) || !usable(f.size) ||
       f.size <= 0 || !usable(f.first_baseline) || !usable(f.line_step))
     return;
-  // Extents of a box around the lines: average glyphs are about 0.6 of the font size wide.
+  // Extents of a box around the lines of average glyphs.
   Bounds box;
   for (std::size_t i = 0; i < text_lines.size(); ++i) {
-    double w = 0.6 * f.size * static_cast<double>(code_points(text_lines[i]));
+    double w = kGlyphWidth * f.size * static_cast<double>(code_points(text_lines[i]));
     double x0 = f.anchor == Anchor::kStart ? 0 : f.anchor == Anchor::kMiddle ? -w / 2 : -w;
     double base = f.first_baseline + f.line_step * static_cast<double>(i);
     for (double x : {x0, x0 + w})
@@ -131,6 +139,58 @@ void Scene::text(const TextFrame& f, const std::vector<std::string>& text_lines,
   lines.insert(lines.end(), text_lines.begin(), text_lines.end());
   bounds.add({box.min_x, box.min_y});
   bounds.add({box.max_x, box.max_y});
+}
+
+}  // namespace brimlo::render
+
+namespace brimlo::render {
+
+namespace {
+/// The part of p + t d, t in [lo, hi], inside the box (Liang-Barsky); false when none.
+bool clip(Vec2 p, Vec2 d, const Bounds& box, double& lo, double& hi) {
+  const double edges[4][2] = {
+      {-d.x, p.x - box.min_x}, {d.x, box.max_x - p.x}, {-d.y, p.y - box.min_y}, {d.y, box.max_y - p.y}};
+  for (const auto& [q, r] : edges) {
+    if (q == 0) {
+      if (r < 0) return false;
+      continue;
+    }
+    double t = r / q;
+    if (q < 0)
+      lo = std::max(lo, t);
+    else
+      hi = std::min(hi, t);
+  }
+  return lo < hi;
+}
+}  // namespace
+
+void Scene::clip_endless_lines(double margin) {
+  if (endless.empty()) return;
+  if (bounds.empty)
+    for (const EndlessLine& line : endless) bounds.add(line.base);
+  Bounds box = bounds;
+  // As the view's box: extents of no size are shown one unit wide.
+  double size = std::max(box.max_x - box.min_x, box.max_y - box.min_y);
+  if (!(size > 0)) size = 1;
+  box.min_x -= size * margin;
+  box.min_y -= size * margin;
+  box.max_x += size * margin;
+  box.max_y += size * margin;
+  Bounds kept = bounds;
+  for (const EndlessLine& line : endless) {
+    double length = std::hypot(line.direction.x, line.direction.y);
+    if (!(length > 0) || !usable(line.base)) continue;
+    Vec2 d = line.direction * (1 / length);
+    double lo = line.both_ways ? -std::numeric_limits<double>::infinity() : 0;
+    double hi = std::numeric_limits<double>::infinity();
+    if (!clip(line.base, d, box, lo, hi)) continue;
+    begin_path();
+    move_to(line.base + d * lo);
+    line_to(line.base + d * hi);
+    end_path(line.layer, line.rgb, line.stroke);
+  }
+  bounds = kept;
 }
 
 }  // namespace brimlo::render

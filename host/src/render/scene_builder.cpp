@@ -8,6 +8,7 @@
 
 #include "db/access.h"
 #include "render/aci_palette.h"
+#include "render/linetype_pattern.h"
 #include "support/text.h"
 
 namespace brimlo::render {
@@ -15,20 +16,52 @@ namespace brimlo::render {
 using db::Access;
 
 namespace {
-constexpr std::uint32_t kForeground = 0xFFFFFF;
-constexpr std::int16_t kByBlock = 0, kByLayer = 256;
+constexpr std::int16_t kByBlock = 0, kByLayer = 256, kWhite = 7;
 constexpr double kDegree = std::numbers::pi / 180.0;
+/// Linetype patterns that are no index into the builder's patterns.
+constexpr std::int32_t kSolid = -1, kByLayerPattern = -2, kByBlockPattern = -3;
+/// Line weights up to this many hundredths of a millimetre show as the thin default line.
+constexpr std::int32_t kDefaultWeight = 25;
+/// Pixels per millimetre of line weight: 96 pixels an inch.
+constexpr double kPixelsPerMm = 96 / 25.4;
+
+/// Index colour 7 follows the background; so does 0 (ByBlock) where no block gives a colour.
+std::uint32_t index_rgb(int index) { return index == kWhite || index == kByBlock ? kForeground : aci_rgb(index); }
 
 std::uint32_t layer_rgb(const BmDbLayerTableRecord& layer) {
   BmCmColor c = layer.color();
   if (c.isByColor()) return c.rgb();
-  return aci_rgb(std::abs(c.colorIndex()));
+  return index_rgb(std::abs(c.colorIndex()));
+}
+
+std::int32_t resolved_weight(std::int32_t weight, std::int32_t by_layer, std::int32_t by_block) {
+  switch (weight) {
+    case BmDb::kLnWtByLayer:
+      return by_layer;
+    case BmDb::kLnWtByBlock:
+      return by_block;
+    case BmDb::kLnWtByLwDefault:
+      return kDefaultWeight;
+    default:
+      return weight < 0 ? kDefaultWeight : weight;
+  }
+}
+
+/// A scale of three significant digits (1, 2.5, 0.125) as it is; others in
+/// steps of a sixteenth of an octave (2 %), so that references at many
+/// scales share a few dash patterns.
+double rounded_scale(double f) {
+  double unit = std::pow(10.0, 2 - std::floor(std::log10(f)));
+  double plain = std::round(f * unit) / unit;
+  if (std::fabs(plain - f) <= 1e-9 * f) return plain;
+  return std::exp2(std::round(std::log2(f) * 16) / 16);
 }
 
 bool is_dimension(std::string_view type) { return type.size() >= 9 && type.substr(type.size() - 9) == "DIMENSION"; }
 }  // namespace
 
-SceneBuilder::SceneBuilder(db::Store& store, Scene& scene) : store_(store), scene_(scene), shapes_(scene) {
+SceneBuilder::SceneBuilder(db::Store& store, Scene& scene)
+    : store_(store), scene_(scene), shapes_(scene), settings_(drawing_settings(store)) {
   zero_ = store_.layer_zero();
   // Layer groups follow the layer table.
   if (store_.layer_table)
@@ -40,11 +73,14 @@ const SceneBuilder::LayerView& SceneBuilder::layer_view(const BmDbLayerTableReco
   if (layer == last_layer_ && last_view_) return *last_view_;
   auto it = layers_.find(layer);
   if (it == layers_.end()) {
-    LayerView view{static_cast<std::uint32_t>(scene_.layers.size()), false, false, kForeground};
+    LayerView view{static_cast<std::uint32_t>(scene_.layers.size()), false, false, kForeground, kSolid, kDefaultWeight};
     if (layer) {
+      auto& record = const_cast<BmDbLayerTableRecord&>(*layer);
       view.off = layer->isOff();
       view.frozen = layer->isFrozen();
       view.rgb = layer_rgb(*layer);
+      view.pattern = std::max(kSolid, pattern_of(Access::linetype(record)));
+      view.weight = resolved_weight(layer->lineWeight(), kDefaultWeight, kDefaultWeight);
       scene_.layers.push_back(text::narrow(layer->name()));
     } else {
       scene_.layers.emplace_back("0");
@@ -56,11 +92,60 @@ const SceneBuilder::LayerView& SceneBuilder::layer_view(const BmDbLayerTableReco
   return it->second;
 }
 
+std::int32_t SceneBuilder::pattern_of(const BmDbObject* linetype) {
+  auto it = pattern_ids_.find(linetype);
+  if (it != pattern_ids_.end()) return it->second;
+  std::int32_t id = kSolid;
+  if (const auto* record = BmDbLinetypeTableRecord::cast(linetype)) {
+    std::wstring name = text::folded(record->name());
+    if (name == L"BYLAYER") {
+      id = kByLayerPattern;
+    } else if (name == L"BYBLOCK") {
+      id = kByBlockPattern;
+    } else if (std::vector<double> dashes = dash_array(Access::span(*record)); !dashes.empty()) {
+      id = static_cast<std::int32_t>(patterns_.size());
+      patterns_.push_back(std::move(dashes));
+    }
+  }
+  pattern_ids_.emplace(linetype, id);
+  return id;
+}
+
+std::uint32_t SceneBuilder::stroke_of(std::int32_t pattern, std::int32_t weight, const Affine& m) {
+  bool weighted = settings_.lwdisplay && weight > kDefaultWeight;
+  if (pattern < 0 && !weighted) return 0;
+  // Dashes scale with the drawing's and the entity's linetype scale and with the blocks that draw them.
+  double f = pattern >= 0 ? settings_.ltscale * tags_.linetype_scale() * std::sqrt(std::fabs(m.det())) : 0;
+  // Entities one after another mostly draw alike.
+  if (last_stroke_ && last_stroke_->pattern == pattern && last_stroke_->weight == weight && last_stroke_->scale == f)
+    return last_stroke_->index;
+  Stroke stroke;
+  if (pattern >= 0 && usable(f) && f > 0) {
+    double scale = rounded_scale(f);
+    auto [it, added] = dash_ids_.emplace(std::pair(pattern, scale), static_cast<std::int32_t>(scene_.dashes.size()));
+    if (added) {
+      std::vector<double> dashes = patterns_[static_cast<std::size_t>(pattern)];
+      for (double& d : dashes) d *= scale;
+      scene_.dashes.push_back(std::move(dashes));
+    }
+    stroke.dash = it->second;
+  }
+  if (weighted) {
+    long pixels = std::lround(weight / 100.0 * kPixelsPerMm);
+    if (pixels > 1) stroke.weight = static_cast<std::int32_t>(pixels);
+  }
+  std::uint32_t index = scene_.stroke_index(stroke);
+  last_stroke_ = LastStroke{pattern, weight, f, index};
+  return index;
+}
+
 void SceneBuilder::model_space() {
   auto* model = BmDbBlockTableRecord::cast(store_.db->modelSpaceId().object_());
   if (!model) return;
   Context top;
   top.byblock_rgb = kForeground;
+  top.byblock_pattern = kSolid;
+  top.byblock_weight = kDefaultWeight;
   for (const BmDbEntity* e : Access::entities(*model))
     if (e && !e->isErased()) entity(*e, top);
 }
@@ -92,13 +177,19 @@ void SceneBuilder::entity(const BmDbEntity& e, const Context& ctx) {
   else if (index == kByBlock)
     rgb = ctx.byblock_rgb;
   else
-    rgb = aci_rgb(index);
-  Pen pen{layer.slot, rgb};
+    rgb = index_rgb(index);
+  const BmDbLinetypeTableRecord* linetype = Access::linetype(e);
+  std::int32_t pattern = linetype ? pattern_of(linetype) : kByLayerPattern;
+  if (pattern == kByLayerPattern) pattern = layer.pattern;
+  if (pattern == kByBlockPattern) pattern = ctx.byblock_pattern;
+  std::int32_t weight = resolved_weight(Access::line_weight(entity), layer.weight, ctx.byblock_weight);
 
   if (expands) {
     Context child;
     child.block_layer = effective;
     child.byblock_rgb = rgb;
+    child.byblock_pattern = pattern;
+    child.byblock_weight = weight;
     child.depth = ctx.depth + 1;
     child.m = ctx.m;
     if (ref) {
@@ -111,6 +202,7 @@ void SceneBuilder::entity(const BmDbEntity& e, const Context& ctx) {
     return;
   }
   if (type == "ATTRIB" && (tags_.int_or(70, 0) & 1)) return;
+  Pen pen{layer.slot, rgb, stroke_of(pattern, weight, ctx.m)};
   if (type == "ATTDEF") {
     long flags = tags_.int_or(70, 0);
     // In a block only constant attributes show (their value); in model space the tag shows.

@@ -1,8 +1,9 @@
 // svg_writer.cpp - writing the scene as SVG: coordinates as fixed-point
 // numbers with as many decimals as the extents need, shapes grouped by layer
-// and, within a layer, by colour. The outlines of one colour share path
-// elements: a browser lays out and paints few long paths far faster than
-// many short ones.
+// and, within a layer, by colour. The outlines of one colour and stroke share
+// path elements: a browser lays out and paints few long paths far faster
+// than many short ones. Each colour group carries its colour for the dark
+// and for the light background; the class "light" on the root shows the latter.
 #include "render/svg_writer.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "render/view_colours.h"
+
 namespace brimlo::render {
 
 namespace {
@@ -19,7 +22,6 @@ namespace {
 /// The class of the root element; the style rules apply under it only, so that
 /// the document can sit inline in a page.
 constexpr std::string_view kRootClass = "brimlo-drawing";
-constexpr std::string_view kBackground = "#212830";
 /// Shapes one path element holds at most.
 constexpr std::size_t kShapesPerPath = 4096;
 /// The font size of every text, in its own frame's units.
@@ -326,35 +328,101 @@ void write_polygon(Out& out, const Scene& scene, const Item& item) {
   out.raw("\"/>");
 }
 
-/// The shapes of one layer in one colour: fills, then outlines, then points, then texts.
-void write_run(Out& out, const Scene& scene, const std::uint32_t* first, const std::uint32_t* last) {
-  for (const std::uint32_t* it = first; it != last; ++it)
-    if (scene.items[*it].shape == Shape::kPolygon) write_polygon(out, scene, scene.items[*it]);
-  for (bool points : {false, true}) {
-    std::size_t in_path = 0;
-    std::optional<PathData> data;
-    for (const std::uint32_t* it = first; it != last; ++it) {
-      const Item& item = scene.items[*it];
-      bool wanted = points ? item.shape == Shape::kPoint : item.shape == Shape::kPath || item.shape == Shape::kCircle;
-      if (!wanted) continue;
-      if (in_path == kShapesPerPath) {
-        out.raw("\"/>");
-        in_path = 0;
-      }
-      if (in_path++ == 0) {
-        // A point is a zero-length stroke with round caps: a dot of one size at every zoom.
-        out.raw(points ? "<path class=\"pt\" d=\"" : "<path d=\"");
-        data.emplace(out);
-      }
-      if (points)
-        data->point(scene, item);
-      else
-        data->shape(scene, item);
+/// The opening of a path element of a stroke: dashes by class (the page
+/// scales them to its zoom), line weights in pixels, polyline widths in
+/// drawing units.
+void open_path(Out& out, const Scene& scene, std::uint32_t stroke_index) {
+  const Stroke& stroke = scene.strokes[stroke_index];
+  out.raw("<path");
+  if (stroke.width > 0) {
+    // Drawn in drawing units, dashes too.
+    out.raw(" class=\"w\" stroke-width=\"");
+    out.factor(stroke.width);
+    out.ch('"');
+    if (stroke.dash >= 0) {
+      out.raw(" stroke-dasharray=\"");
+      for (double d : scene.dashes[static_cast<std::size_t>(stroke.dash)]) out.factor(d);
+      out.ch('"');
     }
-    if (in_path) out.raw("\"/>");
+  } else {
+    if (stroke.dash >= 0) {
+      out.raw(" class=\"lt lt");
+      out.raw(std::to_string(stroke.dash));
+      out.ch('"');
+    }
+    if (stroke.weight > 0) {
+      out.raw(" stroke-width=\"");
+      out.raw(std::to_string(stroke.weight));
+      out.ch('"');
+    }
   }
+  out.raw(" d=\"");
+}
+
+/// The shapes of one layer in one colour: fills, then outlines by stroke, then points, then texts.
+void write_run(Out& out, const Scene& scene, const std::uint32_t* first, const std::uint32_t* last) {
+  // Outlines by stroke, the strokes in the order of first use, each in drawing order.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> outlines;  // rank of the stroke, item
+  std::unordered_map<std::uint32_t, std::uint32_t> rank_of;       // of the strokes after the first
+  std::uint32_t first_stroke = 0;
+  for (const std::uint32_t* it = first; it != last; ++it) {
+    const Item& item = scene.items[*it];
+    if (item.shape == Shape::kPolygon) write_polygon(out, scene, item);
+    if (item.shape != Shape::kPath && item.shape != Shape::kCircle) continue;
+    if (outlines.empty()) first_stroke = item.stroke;
+    std::uint32_t rank =
+        item.stroke == first_stroke
+            ? 0
+            : rank_of.emplace(item.stroke, static_cast<std::uint32_t>(rank_of.size() + 1)).first->second;
+    outlines.emplace_back(rank, *it);
+  }
+  if (!rank_of.empty())
+    std::stable_sort(outlines.begin(), outlines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t in_stroke = 0;
+  std::optional<PathData> outline;
+  for (std::size_t i = 0; i < outlines.size(); ++i) {
+    const Item& item = scene.items[outlines[i].second];
+    bool new_stroke = i == 0 || item.stroke != scene.items[outlines[i - 1].second].stroke;
+    if (in_stroke && (new_stroke || in_stroke == kShapesPerPath)) {
+      out.raw("\"/>");
+      in_stroke = 0;
+    }
+    if (in_stroke++ == 0) {
+      open_path(out, scene, item.stroke);
+      outline.emplace(out);
+    }
+    outline->shape(scene, item);
+  }
+  if (in_stroke) out.raw("\"/>");
+  std::size_t in_path = 0;
+  std::optional<PathData> data;
+  for (const std::uint32_t* it = first; it != last; ++it) {
+    const Item& item = scene.items[*it];
+    if (item.shape != Shape::kPoint) continue;
+    if (in_path == kShapesPerPath) {
+      out.raw("\"/>");
+      in_path = 0;
+    }
+    if (in_path++ == 0) {
+      // A point is a zero-length stroke with round caps: a dot of one size at every zoom.
+      out.raw("<path class=\"pt\" d=\"");
+      data.emplace(out);
+    }
+    data->point(scene, item);
+  }
+  if (in_path) out.raw("\"/>");
   for (const std::uint32_t* it = first; it != last; ++it)
     if (scene.items[*it].shape == Shape::kText) write_text(out, scene, scene.items[*it]);
+}
+
+/// A group's colours for the dark and the light background, as the custom
+/// properties the style rules read.
+void colour_style(Out& out, std::uint32_t rgb) {
+  out.raw(" style=\"--d:");
+  out.hex_colour(shown_rgb(rgb, true));
+  out.raw(";--l:");
+  out.hex_colour(shown_rgb(rgb, false));
+  out.ch('"');
 }
 
 }  // namespace
@@ -381,11 +449,25 @@ std::string svg_document(const Scene& scene) {
   out.coord(w + 2 * margin);
   out.ch(' ');
   out.coord(h + 2 * margin);
-  out.raw("\" style=\"background:");
-  out.raw(kBackground);
-  out.raw("\"><style>");
+  out.ch('"');
+  if (!scene.dashes.empty()) {
+    // The dash patterns in drawing units, class ltK for the Kth.
+    out.raw(" data-dashes=\"");
+    for (std::size_t i = 0; i < scene.dashes.size(); ++i) {
+      if (i) out.ch('|');
+      for (std::size_t k = 0; k < scene.dashes[i].size(); ++k) {
+        if (k) out.ch(' ');
+        out.factor(scene.dashes[i][k]);
+      }
+    }
+    out.ch('"');
+  }
+  out.raw("><style>");
   std::string root = "." + std::string(kRootClass);
-  out.raw(root + " *{vector-effect:non-scaling-stroke}" + root + " path{fill:none}" + root +
+  out.raw(root + "{background:" + hex_rgb(kDarkBackground) + "}" + root +
+          ".light{background:" + hex_rgb(kLightBackground) + "}" + root + " g{stroke:var(--d);fill:var(--d)}" + root +
+          ".light g{stroke:var(--l);fill:var(--l)}" + root + " *{vector-effect:non-scaling-stroke}" + root +
+          " path{fill:none}" + root + " .w{vector-effect:none}" + root + " .lt{stroke-linecap:round}" + root +
           " text{stroke:none;font:" + std::to_string(static_cast<int>(kTextFontSize)) +
           "px sans-serif;white-space:pre;text-rendering:geometricPrecision}" + root +
           " .pt{stroke-width:3px;stroke-linecap:round}");
@@ -432,21 +514,16 @@ std::string svg_document(const Scene& scene) {
 
     out.raw("<g data-layer=\"");
     out.escaped(scene.layers[layer], true);
-    out.raw("\" stroke=\"");
-    out.hex_colour(colours[main].first);
-    out.raw("\" fill=\"");
-    out.hex_colour(colours[main].first);
-    out.raw("\">");
+    out.ch('"');
+    colour_style(out, colours[main].first);
+    out.ch('>');
     for (std::uint32_t s = 0; s < colours.size(); ++s) {
       const std::uint32_t* run_first = first + starts[s];
       const std::uint32_t* run_last = first + starts[s + 1];
       if (s > 0) {
-        std::uint32_t rgb = scene.items[*run_first].rgb;
-        out.raw("<g stroke=\"");
-        out.hex_colour(rgb);
-        out.raw("\" fill=\"");
-        out.hex_colour(rgb);
-        out.raw("\">");
+        out.raw("<g");
+        colour_style(out, scene.items[*run_first].rgb);
+        out.ch('>');
       }
       write_run(out, scene, run_first, run_last);
       if (s > 0) out.raw("</g>");

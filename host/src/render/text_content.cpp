@@ -192,4 +192,44 @@ std::vector<std::string> mtext_lines(std::string_view s) {
   return lines;
 }
 
+namespace {
+std::size_t code_points(std::string_view s) {
+  std::size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+}  // namespace
+
+std::vector<std::string> wrap_lines(const std::vector<std::string>& lines, std::size_t columns) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    std::string current;
+    std::size_t length = 0;
+    std::size_t at = 0;
+    bool any = false;
+    while (at <= line.size()) {
+      std::size_t blank = line.find(' ', at);
+      if (blank == std::string::npos) blank = line.size();
+      std::string_view word(line.data() + at, blank - at);
+      std::size_t n = code_points(word);
+      if (any && length + 1 + n > columns) {
+        out.push_back(std::move(current));
+        current.clear();
+        length = 0;
+        any = false;
+      }
+      if (any) {
+        current.push_back(' ');
+        ++length;
+      }
+      current.append(word);
+      length += n;
+      any = true;
+      at = blank + 1;
+    }
+    out.push_back(std::move(current));
+  }
+  return out;
+}
+
 }  // namespace brimlo::render

@@ -16,4 +16,8 @@ std::string plain_text(std::string_view value);
 /// fractions read "a/b", font, height, colour and other switches are dropped.
 std::vector<std::string> mtext_lines(std::string_view value);
 
+/// The lines broken at blanks so that none holds more than `columns`
+/// characters; a word longer than that keeps a line of its own.
+std::vector<std::string> wrap_lines(const std::vector<std::string>& lines, std::size_t columns);
+
 }  // namespace brimlo::render

@@ -340,6 +340,52 @@ Outcome column_click(int id, int column) {
   return {};
 }
 
+namespace {
+// The divider of a column of a list with headings, or why there is none.
+std::optional<POINT> divider_point(int id, int column, Window*& list, Outcome& why) {
+  list = usable_kind(id, Kind::listview, why);
+  if (!list) return std::nullopt;
+  if (list->style & LVS_NOCOLUMNHEADER) {
+    why = Outcome::fail(L"list " + std::to_wstring(id) + L" has no headings");
+    return std::nullopt;
+  }
+  if (column < 0 || column >= static_cast<int>(list->list.columns.size())) {
+    why = Outcome::fail(L"list " + std::to_wstring(id) + L" has " + std::to_wstring(list->list.columns.size()) +
+                        L" columns");
+    return std::nullopt;
+  }
+  RECT r = win::heading_rect(list, column);
+  return POINT{r.right, (r.top + r.bottom) / 2};
+}
+}  // namespace
+
+Outcome column_width(int id, int column, int width) {
+  Outcome why;
+  Window* list = nullptr;
+  auto p = divider_point(id, column, list, why);
+  if (!p) return why;
+  if (width < 0) return Outcome::fail(L"a width is at least 0");
+  POINT to{p->x + width - list->list.columns[static_cast<std::size_t>(column)].width, p->y};
+  mouse(list, WM_LBUTTONDOWN, *p, 0);
+  point_cursor(list, to);
+  win::post(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  mouse(list, WM_LBUTTONUP, to, 0);
+  return {};
+}
+
+Outcome fit_column(int id, int column, int measured) {
+  Outcome why;
+  Window* list = nullptr;
+  auto p = divider_point(id, column, list, why);
+  if (!p) return why;
+  list->list.display_fit = std::max(0, measured);
+  mouse(list, WM_LBUTTONDOWN, *p, 0);
+  mouse(list, WM_LBUTTONUP, *p, 0);
+  mouse(list, WM_LBUTTONDBLCLK, *p, 0);
+  mouse(list, WM_LBUTTONUP, *p, 0);
+  return {};
+}
+
 Outcome resize(int width, int height) {
   Window* dialog = win::topmost_dialog();
   if (!dialog) return Outcome::fail(L"no dialog is open");

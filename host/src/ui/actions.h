@@ -32,6 +32,11 @@ Outcome pick(int id, const std::wstring& text);
 Outcome right_click(int id, std::optional<int> index);
 Outcome choose_menu(UINT command);
 Outcome column_click(int id, int column);
+/// Drags the divider at the right of a column's heading until the column is width pixels wide.
+Outcome column_width(int id, int column, int width);
+/// Double-clicks that divider: the column fits its widest text; measured,
+/// when positive, is that width as the display measured it.
+Outcome fit_column(int id, int column, int measured = 0);
 Outcome resize(int width, int height);
 /// Closes the topmost dialog as its caption's close box does.
 Outcome close_dialog();

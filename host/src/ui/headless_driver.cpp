@@ -298,6 +298,16 @@ Outcome HeadlessDriver::perform(const Step& s) {
     if (!number(2, value)) return bad(2);
     return column_click(id, value);
   }
+  if (verb == L"colfit") {
+    if (!number(2, value)) return bad(2);
+    return fit_column(id, value);
+  }
+  if (verb == L"colwidth") {
+    int width = 0;
+    if (!number(2, value)) return bad(2);
+    if (!number(3, width)) return bad(3);
+    return column_width(id, value, width);
+  }
   if (verb == L"select") {
     std::vector<int> indexes;
     for (std::size_t i = 2; i < w.size(); ++i) {

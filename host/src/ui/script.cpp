@@ -14,11 +14,12 @@ struct Shape {
 
 const std::map<std::wstring, Shape>& action_shapes() {
   static const std::map<std::wstring, Shape> shapes = {
-      {L"click", {1, 1}},  {L"dblclick", {2, 2}}, {L"select", {2, std::wstring::npos}},
-      {L"ctrl", {2, 2}},   {L"shift", {2, 2}},    {L"focus", {1, 1}},
-      {L"type", {2, 2}},   {L"key", {2, 2}},      {L"pick", {2, 2}},
-      {L"rclick", {1, 2}}, {L"menu", {1, 1}},     {L"colclick", {2, 2}},
-      {L"resize", {2, 2}}, {L"wait", {1, 1}},     {L"close", {0, 0}},
+      {L"click", {1, 1}},    {L"dblclick", {2, 2}}, {L"select", {2, std::wstring::npos}},
+      {L"ctrl", {2, 2}},     {L"shift", {2, 2}},    {L"focus", {1, 1}},
+      {L"type", {2, 2}},     {L"key", {2, 2}},      {L"pick", {2, 2}},
+      {L"rclick", {1, 2}},   {L"menu", {1, 1}},     {L"colclick", {2, 2}},
+      {L"resize", {2, 2}},   {L"wait", {1, 1}},     {L"close", {0, 0}},
+      {L"colwidth", {3, 3}}, {L"colfit", {2, 2}},
   };
   return shapes;
 }

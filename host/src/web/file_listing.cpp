@@ -24,6 +24,14 @@ bool has_extension(const std::string& name, const std::vector<std::string>& exte
   return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
 }
 
+// The kinds of drawing file a filter may name; this host's drawings of every kind are DXF files.
+constexpr const char* kDrawingKinds[] = {"dwg", "dwt", "dws"};
+constexpr const char* kDrawingFiles = "dxf";
+
+bool is_drawing_kind(const std::string& ext) {
+  return std::find(std::begin(kDrawingKinds), std::end(kDrawingKinds), ext) != std::end(kDrawingKinds);
+}
+
 }  // namespace
 
 std::vector<std::string> split_extensions(const std::string& list) {
@@ -38,6 +46,8 @@ std::vector<std::string> split_extensions(const std::string& list) {
     if (!ext.empty() && ext != "*") out.push_back(lower(ext));
     at = end + 1;
   }
+  bool drawings = std::any_of(out.begin(), out.end(), is_drawing_kind);
+  if (drawings && std::find(out.begin(), out.end(), kDrawingFiles) == out.end()) out.push_back(kDrawingFiles);
   return out;
 }
 

@@ -19,7 +19,9 @@ struct FolderListing {
 bool list_folder(const std::string& folder, const std::vector<std::string>& extensions, FolderListing& listing,
                  std::string& error);
 
-/// "dwg;dws;dwt" (with or without dots, "*." too) as lower-case extensions.
+/// "dwg;dws;dwt" (with or without dots, "*." too) as lower-case extensions,
+/// in their order; a filter that names a kind of drawing (dwg, dwt, dws)
+/// also gets dxf, last, since the drawings here are DXF files.
 std::vector<std::string> split_extensions(const std::string& list);
 
 }  // namespace brimlo::web

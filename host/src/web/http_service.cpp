@@ -10,6 +10,8 @@
 
 #include "web/access.h"
 #include "web/file_listing.h"
+#include "web/guarded_server.h"
+#include "web/json_fields.h"
 
 namespace brimlo::web {
 
@@ -39,15 +41,16 @@ bool read_file(const std::string& path, std::string& content) {
   return !in.bad();
 }
 
+// Texts from outside (paths, names) may hold bytes that are no UTF-8: they are replaced, not thrown on.
 void set_json(httplib::Response& res, int status, const nlohmann::json& body) {
   res.status = status;
-  res.set_content(body.dump(), "application/json");
+  res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
 }  // namespace
 
-HttpService::HttpService(SharedState& state, std::string web_folder, std::string token)
-    : state_(state), web_folder_(std::move(web_folder)), token_(std::move(token)) {}
+HttpService::HttpService(SharedState& state, std::string web_folder, std::string token, ConnectionLimits limits)
+    : state_(state), web_folder_(std::move(web_folder)), token_(std::move(token)), limits_(limits) {}
 
 HttpService::~HttpService() { stop(); }
 
@@ -56,7 +59,7 @@ bool HttpService::start(int port, std::string& error) {
     error = "no session token could be made";
     return false;
   }
-  server_ = std::make_unique<httplib::Server>();
+  server_ = std::make_unique<GuardedServer>(limits_);
   add_routes();
   if (port == 0) {
     port_ = server_->bind_to_any_port("127.0.0.1");
@@ -71,7 +74,10 @@ bool HttpService::start(int port, std::string& error) {
     }
     port_ = port;
   }
+  server_->widen_backlog();
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop before the server runs would not reach it: it is running when start returns.
+  for (int i = 0; i < 1000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
@@ -86,6 +92,17 @@ void HttpService::stop() {
 void HttpService::add_routes() {
   httplib::Server& s = *server_;
   s.set_payload_max_length(1 << 20);
+  // A handler that throws answers 500; the server and the program go on.
+  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
+    std::string what = "unknown error";
+    try {
+      if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    set_json(res, 500, {{"error", "the request failed: " + what}});
+  });
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     res.set_header("Cache-Control", "no-store");
     res.set_header("X-Content-Type-Options", "nosniff");
@@ -107,6 +124,7 @@ void HttpService::add_routes() {
       res.set_content("forbidden: the session token is missing or wrong\n", "text/plain");
       return httplib::Server::HandlerResponse::Handled;
     }
+    GuardedServer::trust_current_request();
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
@@ -143,7 +161,11 @@ void HttpService::add_routes() {
              {{"dir", listing.folder}, {"parent", parent}, {"folders", listing.folders}, {"files", listing.files}});
   });
   s.Post("/api/input", [this](const httplib::Request& req, httplib::Response& res) {
-    nlohmann::json input = nlohmann::json::parse(req.body, nullptr, false);
+    if (!nesting_within(req.body, kMaxInputDepth)) {
+      set_json(res, 400, {{"error", "an input nests deeper than " + std::to_string(kMaxInputDepth) + " levels"}});
+      return;
+    }
+    nlohmann::json input = parse_input(req.body);
     if (input.is_discarded() || !input.is_object() || !input.contains("type") || !input["type"].is_string()) {
       set_json(res, 400, {{"error", "an input is a JSON object with a string \"type\""}});
       return;

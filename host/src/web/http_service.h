@@ -1,24 +1,24 @@
 // http_service.h - the web driver's HTTP server on 127.0.0.1: the page's
 // files, the published state and drawing, folder listings for the file
 // dialog, and inputs queued for the main thread. Handlers run on the
-// server's own threads and touch nothing but the shared state.
+// server's own threads and touch nothing but the shared state; nothing a
+// request holds ends the program.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "web/connection_limits.h"
 #include "web/shared_state.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace brimlo::web {
 
+class GuardedServer;
+
 class HttpService {
  public:
-  HttpService(SharedState& state, std::string web_folder, std::string token);
+  HttpService(SharedState& state, std::string web_folder, std::string token, ConnectionLimits limits = {});
   ~HttpService();
   HttpService(const HttpService&) = delete;
   HttpService& operator=(const HttpService&) = delete;
@@ -34,7 +34,8 @@ class HttpService {
   SharedState& state_;
   std::string web_folder_;
   std::string token_;
-  std::unique_ptr<httplib::Server> server_;
+  ConnectionLimits limits_;
+  std::unique_ptr<GuardedServer> server_;
   std::thread thread_;
   int port_ = 0;
 };

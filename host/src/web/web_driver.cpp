@@ -10,12 +10,14 @@
 #include "dialog_library/task_definitions.h"
 #include "render/aci_palette.h"
 #include "render/svg_view.h"
+#include "render/view_colours.h"
 #include "support/text.h"
 #include "ui/color_answer.h"
 #include "web/access.h"
 #include "web/dialog_input.h"
 #include "web/file_listing.h"
 #include "web/json_fields.h"
+#include "web/layers_json.h"
 #include "web/window_json.h"
 #include "win/window.h"
 
@@ -48,13 +50,6 @@ std::string color_text(const BmCmColor& color) {
   if (color.isByColor())
     return std::to_string(color.red()) + "," + std::to_string(color.green()) + "," + std::to_string(color.blue());
   return std::to_string(color.colorIndex());
-}
-
-std::string hex_rgb(std::uint32_t rgb) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "#";
-  for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(rgb >> shift) & 15];
-  return out;
 }
 
 struct BoxButton {
@@ -100,7 +95,7 @@ std::string WebDriver::address() const {
 void WebDriver::post(const json& input) { shared_.post_input(input.dump()); }
 
 json WebDriver::parse(const std::string& text) {
-  json input = json::parse(text, nullptr, false);
+  json input = parse_input(text);
   return input.is_object() ? input : json(nullptr);
 }
 
@@ -134,6 +129,8 @@ json WebDriver::state_json() {
           {"menu", menu_json()},
           {"modal", modal_},
           {"help", help_},
+          {"layers", layers_},
+          {"input", input_seq_},
           {"ended", ended_}};
 }
 
@@ -141,6 +138,7 @@ void WebDriver::publish() {
   if (drawing_dirty_) {
     editor::Document* doc = session_.current();
     shared_.publish_drawing(doc ? render::model_space_svg(doc->db()) : std::string());
+    layers_ = doc ? layers_json(doc->db(), session_.lwunits()) : json::array();
     ++drawing_version_;
     drawing_dirty_ = false;
   }
@@ -154,6 +152,9 @@ std::optional<json> WebDriver::take_input() {
     if (!text) return std::nullopt;
     json input = parse(*text);
     if (input.is_null()) continue;
+    // The page numbers its inputs; a state published after this one was taken shows its number.
+    if (auto seq = input.find("seq"); seq != input.end() && seq->is_number_integer())
+      input_seq_ = seq->get<std::int64_t>();
     if (text_field(input, "type") == "quit") {
       quit_pending_ = true;
       return json(nullptr);
@@ -188,7 +189,8 @@ bool WebDriver::idle() {
     try {
       ui::Outcome done = perform_dialog_input(*input);
       if (!done.ok) std::cerr << "brimlo: page input " << input->dump() << ": " << utf8(done.found) << '\n';
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
+      // A fault in a dialog's answer to an input is reported; the session goes on.
       std::cerr << "brimlo: page input " << input->dump() << ": " << e.what() << '\n';
     }
     return true;
@@ -281,7 +283,7 @@ int WebDriver::show_task_dialog(const uilib::TaskDefinition& d, const std::vecto
 bool WebDriver::color_dialog(BmCmColor& color) {
   if (quit_pending_) return false;
   json palette = json::array();
-  for (int i = 0; i < 256; ++i) palette.push_back(hex_rgb(render::aci_rgb(i)));
+  for (int i = 0; i < 256; ++i) palette.push_back(render::hex_rgb(render::aci_rgb(i)));
   modal_ = {{"kind", "color"}, {"color", color_text(color)}, {"palette", std::move(palette)}};
   json answer = wait_answer("color");
   modal_ = nullptr;

@@ -40,6 +40,8 @@ class WebDriver : public editor::UiDriver {
   void clear_quit() { quit_pending_ = false; }
   /// Posts an input as if the page had sent it (the program's stop signal).
   void post(const nlohmann::json& input);
+  /// The state document as last published: what the page is given.
+  std::string published_state() { return shared_.wait_state(std::nullopt, std::chrono::milliseconds(0)); }
 
   // editor::UiDriver
   void update_display() override { drawing_dirty_ = true; }
@@ -68,6 +70,10 @@ class WebDriver : public editor::UiDriver {
   HttpService http_;
   std::uint64_t version_ = 0;
   std::uint64_t drawing_version_ = 0;
+  /// The layer table as last counted (with the drawing).
+  nlohmann::json layers_ = nlohmann::json::array();
+  /// The "seq" of the last input the page numbered that was taken.
+  std::int64_t input_seq_ = 0;
   bool drawing_dirty_ = true;
   bool busy_ = false;
   bool at_prompt_ = false;

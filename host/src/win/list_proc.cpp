@@ -34,6 +34,47 @@ int auto_width(const Window* w, int column, bool use_header) {
   return width;
 }
 
+/// A notification of the list's headings, to the list's parent as the
+/// headings send it: from the header window, whose id is 0.
+LRESULT header_notify(Window* w, UINT code, int column, HDITEMW* item) {
+  if (!w->parent) return 0;
+  NMHEADERW nm;
+  nm.hdr.hwndFrom = w->list.header;
+  nm.hdr.idFrom = 0;
+  nm.hdr.code = code;
+  nm.iItem = column;
+  nm.pitem = item;
+  return send(w->parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+}
+
+/// A column's new width, as its heading changes it: HDN_ITEMCHANGING (the
+/// parent may refuse), then HDN_ITEMCHANGED.
+bool set_column_width(Window* w, int column, int width) {
+  if (column < 0 || column >= static_cast<int>(w->list.columns.size())) return false;
+  HDITEMW item;
+  item.mask = HDI_WIDTH;
+  item.cxy = std::max(0, width);
+  if (item.cxy == w->list.columns[static_cast<std::size_t>(column)].width) return true;
+  if (header_notify(w, HDN_ITEMCHANGINGW, column, &item)) return false;
+  if (column >= static_cast<int>(w->list.columns.size())) return false;
+  w->list.columns[static_cast<std::size_t>(column)].width = item.cxy;
+  header_notify(w, HDN_ITEMCHANGEDW, column, &item);
+  return true;
+}
+
+/// Follows a divider's drag to x: HDN_TRACK, then the width.
+void track_to(Window* w, int x) {
+  ListState& l = w->list;
+  HDITEMW item;
+  item.mask = HDI_WIDTH;
+  item.cxy = std::max(0, l.track_width + x - l.track_x);
+  if (l.tracking >= static_cast<int>(l.columns.size()) ||
+      item.cxy == l.columns[static_cast<std::size_t>(l.tracking)].width)
+    return;
+  header_notify(w, HDN_TRACKW, l.tracking, &item);
+  set_column_width(w, l.tracking, item.cxy);
+}
+
 void clamp_top(Window* w) {
   int count = static_cast<int>(w->list.items.size());
   w->list.top = std::clamp(w->list.top, 0, std::max(0, count - rows_per_page(w)));
@@ -151,6 +192,17 @@ NMITEMACTIVATE click_note(const Window* w, int index, POINT point, unsigned keys
 void left_down(Window* w, POINT p, unsigned keys) {
   if (focus() != w) set_focus(w);
   if (!from_handle(w->handle())) return;
+  if (int column = divider_at(w, p); column >= 0) {
+    // A drag of the divider begins unless the parent refuses it.
+    HDITEMW item;
+    item.mask = HDI_WIDTH;
+    item.cxy = w->list.columns[static_cast<std::size_t>(column)].width;
+    if (header_notify(w, HDN_BEGINTRACKW, column, &item)) return;
+    w->list.tracking = column;
+    w->list.track_x = p.x;
+    w->list.track_width = item.cxy;
+    return;
+  }
   if (int column = heading_at(w, p); column >= 0) {
     if (!(w->style & LVS_NOSORTHEADER)) {
       NMLISTVIEW nm;
@@ -302,6 +354,7 @@ bool list_proc(Window* w, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& r
       return true;
     case LVM_SETCOLUMNWIDTH: {
       if (index < 0 || index >= static_cast<int>(l.columns.size())) return true;
+      // Set by the program: no heading notifications, which only a person's drags and double-clicks send.
       int cx = static_cast<short>(LOWORD(lparam));
       l.columns[static_cast<std::size_t>(index)].width = cx == LVSCW_AUTOSIZE             ? auto_width(w, index, false)
                                                          : cx == LVSCW_AUTOSIZE_USEHEADER ? auto_width(w, index, true)
@@ -455,19 +508,43 @@ bool list_proc(Window* w, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& r
       l.left_down = true;
       left_down(w, CPoint(lparam), static_cast<unsigned>(wparam));
       return true;
+    case WM_MOUSEMOVE:
+      if (l.tracking >= 0) track_to(w, CPoint(lparam).x);
+      return true;
     case WM_LBUTTONUP: {
+      if (l.tracking >= 0) {
+        track_to(w, CPoint(lparam).x);
+        HDITEMW item;
+        item.mask = HDI_WIDTH;
+        int column = l.tracking;
+        l.tracking = -1;
+        l.left_down = false;
+        if (column < static_cast<int>(l.columns.size())) item.cxy = l.columns[static_cast<std::size_t>(column)].width;
+        header_notify(w, HDN_ENDTRACKW, column, &item);
+        return true;
+      }
       // Only the release of a press is a click (not the one after a double-click).
       if (!l.left_down) return true;
       l.left_down = false;
       POINT p = CPoint(lparam);
-      if (heading_at(w, p) >= 0) return true;
+      // The heading row belongs to the headings, not to the items.
+      if (p.y >= 0 && p.y < header_height(w)) return true;
       NMITEMACTIVATE nm = click_note(w, item_at(w, p), p, static_cast<unsigned>(wparam));
       notify(w, nm.hdr, NM_CLICK);
       return true;
     }
     case WM_LBUTTONDBLCLK: {
       POINT p = CPoint(lparam);
-      if (heading_at(w, p) >= 0) return true;
+      if (int column = divider_at(w, p); column >= 0) {
+        // The column fits its widest text, the heading's too.
+        int fit = l.display_fit;
+        l.display_fit = 0;
+        header_notify(w, HDN_DIVIDERDBLCLICKW, column, nullptr);
+        if (column < static_cast<int>(l.columns.size()))
+          set_column_width(w, column, fit > 0 ? fit : auto_width(w, column, true));
+        return true;
+      }
+      if (p.y >= 0 && p.y < header_height(w)) return true;
       int item = item_at(w, p);
       NMITEMACTIVATE nm = click_note(w, item, p, static_cast<unsigned>(wparam));
       notify(w, nm.hdr, NM_DBLCLK);

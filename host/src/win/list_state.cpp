@@ -142,4 +142,15 @@ int heading_at(const Window* list, POINT p) {
   return -1;
 }
 
+int divider_at(const Window* list, POINT p) {
+  if ((list->style & LVS_NOCOLUMNHEADER) || p.y < 0 || p.y >= header_height(list)) return -1;
+  // A few pixels either side of the edge; of columns narrowed to nothing, the last.
+  int slop = BmWinScale(4), right = 0, found = -1;
+  for (std::size_t i = 0; i < list->list.columns.size(); ++i) {
+    right += list->list.columns[i].width;
+    if (p.x >= right - slop && p.x <= right + slop) found = static_cast<int>(i);
+  }
+  return found;
+}
+
 }  // namespace brimlo::win

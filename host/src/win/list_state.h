@@ -26,6 +26,8 @@ int rows_per_page(const Window* list);
 int item_at(const Window* list, POINT point);
 /// The column whose heading is under a point; -1 when none.
 int heading_at(const Window* list, POINT point);
+/// The column whose divider (the right edge of its heading) is under a point; -1 when none.
+int divider_at(const Window* list, POINT point);
 RECT item_rect(const Window* list, int index);
 RECT heading_rect(const Window* list, int column);
 

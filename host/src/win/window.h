@@ -62,6 +62,12 @@ struct ListState {
   int mark = -1;  ///< selection mark: the anchor of shift-clicks
   HWND header = nullptr;
   bool left_down = false;  ///< a left button went down on the list and is not up yet
+  /// A divider being dragged: the column at its left, where the drag began and the width then; -1: none.
+  int tracking = -1;
+  int track_x = 0, track_width = 0;
+  /// The width the display measured for the column whose divider is
+  /// double-clicked next (its widest text); 0: the list measures itself.
+  int display_fit = 0;
 };
 
 struct ToolState {
