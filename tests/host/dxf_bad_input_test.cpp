@@ -224,6 +224,14 @@ TEST_F(DxfBadInput, StructureOutOfPlace) {
       {"block end among the entities",
        [](auto& t) { return in_entities(t, entity_head("ENDBLK", "40", "17") + pair(100, "AcDbBlockEnd")); },
        Brim::eBadDxfStructure},
+      // Found by the fuzzer: records of one kind in two tables, a block's record in neither the reader reads first.
+      {"a second table of a kind",
+       [](auto& t) {
+         return inserted(t, pair(2, "TABLES"), pair(0, "ENDSEC"),
+                         pair(0, "TABLE") + pair(2, "BLOCK_RECORD") + pair(5, "90") + pair(100, "AcDbSymbolTable") +
+                             pair(70, "0") + pair(0, "ENDTAB"));
+       },
+       Brim::eBadDxfStructure},
       {"section marker inside a block",
        [](auto& t) { return replaced(t, pair(0, "ENDBLK") + pair(5, "19"), entity_head("SECTION", "40", "17") + pair(0, "ENDBLK") + pair(5, "19")); },
        Brim::eBadDxfStructure},

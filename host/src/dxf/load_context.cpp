@@ -4,6 +4,7 @@
 
 #include "db/access.h"
 #include "db/store.h"
+#include "dxf/object_text.h"
 #include "dxf/object_types.h"
 #include "support/text.h"
 
@@ -106,6 +107,13 @@ BmDbSymbolTable* LoadContext::make_table(std::string_view type, const std::vecto
       break;
     }
   std::string_view name = name_tag ? trimmed(name_tag->value) : std::string_view();
+  // Records of one kind belong in one table: which of two would a reader take?
+  const TableType* kind = table_type(name);
+  for (const BmDbSymbolTable* t : store.tables)
+    if (kind && table_name(*t) == name) {
+      cursor.fail(Brim::eBadDxfStructure, cursor.line(), "a second " + std::string(name) + " table");
+      return nullptr;
+    }
   view.split(type, tags);
   if (!view.identity_ok()) {
     cursor.fail(Brim::eBadDxfValue, cursor.line(), "malformed handle of table " + std::string(name));
@@ -114,7 +122,7 @@ BmDbSymbolTable* LoadContext::make_table(std::string_view type, const std::vecto
   BmDbSymbolTable* table = create_table(name);
   own(*table, type, text);
   store.tables.push_back(table);
-  if (const TableType* kind = table_type(name)) kind->attach(store, table);
+  if (kind) kind->attach(store, table);
   return table;
 }
 
