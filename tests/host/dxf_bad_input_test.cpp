@@ -232,6 +232,13 @@ TEST_F(DxfBadInput, StructureOutOfPlace) {
                              pair(70, "0") + pair(0, "ENDTAB"));
        },
        Brim::eBadDxfStructure},
+      {"table record among the objects",
+       [](auto& t) {
+         return inserted(t, pair(2, "OBJECTS"), pair(0, "ENDSEC"),
+                         pair(0, "BLOCK_RECORD") + pair(5, "91") + pair(330, "9") + pair(100, "AcDbSymbolTableRecord") +
+                             pair(100, "AcDbBlockTableRecord") + pair(2, "Stray"));
+       },
+       Brim::eBadDxfStructure},
       {"section marker inside a block",
        [](auto& t) { return replaced(t, pair(0, "ENDBLK") + pair(5, "19"), entity_head("SECTION", "40", "17") + pair(0, "ENDBLK") + pair(5, "19")); },
        Brim::eBadDxfStructure},
@@ -259,6 +266,12 @@ TEST_F(DxfBadInput, WhatReadsSavesToWhatReads) {
       {"kept section last, no final line end", [&](auto& t) {
          std::string out = inserted(t, pair(2, "OBJECTS"), pair(0, "EOF"), extra_section);
          return out.substr(0, out.size() - 1);
+       }},
+      // A block record without its own marker whose first layout link names nothing and whose second is no handle:
+      // once the marker is added, neither may be read as the link.
+      {"block record with layout links that link nothing", [](auto& t) {
+         return replaced(t, pair(100, "AcDbBlockTableRecord") + pair(2, "*Paper_Space") + pair(340, "1E"),
+                         pair(2, "*Paper_Space") + pair(340, "FF9") + pair(340, "1/A"));
        }},
   };
   for (const auto& c : cases) {

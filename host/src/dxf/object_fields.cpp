@@ -249,11 +249,12 @@ bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pend
   }
   if (auto* block = BmDbBlockTableRecord::cast(&object)) {
     load_record_name(*block, view, false);
+    // The first 340 of the record's own data links its layout.
+    bool linked = false;
     return view.each([&](std::string_view subclass, const RawTag& t) {
-      if (t.code == 340 && view.holds(subclass, names::kSubclassBlockRecord) &&
-          !parse_handle(t.value, Access::layout(*block)))
-        return fail("malformed layout handle of a block record");
-      return true;
+      if (t.code != 340 || linked || !view.holds(subclass, names::kSubclassBlockRecord)) return true;
+      linked = true;
+      return parse_handle(t.value, Access::layout(*block)) || fail("malformed layout handle of a block record");
     });
   }
   if (auto* linetype = BmDbLinetypeTableRecord::cast(&object)) {

@@ -255,7 +255,9 @@ bool load_objects(LoadContext& ctx) {
     if (!cursor.advance()) return false;
     std::string_view type = cursor.current().type;
     if (type == "ENDSEC") return true;
-    if (is_structural(type)) return fail_structure(ctx, "unexpected " + std::string(type) + " in the OBJECTS section");
+    // A record stands in its table: as an object, the blocks read before it could not name it.
+    if (is_structural(type) || table_type(type))
+      return fail_structure(ctx, "unexpected " + std::string(type) + " in the OBJECTS section");
     BmDbObject* object = ctx.make();
     if (!object) return false;
     if (store.objects.empty()) store.root = BmDbDictionary::cast(object);
