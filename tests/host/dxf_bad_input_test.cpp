@@ -273,6 +273,11 @@ TEST_F(DxfBadInput, WhatReadsSavesToWhatReads) {
          return replaced(t, pair(100, "AcDbBlockTableRecord") + pair(2, "*Paper_Space") + pair(340, "1E"),
                          pair(2, "*Paper_Space") + pair(340, "FF9") + pair(340, "1/A"));
        }},
+      {"block record without markers naming a missing layout, then no handle", [](auto& t) {
+         return inserted(t, pair(2, "BLOCK_RECORD"), pair(0, "ENDTAB"),
+                         pair(0, "BLOCK_RECORD") + pair(5, "92") + pair(330, "9") + pair(2, "Plain") + pair(340, "FF9") +
+                             pair(340, "1/A"));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

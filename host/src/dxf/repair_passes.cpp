@@ -160,13 +160,10 @@ bool repair_layout_links(LoadContext& ctx) {
     for (BmDbObject* o : store.objects)
       if (auto* l = BmDbLayout::cast(o); l && Access::layout_block(*l) == record->handle().value())
         Access::layout(*record) = l->handle().value();
-    std::string h = format_handle(Access::layout(*record));
-    edit_text(store, *record, [&](TagEdit& edit) {
-      if (h == "0")
-        edit.remove(names::kSubclassBlockRecord, 340);
-      else
-        edit.set(names::kSubclassBlockRecord, 340, h, {2});
-    });
+    // Every 340 of the record's data goes: none linked a layout.
+    std::vector<std::string> link;
+    if (Access::layout(*record) != 0) link.push_back(format_handle(Access::layout(*record)));
+    edit_text(store, *record, [&](TagEdit& edit) { edit.replace_all(names::kSubclassBlockRecord, 340, link, {2}); });
   }
   // A layout naming a block that does not exist takes the block whose record
   // names it, else model space ("Model") or paper space when that names no
