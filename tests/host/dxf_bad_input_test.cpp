@@ -232,6 +232,16 @@ TEST_F(DxfBadInput, StructureOutOfPlace) {
                              pair(70, "0") + pair(0, "ENDTAB"));
        },
        Brim::eBadDxfStructure},
+      // Found by the fuzzer: blocks read before the tables could not find their records.
+      {"tables after the blocks",
+       [](auto& t) {
+         std::size_t b = must_find(t, pair(0, "SECTION") + pair(2, "TABLES"));
+         std::size_t e = must_find(t, pair(0, "SECTION") + pair(2, "BLOCKS"));
+         std::string tables = t.substr(b, e - b);
+         std::string out = t.substr(0, b) + t.substr(e);
+         return inserted(out, pair(2, "BLOCKS"), pair(0, "SECTION"), tables);
+       },
+       Brim::eBadDxfStructure},
       {"table record among the objects",
        [](auto& t) {
          return inserted(t, pair(2, "OBJECTS"), pair(0, "ENDSEC"),

@@ -63,6 +63,12 @@ bool read_sections(LoadContext& ctx) {
         return false;
       }
       kind = known->kind;
+      // Blocks find their records in the tables read before them; R12 drawings have none to find.
+      bool blocks_seen = seen[static_cast<int>(db::SectionKind::kBlocks)];
+      if (kind == db::SectionKind::kTables && blocks_seen && ctx.generation != legacy::Generation::kR12) {
+        cursor.fail(Brim::eBadDxfStructure, cursor.line(), "the TABLES section follows the BLOCKS section");
+        return false;
+      }
       ok = known->load ? known->load(ctx) : load_header(ctx, text);
     } else {
       ok = skip_section(ctx);
