@@ -88,21 +88,49 @@ def block_attdefs(k):
     return k % 4
 
 
+EZDXF_LAYERS = 20        # layers made by ezdxf; the rest are written as text
+
+LAYER = ("  0\nLAYER\n  5\n%X\n330\n%s\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n"
+         "  2\n%s\n 70\n0\n 62\n%d\n%s  6\n%s\n370\n%d\n390\n%s\n%s")
+
+
+def layer_attribs(i, rng):
+    """Colour, linetype, lineweight, true colour and transparency of layer i."""
+    return {"color": 1 + (i - 1) % 255,
+            "linetype": LINETYPES[i % len(LINETYPES)] if i % 3 == 0 else "Continuous",
+            "lineweight": LINEWEIGHTS[i % len(LINEWEIGHTS)] if i % 7 == 0 else -3,
+            "rgb": (rng.randrange(256), rng.randrange(256), rng.randrange(256)) if i % 5 == 0 else None,
+            "transparency": i % 11 == 0}
+
+
+def layer_text(names, first, handle, table, plot_style, rng):
+    """LAYER records of names[first:] as DXF text, handles from handle up."""
+    parts = []
+    for i in range(first + 1, len(names) + 1):
+        a = layer_attribs(i, rng)
+        rgb = "420\n%d\n" % ((a["rgb"][0] << 16) | (a["rgb"][1] << 8) | a["rgb"][2]) if a["rgb"] else ""
+        # 30 % transparent: alpha 179 with the by-alpha flag.
+        xdata = "1001\nAcCmTransparency\n1071\n%d\n" % (0x02000000 | 179) if a["transparency"] else ""
+        parts.append(LAYER % (handle, table, names[i - 1], a["color"], rgb, a["linetype"], a["lineweight"],
+                              plot_style, xdata))
+        handle += 1
+    return "".join(parts), handle
+
+
 def build_skeleton(layers, layouts, rng):
     """Return (document text, first free handle, model space owner,
     [(paper space owner, block name or None for the active layout)])."""
     doc = ezdxf.new("R2018", setup=["linetypes"])
     names = layer_names(layers)
-    for i, name in enumerate(names, 1):
-        attribs = {"color": 1 + (i - 1) % 255}
-        if i % 3 == 0:
-            attribs["linetype"] = LINETYPES[i % len(LINETYPES)]
-        if i % 7 == 0:
-            attribs["lineweight"] = LINEWEIGHTS[i % len(LINEWEIGHTS)]
+    for i, name in enumerate(names[:EZDXF_LAYERS], 1):
+        a = layer_attribs(i, rng)
+        attribs = {"color": a["color"], "linetype": a["linetype"]}
+        if a["lineweight"] != -3:
+            attribs["lineweight"] = a["lineweight"]
         layer = doc.layers.add(name, **attribs)
-        if i % 5 == 0:
-            layer.rgb = (rng.randrange(256), rng.randrange(256), rng.randrange(256))
-        if i % 11 == 0:
+        if a["rgb"]:
+            layer.rgb = a["rgb"]
+        if a["transparency"]:
             layer.transparency = 0.3
 
     def pick():
@@ -136,8 +164,23 @@ def build_skeleton(layers, layouts, rng):
         owners.append((layout.block_record_handle, None if i == 0 else name))
     buf = io.StringIO()
     doc.write(buf)
-    return (buf.getvalue(), int(doc.header["$HANDSEED"], 16),
-            doc.modelspace().block_record_handle, owners)
+    text = buf.getvalue()
+    handle = int(doc.header["$HANDSEED"], 16)
+    if layers > EZDXF_LAYERS:
+        # The rest of the layers go at the end of the layer table, with the
+        # table's count of records and the normal plot style of layer "0".
+        table_at = text.index("  0\nTABLE\n  2\nLAYER\n")
+        table = text[table_at:].split("\n")[5]
+        zero_at = text.index("  2\n0\n", table_at)
+        plot_style = text[text.index("390\n", zero_at) + 4:].split("\n")[0]
+        raw, handle = layer_text(names, EZDXF_LAYERS, handle, table, plot_style, rng)
+        end_at = text.index("  0\nENDTAB\n", table_at)
+        count_key = "100\nAcDbSymbolTable\n 70\n"
+        count_at = text.index(count_key, table_at) + len(count_key)
+        count_end = text.index("\n", count_at)
+        text = (text[:count_at] + str(int(text[count_at:count_end]) + layers - EZDXF_LAYERS) +
+                text[count_end:end_at] + raw + text[end_at:])
+    return (text, handle, doc.modelspace().block_record_handle, owners)
 
 
 HEAD = "  0\n%s\n  5\n%X\n330\n%s\n100\nAcDbEntity\n%s  8\n%s\n%s"

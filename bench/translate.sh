@@ -2,7 +2,18 @@
 # Translation benchmark: the host's scripted layer translation against an
 # ezdxf script doing the same work, on the same drawing in the same run.
 #
-#   bench/translate.sh [N]        N entities, default 1000000
+#   bench/translate.sh [N]            N entities, default 1000000
+#   bench/translate.sh --scale [N]    how the translation phase grows with the
+#                                     layers, the entities and the mappings
+#
+# --scale runs the host alone on drawings that differ in one count at a time
+# and prints the translation phase (the scripted call's time) of each, side by
+# side: N entities (default 1000000) on 2,000 and on 50,000 layers (half of
+# them mapped), with the target of at most 1.5 times the time at 50,000; then
+# SCALE_ENTITIES entities (default 100000) on 250,000, 500,000 and 1,000,000
+# layers, N/2 and N entities on 2,000 layers, and 50,000, 100,000 and 200,000
+# mapped of 200,000 layers, each doubling with the target of at most 2.5 times
+# the time before (linear growth doubles it; a square would give 4).
 #
 # Environment: BRIMLO   host binary (default: build/bin/brimlo)
 #              LAYERS   layers in the drawing (default 2000)
@@ -16,8 +27,15 @@
 #              PYTHON   python with ezdxf (default /usr/bin/python3)
 #              TIME_BIN GNU time for peak memory (default /usr/bin/time;
 #                       without it getrusage is used)
+#              SCALE_ENTITIES  entities of the drawings whose layers or
+#                       mappings grow (--scale; default 100000)
 set -euo pipefail
 
+scale=0
+if [ "${1:-}" = "--scale" ]; then
+    scale=1
+    shift
+fi
 N=${1:-1000000}
 here=$(cd "$(dirname "$0")" && pwd)
 BRIMLO=${BRIMLO:-$here/../build/bin/brimlo}
@@ -39,14 +57,18 @@ if [ ! -x "$BRIMLO" ]; then
     exit 2
 fi
 
-stem=$out/translate_${N}_${LAYERS}_${MAPPED}_${TARGETS}_${LAYOUTS}
-in=$stem.dxf
-std=${stem}_std.dxf
-if [ ! -s "$in" ] || [ ! -s "$std" ] || [ "$here/make_translate_drawing.py" -nt "$in" ]; then
-    "$PY" "$here/make_translate_drawing.py" "$in.tmp" "$std" --entities "$N" --layers "$LAYERS" \
-        --mapped "$MAPPED" --targets "$TARGETS" --layouts "$LAYOUTS"
-    mv "$in.tmp" "$in"
-fi
+# drawing N LAYERS MAPPED TARGETS: makes (or finds in the cache) the drawing
+# and its standards file; sets $in and $std.
+drawing() {
+    local stem=$out/translate_${1}_${2}_${3}_${4}_${LAYOUTS}
+    in=$stem.dxf
+    std=${stem}_std.dxf
+    if [ ! -s "$in" ] || [ ! -s "$std" ] || [ "$here/make_translate_drawing.py" -nt "$in" ]; then
+        "$PY" "$here/make_translate_drawing.py" "$in.tmp" "$std" --entities "$1" --layers "$2" \
+            --mapped "$3" --targets "$4" --layouts "$LAYOUTS"
+        mv "$in.tmp" "$in"
+    fi
+}
 
 # measure LOG CMD... and fail STEP LOG.
 . "$here/measure.sh"
@@ -55,6 +77,67 @@ fi
 phase() {
     awk -v p="$2" '$1 == "timing:" && $2 == p { s += $3 } END { printf "%.3f\n", s }' "$1"
 }
+
+# translation_phase: the best translation phase of RUNS host runs on $in
+# with $std, without a log and without saving; fails unless the call answers T.
+translation_phase() {
+    local best="" r log t
+    for r in $(seq "$RUNS"); do
+        log=$out/translate_scale.log
+        "$BRIMLO" --timings "$in" -c "(NOVI-STRATMAP \"$std\" 7)" >"$log" 2>&1 || fail "host" "$log"
+        grep -qx 'T' "$log" || fail "the scripted call (no T)" "$log"
+        t=$(phase "$log" input)
+        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+    done
+    echo "$best"
+}
+
+# series TITLE COUNT_NAME "N LAYERS MAPPED TARGETS" ...: the translation phase
+# of each drawing and the ratio of each to the one before, against 2.5.
+series() {
+    local title=$1 what=$2 prev="" verdict=PASS spec n l m t secs ratio
+    shift 2
+    echo "$title"
+    for spec in "$@"; do
+        read -r n l m t <<<"$spec"
+        drawing "$n" "$l" "$m" "$t"
+        secs=$(translation_phase)
+        if [ -n "$prev" ]; then
+            ratio=$(awk -v a="$secs" -v b="$prev" 'BEGIN { printf "%.2f", a / (b < 0.001 ? 0.001 : b) }')
+            if awk -v r="$ratio" 'BEGIN { exit !(r > 2.5) }'; then verdict=FAIL; fi
+        else
+            ratio="-"
+        fi
+        printf '  %9d entities %9d layers %9d mapped %5d targets: translate %8.3f s  x%s\n' \
+            "$n" "$l" "$m" "$t" "$secs" "$ratio"
+        prev=$secs
+    done
+    echo "  target: each doubling of the $what at most 2.5x the time before: $verdict"
+}
+
+if [ "$scale" = 1 ]; then
+    SE=${SCALE_ENTITIES:-100000}
+    echo "translation phase (best of $RUNS, flags 7), host $BRIMLO"
+    drawing "$N" 2000 1000 250
+    small=$(translation_phase)
+    drawing "$N" 50000 25000 250
+    large=$(translation_phase)
+    awk -v n="$N" -v a="$small" -v b="$large" 'BEGIN {
+        r = b / (a < 0.001 ? 0.001 : a)
+        printf "same entities, more layers: %d entities\n", n
+        printf "  %9d layers %9d mapped: translate %8.3f s\n", 2000, 1000, a
+        printf "  %9d layers %9d mapped: translate %8.3f s\n", 50000, 25000, b
+        printf "  ratio 50,000 / 2,000 layers: %.2f (target <= 1.5): %s\n", r, (r <= 1.5 ? "PASS" : "FAIL")
+    }'
+    series "layers: $SE entities, half the layers mapped" layers \
+        "$SE 250000 125000 250" "$SE 500000 250000 250" "$SE 1000000 500000 250"
+    series "entities: 2,000 layers" entities "$((N / 2)) 2000 1000 250" "$N 2000 1000 250"
+    series "mappings: $SE entities on 200,000 layers" mappings \
+        "$SE 200000 50000 250" "$SE 200000 100000 250" "$SE 200000 200000 250"
+    exit 0
+fi
+
+drawing "$N" "$LAYERS" "$MAPPED" "$TARGETS"
 
 host_out=$out/translate_host_out.dxf
 peer_out=$out/translate_ezdxf_out.dxf

@@ -8,6 +8,7 @@
 #include "dialogs/control_ids.h"
 #include "dialogs/dialog_help.h"
 #include "dialogs/stratmap.h"
+#include "dialogs/task_question.h"
 #include "entry/resource_access.h"
 #include "entry/utility.h"
 
@@ -17,6 +18,8 @@ constexpr UINT kEditLayerTemplate = 102;
 constexpr UINT kHelpTopic = 2;
 constexpr UINT kNewLayerCaption = 26;
 constexpr UINT kDuplicateNameMessage = 42;
+constexpr UINT kUnknownLinetype = 49;
+constexpr UINT kInvalidTransparencyText = 51;
 constexpr int kMaxNameChars = 512;
 constexpr int kDefaultLineWeight = -3;
 constexpr int kMaxTransparency = 90;
@@ -156,7 +159,20 @@ void CEditRef::OnOK() {
   }
 
   m_color = m_colorCombo.GetCurrentItemColor();
-  m_linetype = m_linetypeCombo.GetLBString(m_linetypeCombo.GetCurSel());
+  // The box takes typed names: only a linetype it lists (the drawing's, with
+  // those loaded files brought in) can be given to a layer.
+  CString typed;
+  m_linetypeCombo.GetWindowText(typed);
+  const int listed = typed.IsEmpty() ? CB_ERR : m_linetypeCombo.FindStringExact(-1, typed);
+  if (listed == CB_ERR) {
+    CString message;
+    message.Format(LoadResourceString(kUnknownLinetype).GetString(), typed.GetString());
+    ShowStratmapMessage(this, message, MB_OK | MB_ICONERROR);
+    m_linetypeCombo.SetFocus();
+    return;
+  }
+  m_linetypeCombo.SetCurSel(listed);
+  m_linetype = m_linetypeCombo.GetLBString(listed);
 
   // A weight equal to the current default is kept as the default itself.
   m_lineWeight = m_lineWeightCombo.GetCurrentItemLineWeight();
@@ -167,8 +183,8 @@ void CEditRef::OnOK() {
   CString transparency;
   m_transparencyCombo.GetWindowText(transparency);
   if (!IsTransparencyText(transparency)) {
-    KvTaskDialog task;
-    if (task.LoadFromFile(BM_TASK_DIALOGS_FILE, kInvalidTransparencyTask)) task.ShowDialog(this);
+    bool box = false;
+    (void)AskTaskQuestion(this, kInvalidTransparencyTask, kInvalidTransparencyText, MB_OK | MB_ICONERROR, box);
     m_transparencyCombo.SetFocus();
     return;
   }

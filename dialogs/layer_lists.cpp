@@ -58,13 +58,9 @@ void CStratmap::FillToList() {
     auto* target = static_cast<CLyrRcd*>(m_targetLayers.GetNext(pos));
     InsertLayerItem(m_listTo, target, m_iconUsedLayer);
     widest = std::max(widest, static_cast<int>(dc.GetTextExtent(target->m_name).cx));
-    for (POSITION s = m_sourceLayers.GetHeadPosition(); s;) {
-      auto* source = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(s));
-      if (!source->m_mapped && source->m_name.CompareNoCase(target->m_name) == 0) {
-        GetDlgItem(IDC_MAP_SAME)->EnableWindow(TRUE);
-        m_mapSameAvailable = true;
-        break;
-      }
+    if (m_sourceIndex.FindNamed(target->m_name, [](const CLyrRcd* r) { return !r->m_mapped; })) {
+      GetDlgItem(IDC_MAP_SAME)->EnableWindow(TRUE);
+      m_mapSameAvailable = true;
     }
   }
   m_listTo.SortItems(CompareLayerItems, 0);

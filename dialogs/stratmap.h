@@ -14,6 +14,7 @@
 #include "brimlo/bm_db_object_id_array.h"
 #include "brimlo/bm_ui.h"
 #include "model/layer_record.h"
+#include "model/name_index.h"
 
 class CLayerIndex;
 
@@ -36,17 +37,30 @@ class CStratmap : public CBmUiDialog {
   void RestoreLayerStates();
 
   // Translation engine.
+  /// Creates or updates every mapped target layer; a target the host refuses
+  /// is reported and its sources are unmapped.
   void UpdateTargetLayers();
   void RelayerLayouts();
   void RelayerBlocks();
   void RelayerEntity(BmDbEntity* entity);
+  /// Whether the entity's layer is a mapped source layer.
+  bool IsOnMappedLayer(const BmDbEntity* entity);
   void PruneViewportFreezeList(BmDbViewport* viewport);
+  /// Erases the mapped source layers that the translation emptied, except the
+  /// definition-points layer and those that are an applied target themselves.
+  void EraseTranslatedSources();
+  /// The summary of the translation on the command line; also its text.
+  CString ReportTranslation();
 
   // Mapping files.
   /// Loads the target layers and saved mappings of a file; appends the
   /// source records it mapped to mapped.
   bool LoadStandardsFile(const CString& path, CObList& mapped);
-  void SaveMappings();
+  /// Asks for a file and writes the mappings into it; true when every
+  /// mapping was saved. On failure m_saveFailure says why (it stays empty
+  /// when the user chose no file).
+  bool SaveMappings();
+  CString m_saveFailure;
 
   // Translation log.
   void WriteLog();
@@ -113,6 +127,15 @@ class CStratmap : public CBmUiDialog {
 
   CObList m_sourceLayers{10};
   CObList m_targetLayers{10};
+  /// m_sourceLayers by name; rebuilt whenever records join or leave the list.
+  CNameIndex m_sourceIndex;
+
+  /// What the translation did, counted as it was done.
+  struct CTranslationCounts {
+    int m_layersMapped = 0;
+    long long m_objectsMoved = 0;
+    int m_layersErased = 0;
+  } m_counts;
   bool m_mappingsSaved = true;
   bool m_mapSameAvailable = false;
 
@@ -146,7 +169,7 @@ class CStratmap : public CBmUiDialog {
   void OnClearSelection();
   void OnFilterChange();
   void OnSelectMatching() { SelectMatchingLayers(); }
-  void OnSave() { SaveMappings(); }
+  void OnSave() { (void)SaveMappings(); }
   void OnContextMenu(CWnd* pWnd, CPoint pos);
 
   // The preview follows the lists' selection and focus.
@@ -162,8 +185,6 @@ class CStratmap : public CBmUiDialog {
  private:
   /// The clean-up every way out of the dialog shares.
   void EndCleanUp();
-  /// Erases the mapped source layers that the translation emptied.
-  void EraseTranslatedSources();
   /// Shows the layers of the mapped sources that are keep or that map to
   /// target (one of them null) and hides every other source layer.
   void ShowOnly(const CLyrRcd* keep, const CLyrRcd* target);

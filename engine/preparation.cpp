@@ -8,28 +8,32 @@
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "engine/working_drawing.h"
 #include "entry/utility.h"
+#include "model/id_set.h"
 
 namespace {
 
 using LayerTableHolder = CObjectHolder<BmDbLayerTable>;
 
-/// Erases the records of a table whose ids are in the array, in table order;
-/// a record that cannot be opened ends the walk. False when the table cannot
-/// be walked at all.
+/// Erases the records of a table whose ids are in the set, in table order;
+/// a record that cannot be opened ends the walk. The number erased, or -1
+/// when the table cannot be walked at all.
 template <class Record>
-bool EraseListed(const BmDbSymbolTable* table, const BmDbObjectIdArray& ids) {
+int EraseListed(const BmDbSymbolTable* table, const CIdSet& ids) {
   std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table);
-  if (!iterator) return false;
+  if (!iterator) return -1;
+  int erased = 0;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
-    if (!ids.contains(id)) continue;
+    if (!ids.count(id)) continue;
     CObjectHolder<Record> record;
     if (iterator->getRecord(record.Out(), BmDb::kForWrite) != Brim::eOk) break;
-    CheckStatus(record->erase(true));
+    Brim::ErrorStatus es = record->erase(true);
+    CheckStatus(es);
+    if (es == Brim::eOk) ++erased;
     CheckStatus(record.Close());
   }
-  return true;
+  return erased;
 }
 
 }  // namespace
@@ -79,18 +83,22 @@ void CollectPurgeableLayers(BmDbObjectIdArray& ids) {
   (void)db->purge(ids);
 }
 
-void EraseLayers(BmDbObjectIdArray& ids) {
+int EraseLayers(BmDbObjectIdArray& ids) {
   BmDbObjectId layerZero, restore;
   MakeLayerZeroCurrent(layerZero, restore);
   BmDbDatabase* db = WorkingDatabase();
+  const CIdSet listed = IdSetOf(ids);
+  int erased = 0;
   if (!ids.isEmpty()) {
     LayerTableHolder table;
-    if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
-    if (!EraseListed<BmDbLayerTableRecord>(table.Get(), ids)) return;
+    if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return 0;
+    erased = EraseListed<BmDbLayerTableRecord>(table.Get(), listed);
+    if (erased < 0) return 0;
   }
   // The layer current on entry comes back unless it has just been erased.
-  if (!ids.contains(restore)) (void)db->setClayer(restore);
+  if (!listed.count(restore)) (void)db->setClayer(restore);
   ids.removeAll();
+  return erased;
 }
 
 void EraseUnusedLinetypes(BmDbObjectIdArray& ids) {
@@ -100,5 +108,5 @@ void EraseUnusedLinetypes(BmDbObjectIdArray& ids) {
   if (ids.isEmpty()) return;
   CObjectHolder<BmDbLinetypeTable> table;
   if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
-  (void)EraseListed<BmDbLinetypeTableRecord>(table.Get(), ids);
+  (void)EraseListed<BmDbLinetypeTableRecord>(table.Get(), IdSetOf(ids));
 }

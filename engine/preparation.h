@@ -12,8 +12,9 @@ void MakeLayerZeroCurrent(BmDbObjectId& layerZeroId, BmDbObjectId& previousClaye
 /// Fills ids with the layers that nothing references now.
 void CollectPurgeableLayers(BmDbObjectIdArray& ids);
 
-/// Erases the given layers (already passed through the purge filter) and empties ids.
-void EraseLayers(BmDbObjectIdArray& ids);
+/// Erases the given layers (already passed through the purge filter) and
+/// empties ids; the number of layers erased.
+int EraseLayers(BmDbObjectIdArray& ids);
 
 /// Erases those of the given linetypes that nothing references; ids keeps them.
 void EraseUnusedLinetypes(BmDbObjectIdArray& ids);

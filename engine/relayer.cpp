@@ -8,12 +8,13 @@
 #include "engine/layer_index.h"
 #include "engine/working_drawing.h"
 #include "entry/utility.h"
+#include "model/id_set.h"
 
 /// Keeps a layer index on the dialog for the length of one walk.
 class CLayerIndexScope {
  public:
   explicit CLayerIndexScope(CStratmap& dialog) : m_dialog(dialog) {
-    m_dialog.m_layerIndex = std::make_unique<CLayerIndex>(dialog.m_sourceLayers);
+    m_dialog.m_layerIndex = std::make_unique<CLayerIndex>(dialog.m_sourceIndex);
   }
   ~CLayerIndexScope() { m_dialog.m_layerIndex.reset(); }
   CLayerIndexScope(const CLayerIndexScope&) = delete;
@@ -25,6 +26,15 @@ class CLayerIndexScope {
 
 namespace {
 
+/// Opens for writing, and relayers, an entity open for reading whose layer is
+/// mapped; false when it cannot be opened for writing.
+bool RelayerIfMapped(CStratmap& dialog, BmDbEntity* entity) {
+  if (!dialog.IsOnMappedLayer(entity)) return true;
+  if (entity->upgradeOpen() != Brim::eOk) return false;
+  dialog.RelayerEntity(entity);
+  return true;
+}
+
 /// Relayers the attributes and the sequence end of a block reference that is
 /// open for reading; false when the walk must end.
 bool RelayerAttributes(CStratmap& dialog, CObjectHolder<BmDbEntity>& entity) {
@@ -35,16 +45,15 @@ bool RelayerAttributes(CStratmap& dialog, CObjectHolder<BmDbEntity>& entity) {
     std::unique_ptr<BmDbObjectIterator> attributes(reference->attributeIterator());
     for (; !attributes->done(); attributes->step()) {
       CObjectHolder<BmDbAttribute> attribute;
-      if (bmdbOpenObject(attribute.Out(), attributes->objectId(), BmDb::kForWrite) != Brim::eOk) return false;
-      dialog.RelayerEntity(attribute.Get());
+      if (bmdbOpenObject(attribute.Out(), attributes->objectId(), BmDb::kForRead) != Brim::eOk ||
+          !RelayerIfMapped(dialog, attribute.Get()))
+        return false;
       CheckStatus(attribute.Close());
     }
-    if (reference->upgradeOpen() == Brim::eOk) {
-      CObjectHolder<BmDbSequenceEnd> end;
-      if (reference->openSequenceEnd(end.Out(), BmDb::kForWrite) == Brim::eOk) {
-        dialog.RelayerEntity(end.Get());
-        CheckStatus(end.Close());
-      }
+    CObjectHolder<BmDbSequenceEnd> end;
+    if (reference->openSequenceEnd(end.Out(), BmDb::kForRead) == Brim::eOk) {
+      (void)RelayerIfMapped(dialog, end.Get());
+      CheckStatus(end.Close());
     }
   }
   CheckStatus(block.Close());
@@ -52,21 +61,26 @@ bool RelayerAttributes(CStratmap& dialog, CObjectHolder<BmDbEntity>& entity) {
 }
 
 /// Relayers every entity of one layout's block; false when the walk must end.
+/// An entity is opened for writing only when it has something to change: its
+/// layer is mapped, or it is a viewport whose freeze list may name one.
 bool RelayerLayoutBlock(CStratmap& dialog, BmDbBlockTableRecord* block) {
   BmDbBlockTableRecordIterator* raw = nullptr;
   if (block->newIterator(raw) != Brim::eOk) return false;
   std::unique_ptr<BmDbBlockTableRecordIterator> iterator(raw);
   for (; !iterator->done(); iterator->step()) {
     CObjectHolder<BmDbEntity> entity;
-    if (iterator->getEntity(entity.Out(), BmDb::kForWrite) != Brim::eOk) return false;
-    dialog.RelayerEntity(entity.Get());
-    if (entity->isA() == BmDbViewport::desc()) {
-      auto* viewport = static_cast<BmDbViewport*>(entity.Get());
-      if (viewport->number() != 1) dialog.PruneViewportFreezeList(viewport);
+    if (iterator->getEntity(entity.Out(), BmDb::kForRead) != Brim::eOk) return false;
+    auto* viewport = entity->isA() == BmDbViewport::desc() ? static_cast<BmDbViewport*>(entity.Get()) : nullptr;
+    if (viewport && viewport->number() == 1) viewport = nullptr;
+    if (viewport) {
+      if (entity->upgradeOpen() != Brim::eOk) return false;
+      dialog.RelayerEntity(entity.Get());
+      dialog.PruneViewportFreezeList(viewport);
+    } else if (!RelayerIfMapped(dialog, entity.Get())) {
+      return false;
     }
     (void)entity->downgradeOpen();
-    if (entity->isA() == BmDbBlockReference::desc() && dialog.m_transBlocks &&
-        !RelayerAttributes(dialog, entity))
+    if (entity->isA() == BmDbBlockReference::desc() && dialog.m_transBlocks && !RelayerAttributes(dialog, entity))
       return false;
     CheckStatus(entity.Close());
   }
@@ -75,11 +89,25 @@ bool RelayerLayoutBlock(CStratmap& dialog, BmDbBlockTableRecord* block) {
 
 }  // namespace
 
+bool CStratmap::IsOnMappedLayer(const BmDbEntity* entity) {
+  return (m_layerIndex ? m_layerIndex->Find(entity).m_record : m_sourceIndex.FirstMapped(entity->layer().c_str())) !=
+         nullptr;
+}
+
 void CStratmap::RelayerEntity(BmDbEntity* entity) {
-  std::wstring layerName = m_layerIndex ? std::wstring() : entity->layer();
-  CLyrRcd* source = m_layerIndex ? m_layerIndex->Find(entity) : CLayerIndex::Scan(m_sourceLayers, layerName.c_str());
-  if (!source) return;
-  (void)entity->setLayer(source->m_target->m_name, true);
+  CLayerIndex::CAnswer answer;
+  if (m_layerIndex) {
+    answer = m_layerIndex->Find(entity);
+  } else if ((answer.m_record = m_sourceIndex.FirstMapped(entity->layer().c_str()))) {
+    answer.m_destination = answer.m_record->m_destinationId;
+  }
+  if (!answer.m_record) return;
+  // The target's layer by the id noted when it was applied, rather than by
+  // name; counted as moved only when the host took it.
+  const Brim::ErrorStatus moved = answer.m_destination.isNull()
+                                      ? entity->setLayer(answer.m_record->m_target->m_name, true)
+                                      : entity->setLayer(answer.m_destination, true);
+  if (moved == Brim::eOk) ++m_counts.m_objectsMoved;
   if (m_colorBylayer) (void)entity->setColorIndex(256, true);
   if (m_ltypeBylayer) (void)entity->setLinetype(entity->database()->byLayerLinetype(), true);
   if (m_transparencyBylayer) {
@@ -92,14 +120,18 @@ void CStratmap::RelayerEntity(BmDbEntity* entity) {
 void CStratmap::PruneViewportFreezeList(BmDbViewport* viewport) {
   BmDbObjectIdArray frozen(0, 8);
   if (viewport->getFrozenLayerList(frozen) != Brim::eOk || frozen.isEmpty()) return;
-  const std::int32_t before = frozen.length();
+  // The first occurrence of each mapped source layer goes.
+  CIdSet mapped;
   for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
     auto* record = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
-    if (record->m_mapped) frozen.remove(record->m_layerId);
+    if (record->m_mapped) mapped.insert(record->m_layerId);
   }
-  if (frozen.length() == before) return;
+  BmDbObjectIdArray kept(0, 8);
+  for (std::int32_t i = 0; i < frozen.length(); ++i)
+    if (!mapped.erase(frozen[i])) kept.append(frozen[i]);
+  if (kept.length() == frozen.length()) return;
   (void)viewport->thawAllLayersInViewport();
-  if (viewport->number() != 1) (void)viewport->freezeLayersInViewport(frozen);
+  if (viewport->number() != 1) (void)viewport->freezeLayersInViewport(kept);
 }
 
 void CStratmap::RelayerLayouts() {

@@ -39,22 +39,25 @@ BmDbObjectId ResolveLinetype(const CLyrRcd* record, BmDbDatabase* source, BmDbDa
   return id;
 }
 
-void UpdateLayer(BmDbLayerTable* table, const CStratmap* dialog, const CLyrRcd* record, BmDbObjectId linetype) {
+Brim::ErrorStatus UpdateLayer(BmDbLayerTable* table, const CStratmap* dialog, const CLyrRcd* record,
+                              BmDbObjectId linetype) {
   BmDbObjectId id;
-  if (table->getAt(record->m_name, id) != Brim::eOk) return;
+  if (Brim::ErrorStatus es = table->getAt(record->m_name, id); es != Brim::eOk) return es;
   CObjectHolder<BmDbLayerTableRecord> layer;
-  if (bmdbOpenObject(layer.Out(), id, BmDb::kForWrite) != Brim::eOk) return;
+  if (Brim::ErrorStatus es = bmdbOpenObject(layer.Out(), id, BmDb::kForWrite); es != Brim::eOk) return es;
   (void)layer->setColor(record->m_color);
   (void)layer->setLinetypeObjectId(linetype);
   (void)layer->setLineWeight(static_cast<BmDb::LineWeight>(record->m_lineWeight));
   (void)layer->setTransparency(record->m_transparency);
   if (AppliesPlotStyle(dialog, record)) (void)layer->setPlotStyleName(record->m_plotStyle);
   CheckStatus(layer.Close());
+  return Brim::eOk;
 }
 
-void CreateLayer(BmDbLayerTable* table, const CStratmap* dialog, const CLyrRcd* record, BmDbObjectId linetype) {
+Brim::ErrorStatus CreateLayer(BmDbLayerTable* table, const CStratmap* dialog, const CLyrRcd* record,
+                              BmDbObjectId linetype) {
   CObjectHolder<BmDbLayerTableRecord> layer(new BmDbLayerTableRecord);
-  if (layer->setName(record->m_name) != Brim::eOk) return;
+  if (Brim::ErrorStatus es = layer->setName(record->m_name); es != Brim::eOk) return es;
   (void)layer->setIsFrozen(false);
   (void)layer->setIsOff(false);
   (void)layer->setVPDFLT(false);
@@ -63,26 +66,27 @@ void CreateLayer(BmDbLayerTable* table, const CStratmap* dialog, const CLyrRcd* 
   (void)layer->setLinetypeObjectId(linetype);
   (void)layer->setLineWeight(static_cast<BmDb::LineWeight>(record->m_lineWeight));
   BmDbObjectId id;
-  if (table->add(id, layer.Get()) != Brim::eOk || id.isNull()) return;
+  Brim::ErrorStatus es = table->add(id, layer.Get());
+  if (es != Brim::eOk || id.isNull()) return es != Brim::eOk ? es : Brim::eNullObjectId;
   if (AppliesPlotStyle(dialog, record)) (void)layer->setPlotStyleName(record->m_plotStyle);
   (void)layer->setTransparency(record->m_transparency);
   CheckStatus(layer.Close());
+  return Brim::eOk;
 }
 
 }  // namespace
 
-void ApplyLayerRecord(const CStratmap* dialog, const CLyrRcd* record, BmDbDatabase* source,
-                      BmDbDatabase* destination) {
+Brim::ErrorStatus ApplyLayerRecord(const CStratmap* dialog, const CLyrRcd* record, BmDbDatabase* source,
+                                   BmDbDatabase* destination) {
   bool ok = false;
   BmDbObjectId linetype = ResolveLinetype(record, source, destination, ok);
-  if (!ok) return;
+  if (!ok) return Brim::eNoDatabase;
   CObjectHolder<BmDbLayerTable> table;
-  if (destination->getSymbolTable(table.Out(), BmDb::kForWrite) != Brim::eOk) return;
-  if (table->has(record->m_name))
-    UpdateLayer(table.Get(), dialog, record, linetype);
-  else
-    CreateLayer(table.Get(), dialog, record, linetype);
+  if (Brim::ErrorStatus es = destination->getSymbolTable(table.Out(), BmDb::kForWrite); es != Brim::eOk) return es;
+  Brim::ErrorStatus es = table->has(record->m_name) ? UpdateLayer(table.Get(), dialog, record, linetype)
+                                                    : CreateLayer(table.Get(), dialog, record, linetype);
   (void)table.Close();
+  return es;
 }
 
 bool FindOrCloneLinetype(const wchar_t* name, BmDbObjectId& id, BmDbDatabase* source, BmDbDatabase* destination) {

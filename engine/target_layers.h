@@ -8,9 +8,10 @@
 class CStratmap;
 
 /// Creates or updates the record's layer in the destination. The dialog
-/// decides whether plot-style names are applied.
-void ApplyLayerRecord(const CStratmap* dialog, const CLyrRcd* record, BmDbDatabase* source,
-                      BmDbDatabase* destination);
+/// decides whether plot-style names are applied. The host's status when the
+/// layer could be neither created nor updated (a name it refuses).
+Brim::ErrorStatus ApplyLayerRecord(const CStratmap* dialog, const CLyrRcd* record, BmDbDatabase* source,
+                                   BmDbDatabase* destination);
 
 /// True when the destination has the linetype now: with id left null when it
 /// had it already, with the copy's id when it was copied from the source.

@@ -1,11 +1,9 @@
 // stratmap_scripted.cpp - NOVI-STRATMAP: translates the working drawing with
 // the mappings saved in a file, without any dialog.
-#include "brimlo/bm_db_symbol_table.h"
 #include "brimlo/bm_ed.h"
 #include "brimlo/bm_ed_script.h"
 #include "dialogs/stratmap.h"
 #include "engine/preparation.h"
-#include "engine/working_drawing.h"
 #include "entry/resource_access.h"
 #include "entry/script_functions.h"
 #include "entry/utility.h"
@@ -16,8 +14,8 @@ constexpr int kDefaultFlags = 15;
 constexpr int kMaxFlags = 31;
 
 /// Checks the arguments: a file name found along the search path and flags
-/// 0 to 31 (15 when absent or not a short integer). Prints the message of
-/// the first fault and answers false.
+/// 0 to 31 (15 when absent or not an integer). Prints the message of the
+/// first fault and answers false.
 bool ReadArguments(wchar_t (&found)[MAX_PATH], int& flags) {
   const resbuf* args = bmedGetArgs();
   CString fileName;
@@ -34,37 +32,16 @@ bool ReadArguments(wchar_t (&found)[MAX_PATH], int& flags) {
     return false;
   }
   flags = kDefaultFlags;
-  if (args && args->restype == RTSHORT) {
-    if (args->resval.rint < 0 || args->resval.rint > kMaxFlags) {
+  // A long integer is an integer too: 100000 is out of range, not absent.
+  if (args && (args->restype == RTSHORT || args->restype == RTLONG)) {
+    const long long value = args->restype == RTSHORT ? args->resval.rint : args->resval.rlong;
+    if (value < 0 || value > kMaxFlags) {
       bmutPrintf(LoadResourceString(39));
       return false;
     }
-    flags = args->resval.rint;
+    flags = static_cast<int>(value);
   }
   return true;
-}
-
-/// Erases the mapped source layers that the translation emptied. A source
-/// that is itself an applied target of the same name is the standard layer
-/// the drawing was promised and stays.
-void EraseEmptiedSources(CStratmap& state) {
-  if (state.m_partiallyOpened) return;
-  BmDbDatabase* db = WorkingDatabase();
-  CObjectHolder<BmDbLayerTable> table;
-  if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
-  BmDbObjectIdArray ids(0, 8);
-  for (POSITION pos = state.m_sourceLayers.GetHeadPosition(); pos;) {
-    auto* source = static_cast<CLyrRcd*>(state.m_sourceLayers.GetNext(pos));
-    if (!source->m_mapped || !table->has(source->m_name)) continue;
-    if (source->m_target->m_applied && source->m_target->m_name.CompareNoCase(source->m_name) == 0) continue;
-    BmDbObjectId id;
-    CheckStatus(table->getAt(source->m_name, id));
-    ids.append(id);
-  }
-  // Erasing makes layer "0" current, which needs the table closed.
-  CheckStatus(table.Close());
-  (void)db->purge(ids);
-  if (!ids.isEmpty()) EraseLayers(ids);
 }
 
 /// The translation itself; true when some layer was mapped and translated.
@@ -73,14 +50,14 @@ bool Translate(const wchar_t* path, int flags) {
   bracket.Begin();
   BmDbObjectId layerZero, previous;
   MakeLayerZeroCurrent(layerZero, previous);
-  BmDbObjectIdArray purgeable(0, 8);
-  CollectPurgeableLayers(purgeable);
+  // The layers unreferenced at start only choose the icons of the dialog's
+  // From list and feed its purge command; without a dialog nothing reads
+  // them, so the drawing is not searched for them (a walk over every object).
   CResourceSwitch resources;
 
   CStratmap state;
   state.m_layerZeroId = layerZero;
   state.m_previousClayer = previous;
-  state.m_purgeableAtStart = purgeable;
   state.m_colorBylayer = (flags & 1) != 0;
   state.m_ltypeBylayer = (flags & 2) != 0;
   state.m_transBlocks = (flags & 4) != 0;
@@ -90,16 +67,21 @@ bool Translate(const wchar_t* path, int flags) {
   state.m_standardsFile = path;
   CObList mapped(10);
   (void)state.LoadStandardsFile(state.m_standardsFile, mapped);
-  const bool translate = AnyMapped(state.m_sourceLayers);
-  if (translate) {
+  bool translated = false;
+  if (AnyMapped(state.m_sourceLayers)) {
     state.UpdateTargetLayers();
-    state.RelayerLayouts();
-    if (state.m_transBlocks) state.RelayerBlocks();
-    if (state.m_writeLog) state.WriteLog();
-    EraseEmptiedSources(state);
+    // Targets the host refused leave their sources unmapped.
+    translated = AnyMapped(state.m_sourceLayers);
+    if (translated) {
+      state.RelayerLayouts();
+      if (state.m_transBlocks) state.RelayerBlocks();
+      if (state.m_writeLog) state.WriteLog();
+      state.EraseTranslatedSources();
+    }
   }
   state.RestoreLayerStates();
-  return translate;
+  (void)state.ReportTranslation();
+  return translated;
 }
 
 }  // namespace

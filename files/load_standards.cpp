@@ -17,26 +17,18 @@
 
 namespace {
 
-bool HasTarget(const CObList& targets, const wchar_t* name) {
-  for (POSITION pos = targets.GetHeadPosition(); pos;) {
-    const auto* record = static_cast<const CLyrRcd*>(targets.GetNext(pos));
-    if (record->m_name.CompareNoCase(name) == 0) return true;
-  }
-  return false;
-}
-
 /// Maps every unmapped source named in the layer's saved-mapping list to target.
-void ReadSavedMappings(const BmDbLayerTableRecord* layer, CLyrRcd* target, CObList& sources, CObList& mapped) {
+void ReadSavedMappings(const BmDbLayerTableRecord* layer, CLyrRcd* target, const CNameIndex& sources, CObList& mapped) {
   resbuf* chain = layer->xData(kMappingAppName);
   for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
     if (rb->restype != 1000 || !rb->resval.rstring) continue;
-    for (POSITION pos = sources.GetHeadPosition(); pos;) {
-      auto* source = static_cast<CLyrRcd*>(sources.GetNext(pos));
-      if (source->m_mapped || source->m_name.CompareNoCase(rb->resval.rstring) != 0) continue;
+    (void)sources.FindNamed(rb->resval.rstring, [&](CLyrRcd* source) {
+      if (source->m_mapped) return false;
       source->m_target = target;
       source->m_mapped = true;
       mapped.AddTail(source);
-    }
+      return false;
+    });
   }
   bmutRelRb(chain);
 }
@@ -62,24 +54,28 @@ bool CStratmap::LoadStandardsFile(const CString& path, CObList& mapped) {
     return false;
   }
 
+  CNameIndex targets(m_targetLayers);
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId layerId;
     CObjectHolder<BmDbLayerTableRecord> layer;
     if (iterator->getRecordId(layerId) != Brim::eOk) break;
     if (bmdbOpenObject(layer.Out(), layerId, BmDb::kForRead) != Brim::eOk) break;
-    // The first file that brings a name keeps its properties.
-    if (layer->isDependent() || HasTarget(m_targetLayers, layer->name().c_str())) {
+    if (layer->isDependent()) {
+      CheckStatus(layer.Close());
+      continue;
+    }
+    // A target of this name keeps the properties of the file that brought it,
+    // and takes the mappings this file saved on its layer.
+    if (CLyrRcd* known = targets.First(layer->name().c_str())) {
+      ReadSavedMappings(layer.Get(), known, m_sourceIndex, mapped);
       CheckStatus(layer.Close());
       continue;
     }
     auto record = std::make_unique<CLyrRcd>();
     record->m_name = layer->name().c_str();
     record->m_color = layer->color();
-    CString linetype;
-    if (GetLayerLinetypeName(layer.Get(), linetype) != Brim::eOk) {
-      CheckStatus(layer.Close());
-      break;
-    }
+    // A linetype the file does not define reads as continuous; the walk goes on.
+    CString linetype = ReadLayerLinetypeName(layer.Get());
     BmDbObjectId copiedLinetype;
     if (FindOrCloneLinetype(linetype, copiedLinetype, side.get(), WorkingDatabase())) {
       record->m_linetype = linetype;
@@ -97,7 +93,8 @@ bool CStratmap::LoadStandardsFile(const CString& path, CObList& mapped) {
     record->m_target = nullptr;
     CLyrRcd* target = record.release();
     m_targetLayers.AddTail(target);
-    ReadSavedMappings(layer.Get(), target, m_sourceLayers, mapped);
+    targets.Add(target);
+    ReadSavedMappings(layer.Get(), target, m_sourceIndex, mapped);
     CheckStatus(layer.Close());
   }
 

@@ -52,15 +52,17 @@ bool AskForMappingFile(CString& path) {
 
 }  // namespace
 
-void CStratmap::SaveMappings() {
+bool CStratmap::SaveMappings() {
+  m_saveFailure.Empty();
   CString path;
-  if (!AskForMappingFile(path)) return;
+  if (!AskForMappingFile(path)) return false;
   m_standardsFile = path;
 
   auto database = std::make_unique<BmDbDatabase>(true, true);
   if (!RegisterMappingApp(database.get())) {
-    bmutPrintf(LoadResourceString(kAppNotRegistered));
-    return;
+    m_saveFailure = LoadResourceString(kAppNotRegistered);
+    bmutPrintf(m_saveFailure);
+    return false;
   }
 
   std::vector<CLeftOutNames> leftOut;
@@ -72,15 +74,24 @@ void CStratmap::SaveMappings() {
     if (!AddSavedMapping(source->m_target->m_name, source->m_name, database.get(), &es))
       NoteLeftOut(leftOut, source->m_target, es);
   }
-  for (const CLeftOutNames& entry : leftOut)
-    bmutPrintf(LoadResourceString(kNamesLeftOut), entry.count, entry.target->m_name.GetString(),
-               m_standardsFile.GetString(), brimErrorStatusText(entry.status));
+  for (const CLeftOutNames& entry : leftOut) {
+    CString line;
+    line.Format(LoadResourceString(kNamesLeftOut).GetString(), entry.count, entry.target->m_name.GetString(),
+                m_standardsFile.GetString(), brimErrorStatusText(entry.status));
+    bmutPrintf(L"%s", line.GetString());
+    m_saveFailure += line;
+  }
 
   Brim::ErrorStatus es = database->saveAs(m_standardsFile, true, kMappingFileVersion, nullptr);
-  if (es != Brim::eOk)
-    bmutPrintf(LoadResourceString(kFileNotWritten), m_standardsFile.GetString(), brimErrorStatusText(es));
+  if (es != Brim::eOk) {
+    CString line;
+    line.Format(LoadResourceString(kFileNotWritten).GetString(), m_standardsFile.GetString(), brimErrorStatusText(es));
+    bmutPrintf(L"%s", line.GetString());
+    m_saveFailure += line;
+  }
 
   // Names left out or an unwritten file leave the mappings unsaved.
   m_mappingsSaved = es == Brim::eOk && leftOut.empty();
   if (m_mappingsSaved) UpdateControls();
+  return m_mappingsSaved;
 }

@@ -19,18 +19,25 @@ constexpr UINT kMappedHeading = 35;
 constexpr UINT kWriting = 36;
 constexpr UINT kTitle = 40;
 constexpr UINT kMapsTo = 41;
+constexpr UINT kNotWritten = 48;
 
 constexpr int kDateChars = 100;
 constexpr int kLineChars = 200;
 
 /// The drawing's own folder as it is, then its file name lower-cased with
-/// the last three characters replaced by "log": on a file system where letter
-/// case matters the lower-cased folder may not exist.
+/// its extension (after the last dot) replaced by "log", or ".log" added when
+/// it has none: on a file system where letter case matters the lower-cased
+/// folder may not exist. A drawing that is itself named .log gets ".log" added,
+/// so the log never writes into the drawing.
 CString LogFileName() {
   CString folder = GetSysVarText(L"DWGPREFIX");
-  CString name = GetSysVarText(L"DWGNAME");
+  const CString drawing = GetSysVarText(L"DWGNAME");
+  CString name = drawing;
   name.MakeLower();
-  return folder + name.Left(name.GetLength() - 3) + L"log";
+  const int dot = name.ReverseFind(L'.');
+  CString log = (dot > 0 ? name.Left(dot) : name) + L".log";
+  if (log.CompareNoCase(drawing) == 0) log = name + L".log";
+  return folder + log;
 }
 
 /// The local date in its long form, two spaces and the local time.
@@ -86,4 +93,6 @@ void CStratmap::WriteLog() {
   }
   log << L"\n\n";
   log.close();
+  // Opened but not written in full (a full disk): said like a log that cannot be opened.
+  if (log.fail()) bmutPrintf(LoadResourceString(kNotWritten), logName.GetString());
 }

@@ -4,7 +4,14 @@
 
 #include "brimlo/bm_db_database.h"
 #include "brimlo/bm_ed.h"
+#include "entry/resource_access.h"
 #include "entry/utility.h"
+
+namespace {
+
+constexpr UINT kMissingLinetype = 46;
+
+}  // namespace
 
 CLyrRcd::CLyrRcd() : m_linetype(bmdbGetReservedString(BmDb::kContinuous, true)) { m_color.setColorIndex(7); }
 
@@ -18,6 +25,16 @@ Brim::ErrorStatus GetLayerLinetypeName(const BmDbLayerTableRecord* layer, CStrin
   name = linetype->name().c_str();
   CheckStatus(linetype->close());
   return Brim::eOk;
+}
+
+CString ReadLayerLinetypeName(const BmDbLayerTableRecord* layer) {
+  CString name;
+  if (GetLayerLinetypeName(layer, name) == Brim::eOk) return name;
+  name = bmdbGetReservedString(BmDb::kContinuous, true);
+  std::wstring missing = layer->missingLinetypeName();
+  bmutPrintf(LoadResourceString(kMissingLinetype), layer->name().c_str(), missing.empty() ? L"?" : missing.c_str(),
+             name.GetString());
+  return name;
 }
 
 wchar_t* GetLayerPlotStyleName(const BmDbLayerTableRecord* layer) {

@@ -40,6 +40,11 @@ class CLyrRcd : public CObject {
 /// The name of the layer's linetype; the host's status when it cannot be had.
 Brim::ErrorStatus GetLayerLinetypeName(const BmDbLayerTableRecord* layer, CString& name);
 
+/// The name of the layer's linetype; when the layer's linetype cannot be had
+/// (the file names one it does not define), the continuous linetype's name,
+/// with a message naming the layer and the linetype.
+CString ReadLayerLinetypeName(const BmDbLayerTableRecord* layer);
+
 /// A malloc'ed copy of the layer's plot-style name (free it with free), or null.
 wchar_t* GetLayerPlotStyleName(const BmDbLayerTableRecord* layer);
 

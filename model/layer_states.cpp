@@ -50,11 +50,15 @@ void CStratmap::RestoreLayerStates() {
   if (db->getSymbolTable(table.Out(), BmDb::kForWrite) != Brim::eOk) return;
   for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
     auto* record = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
-    BmDbObjectId id;
-    if (table->getAt(record->m_name, id) != Brim::eOk) continue;
+    // Each record's own layer, skipped when the translation erased it; opened
+    // for writing only when one of its states differs from the record's.
+    const BmDbObjectId id = record->m_layerId;
+    if (id.isNull() || id.isErased() || id == m_previousClayer) continue;
     CObjectHolder<BmDbLayerTableRecord> layer;
-    if (bmdbOpenObject(layer.Out(), id, BmDb::kForWrite) != Brim::eOk) break;
-    if (id != m_previousClayer) {
+    if (bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk) break;
+    if (layer->isFrozen() != record->m_isFrozen || layer->isLocked() != record->m_isLocked ||
+        layer->isOff() != record->m_isOff) {
+      if (layer->upgradeOpen() != Brim::eOk) break;
       (void)layer->setIsFrozen(record->m_isFrozen);
       (void)layer->setIsLocked(record->m_isLocked);
       (void)layer->setIsOff(record->m_isOff);

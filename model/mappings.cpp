@@ -23,24 +23,22 @@ void CStratmap::MapSameNames(CObList& mapped) {
   if (m_targetLayers.IsEmpty()) return;
   for (POSITION t = m_targetLayers.GetHeadPosition(); t;) {
     CLyrRcd* target = RecordAt(m_targetLayers, t);
-    for (POSITION s = m_sourceLayers.GetHeadPosition(); s;) {
-      CLyrRcd* source = RecordAt(m_sourceLayers, s);
-      if (source->m_isDependent || source->m_mapped) continue;
-      if (source->m_name.CompareNoCase(target->m_name) != 0) continue;
-      source->m_target = target;
-      source->m_mapped = true;
-      mapped.AddTail(source);
-      break;
-    }
+    CLyrRcd* source =
+        m_sourceIndex.FindNamed(target->m_name, [](const CLyrRcd* r) { return !r->m_isDependent && !r->m_mapped; });
+    if (!source) continue;
+    source->m_target = target;
+    source->m_mapped = true;
+    mapped.AddTail(source);
   }
   m_mapSameAvailable = false;
 }
 
 void CStratmap::UnmapLayer(BmDbObjectId layerId) {
+  const CNameIndex targets(m_targetLayers);
   for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
     CLyrRcd* record = RecordAt(m_sourceLayers, pos);
     if (!layerId.isNull() && record->m_layerId != layerId) continue;
-    if (!m_mapSameAvailable && FindRecordNamed(m_targetLayers, record->m_name)) m_mapSameAvailable = true;
+    if (!m_mapSameAvailable && targets.First(record->m_name)) m_mapSameAvailable = true;
     record->m_mapped = false;
     record->m_target = nullptr;
     if (m_viewLayers) HideIfShown(record);

@@ -7,6 +7,7 @@
 #include "engine/layer_index.h"
 #include "engine/working_drawing.h"
 #include "entry/utility.h"
+#include "model/id_set.h"
 
 namespace {
 
@@ -41,11 +42,14 @@ void CStratmap::ReadSourceLayers() {
   if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
   std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get());
   if (!iterator) return;
+  const CIdSet purgeable = IdSetOf(m_purgeableAtStart);
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
+    // Opened for writing only when the layer is to change (unlocked, or
+    // hidden by the preview): a layer that stays as it is is no change.
     CObjectHolder<BmDbLayerTableRecord> layer;
-    if (bmdbOpenObject(layer.Out(), id, BmDb::kForWrite) != Brim::eOk) break;
+    if (bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk) break;
     auto record = std::make_unique<CLyrRcd>();
     record->m_name = layer->name().c_str();
     if (id == m_previousClayer) m_previousClayerName = record->m_name;
@@ -54,10 +58,11 @@ void CStratmap::ReadSourceLayers() {
     record->m_isLocked = layer->isLocked();
     record->m_layerId = id;
     record->m_isDependent = layer->isDependent();
-    record->m_inUse = record->m_isDependent || !m_purgeableAtStart.contains(id);
+    record->m_inUse = record->m_isDependent || !purgeable.count(id);
     record->m_needsRegen = record->m_isFrozen;
     record->m_color = layer->color();
-    if (GetLayerLinetypeName(layer.Get(), record->m_linetype) != Brim::eOk) break;
+    // A linetype the drawing does not define reads as continuous; the walk goes on.
+    record->m_linetype = ReadLayerLinetypeName(layer.Get());
     record->m_lineWeight = layer->lineWeight();
     record->m_transparency = layer->transparency();
     if (!m_colorDependentPlotStyles) {
@@ -69,8 +74,10 @@ void CStratmap::ReadSourceLayers() {
     record->m_target = nullptr;
     CLyrRcd* added = record.release();
     m_sourceLayers.AddTail(added);
+    const bool hide = m_viewLayers && id != m_layerZeroId;
+    if ((hide || added->m_isLocked) && layer->upgradeOpen() != Brim::eOk) break;
     // The preview starts with every layer but "0" hidden.
-    if (m_viewLayers && id != m_layerZeroId) {
+    if (hide) {
       (void)layer->setIsFrozen(false);
       (void)layer->setIsOff(true);
       added->m_shown = false;
@@ -81,5 +88,6 @@ void CStratmap::ReadSourceLayers() {
   }
   iterator.reset();
   CheckStatus(table.Close());
+  m_sourceIndex.Build(m_sourceLayers);
   ApplyLayerChangesToDisplay();
 }

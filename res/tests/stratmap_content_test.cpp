@@ -75,6 +75,11 @@ TEST_F(StratmapResources, StringsTakeTheirValues) {
       {35, {}, false},        {36, {"s"}, true},  {37, {"s"}, true},  {38, {}, true},    {39, {}, true},
       {40, {}, false},        {41, {}, false},    {42, {}, false},
       {43, {"d", "s", "s", "s"}, true},            {44, {"s", "s"}, true},
+      {45, {"d", "s", "d"}, true},                 {46, {"s", "s", "s"}, true},
+      {47, {"s", "s"}, true},                      {48, {"s"}, true},
+      {49, {"s"}, false},                          {50, {}, false},
+      {51, {}, false},                             {52, {"s", "s"}, true},
+      {53, {}, false},
   };
   for (const auto& c : cases) {
     const std::wstring* text = table_->find_string(c.id);

@@ -292,6 +292,8 @@ TEST(AfxString, ComparisonSigns) {
       {L"_", L"A", 1, -1, 1, -1},
       {L"ab", L"abc", -1, -1, -1, -1},
       {L"W\u00e4nde", L"W\u00c4NDE", 1, 0, 1, 0},
+      {L"\u03a3\u03a0\u038a\u03a4\u0399", L"\u03c3\u03c0\u03af\u03c4\u03b9", -1, 0, -1, 0},
+      {L"\u212a", L"k", 1, 0, 1, 0},  // the Kelvin sign folds to a Basic Latin letter
       {L"", L"a", -1, -1, -1, -1},
   };
   for (const auto& c : cases) {

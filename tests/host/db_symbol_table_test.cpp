@@ -232,3 +232,47 @@ TEST(SymbolTable, ErasedRecordsNameCanBeReused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SymbolTable, BlockRecordsAnswerDependencyFromTheirBlockFlags) {
+  // Group 70 of a block record holds its insertion units; the flags that
+  // make a block an external reference or dependent on one are the BLOCK's.
+  const struct {
+    const char* name;
+    int flags;
+    bool xref, overlay, dependent, resolved;
+  } cases[] = {
+      {"PLAIN", 0, false, false, false, false},
+      {"XR", 4 | 32, true, false, false, true},
+      {"OV", 4 | 8, true, true, false, false},
+      {"XR|INNER", 16 | 32, false, false, true, true},
+      {"XR|LOST", 16, false, false, true, false},
+  };
+  fixture::Extra e;
+  int handle = 0x100;
+  for (const auto& c : cases) {
+    std::string record = fixture::handle_after("0", handle), begin = fixture::handle_after("0", handle + 1),
+                end = fixture::handle_after("0", handle + 2);
+    handle += 3;
+    // Units 16 in the record must not read as the dependent flag.
+    e.block_records += fixture::table_record("BLOCK_RECORD", record, "9", c.name, "70 16");
+    e.blocks += fixture::block({record, begin, end, c.name, c.flags});
+  }
+  fixture::TempDir dir;
+  std::unique_ptr<BmDbDatabase> db = fixture::read(dir, fixture::drawing(e));
+  ASSERT_NE(db, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open<BmDbBlockTableRecord> block(fixture::record(db->blockTableId(), brimlo::text::widen(c.name).c_str()),
+                                     BmDb::kForRead);
+    EXPECT_EQ(block->isFromExternalReference(), c.xref);
+    EXPECT_EQ(block->isFromOverlayReference(), c.overlay);
+    EXPECT_EQ(block->isDependent(), c.dependent);
+    EXPECT_EQ(block->isResolved(), c.resolved);
+    const BmDbSymbolTableRecord* record = block.ptr;
+    EXPECT_EQ(record->isDependent(), c.dependent);  // the same through the base class
+  }
+}
+
+}  // namespace

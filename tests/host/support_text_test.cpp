@@ -41,6 +41,21 @@ TEST(Text, NamesCompareIgnoringCase) {
       {L"\u0441\u043b\u043e\u0439", L"\u0421\u041b\u041e\u0419", true},  // Cyrillic
       {L"wall", L"walls", false},
       {L"L2", L"L3", false},
+      // Unicode simple case folding, beyond the letters towupper pairs up.
+      {L"\u03a3\u03a0\u038a\u03a4\u0399", L"\u03c3\u03c0\u03af\u03c4\u03b9", true},  // Greek with tonos
+      {L"\u03bf\u03b4\u03cc\u03c2", L"\u039f\u0394\u038c\u03a3", true},                // final sigma
+      {L"\u03c2", L"\u03c3", true},
+      {L"\u00b5m", L"\u039cM", true},                      // micro sign and Greek mu
+      {L"\u212a", L"k", true},                              // Kelvin sign
+      {L"\u017f", L"S", true},                              // long s
+      {L"\u1e9e", L"\u00df", true},                        // capital sharp s
+      {L"\u00df", L"SS", false},                            // full folding only
+      {L"\uab70", L"\u13a0", true},                        // Cherokee small and capital
+      {L"\U00010428", L"\U00010400", true},                // Deseret, beyond the first plane
+      {L"\u0131", L"I", false},                             // dotless i has no simple folding
+      {L"\u0130", L"i", false},                             // nor has capital I with dot
+      {L"\u01c5", L"\u01c6", true},                        // title case digraph
+      {L"\u01c5", L"\u01c4", true},
   };
   for (const auto& c : cases) EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal);
 }

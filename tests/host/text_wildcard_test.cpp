@@ -79,6 +79,9 @@ TEST(TextWildcard, MatchesTheWholeStringByEachSyntaxElement) {
       {L"wall", L"WALL", true, true},
       {L"W\u00e4nde", L"W\u00c4NDE", true, true},
       {L"\u0441\u043b\u043e\u0439", L"\u0421\u041b\u041e\u0419", true, true},
+      {L"\u03c3\u03c0\u03af\u03c4\u03b9", L"\u03a3\u03a0\u038a*", true, true},
+      {L"\u03b5\u03c2", L"?\u03a3", true, true},  // final sigma
+      {L"\u00b5", L"[\u039c]", true, true},
       {L"q", L"[A-Z]", true, true},
       {L"Q", L"[a-z]", true, true},
       {L"a", L"[~A]", true, false},

@@ -463,4 +463,28 @@ wait BmStratmap
   EXPECT_EQ(linetype, L"DOT");
 }
 
+TEST_F(EditLayerDialogTest, OkRefusesALinetypeThatNoneOfTheListedOnesIs) {
+  open_fixture("lists.dxf");
+  step(L"mapping", [](CStratmap& d) { map_row(d, L"L10", add_layer(d, L"T", 1)); });
+  // A typed name that nothing defines, then an empty box, are refused; a
+  // listed one typed in other letter case is taken as the list spells it.
+  script(R"(select 1009 0
+click 1011
+wait BmStratmap:Edit
+type 1028 NOSUCH
+click 1
+expect message "NOSUCH"
+expect text 1025 T
+type 1028 ""
+click 1
+expect text 1025 T
+type 1028 dashed
+click 1
+wait BmStratmap
+expect rows 1009 "L10|T|1|DASHED|Default|0|"
+click 2
+)");
+  ASSERT_EQ(run_stratmap(), "");
+}
+
 }  // namespace

@@ -11,7 +11,9 @@ namespace {
 namespace fs = std::filesystem;
 using fixture::StratmapTest;
 
-/// Answers the file dialog with one path (or cancels) and notes how it was asked.
+/// Answers the file dialog with one path (or cancels, also after the first
+/// call when cancelLater is set) and notes how it was asked; answers the
+/// question about replacing a file with the ids of replaceAnswers in turn.
 class FileDialogDriver : public brimlo::editor::UiDriver {
  public:
   void update_display() override {}
@@ -20,13 +22,23 @@ class FileDialogDriver : public brimlo::editor::UiDriver {
     ++calls;
     asked = {title, defaultName, extensions, dialogName};
     askedFlags = flags;
-    if (answer.empty()) return RTCAN;
+    if (answer.empty() || (cancelLater && calls > 1)) return RTCAN;
     chosen.push_back(answer);
     return RTNORM;
   }
   int help(const std::wstring&, const std::wstring&, int) override { return RTERROR; }
+  int task_dialog(const std::wstring& key, const std::vector<int>&) override {
+    tasks.push_back(key);
+    if (replaceAnswers.empty()) return -1;
+    int id = replaceAnswers.front();
+    replaceAnswers.erase(replaceAnswers.begin());
+    return id;
+  }
 
   std::wstring answer;
+  bool cancelLater = false;
+  std::vector<int> replaceAnswers;
+  std::vector<std::wstring> tasks;
   int calls = 0;
   std::vector<std::wstring> asked;
   int askedFlags = 0;
@@ -174,14 +186,43 @@ TEST_F(MappingFileTest, ReplacesAnExistingFileAndWritesAnEmptyOneWithoutMappings
   auto state = make_state();
   dir_.write("old.dwg", "old content\n");
   driver_.answer = dir_.file("old.dwg");
+  driver_.replaceAnswers = {IDYES};
   state->SaveMappings();
   EXPECT_TRUE(state->m_mappingsSaved);
+  EXPECT_EQ(driver_.tasks, std::vector<std::wstring>{L"BmStandard.ReplaceFile"});
   std::vector<SavedLayer> layers = saved_layers(driver_.answer);
   ASSERT_EQ(layers.size(), 1u);
   EXPECT_TRUE(layers[0].savedNames.empty());
   BmDbDatabase file(false, true);
   ASSERT_EQ(file.readDwgFile(driver_.answer.c_str()), Brim::eOk);
   EXPECT_FALSE(fixture::record(file.regAppTableId(), kMappingAppName).isNull());
+}
+
+TEST_F(MappingFileTest, AnExistingFileIsKeptUnlessTheUserAgreesToReplaceIt) {
+  const struct {
+    std::vector<int> answers;
+    int file_dialogs;  // No asks for another file; here the second dialog is cancelled
+  } cases[] = {
+      {{IDNO}, 2},
+      {{IDCANCEL}, 1},
+      {{}, 1},  // no answer at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answers.size());
+    open_fixture("work.dxf");
+    auto state = make_state();
+    map(*state, L"wall", add_target(*state, L"WALL", 1));
+    state->m_mappingsSaved = false;
+    dir_.write("office.dws", "the standards file\n");
+    driver_ = {};
+    driver_.answer = dir_.file("office.dws");
+    driver_.cancelLater = true;
+    driver_.replaceAnswers = c.answers;
+    state->SaveMappings();
+    EXPECT_FALSE(state->m_mappingsSaved);
+    EXPECT_EQ(driver_.calls, c.file_dialogs);
+    EXPECT_EQ(dir_.text("office.dws"), "the standards file\n");
+  }
 }
 
 TEST_F(MappingFileTest, ACancelledDialogWritesNothing) {

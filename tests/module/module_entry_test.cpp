@@ -126,8 +126,11 @@ TEST_F(ModuleTest, ScriptFunctionChecksItsArgumentsAndKeepsTheResourceHandle) {
       {L"(NOVI-STRATMAP \"std.dws\" 32)", &bad_flags},
       {L"(NOVI-STRATMAP \"std.dws\" 0)", nullptr},
       {L"(NOVI-STRATMAP \"std.dws\" 16)", nullptr},
-      {L"(NOVI-STRATMAP \"std.dws\" 2.5)", nullptr},  // not a short integer: the default flags
+      {L"(NOVI-STRATMAP \"std.dws\" 2.5)", nullptr},  // not an integer: the default flags
       {L"(NOVI-STRATMAP \"std.dws\" \"x\")", nullptr},
+      {L"(NOVI-STRATMAP \"std.dws\" 100000)", &bad_flags},  // a long integer out of range
+      {L"(NOVI-STRATMAP \"std.dws\" -70000)", &bad_flags},
+      {L"(NOVI-STRATMAP \"std.dws\" 70007)", &bad_flags},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(brimlo::text::narrow(row.input));
@@ -135,7 +138,8 @@ TEST_F(ModuleTest, ScriptFunctionChecksItsArgumentsAndKeepsTheResourceHandle) {
     if (row.message) {
       EXPECT_NE(printed.find(*row.message), std::string::npos) << printed;
     } else {
-      EXPECT_EQ(printed, "nil\n");
+      // Nothing mapped, nothing done, and the summary says so.
+      EXPECT_EQ(printed, "\nTranslated 0 layers: 0 objects moved, 0 layers erased.\nnil\n");
     }
     EXPECT_EQ(AfxGetResourceHandle(), before);
   }

@@ -59,6 +59,19 @@ TEST_F(ScriptedTest, AnEmptyLayerMappedToItsOwnNameIsKept) {
   EXPECT_TRUE(layer(L"A-EMPTY").exists);
 }
 
+TEST_F(ScriptedTest, ALayerNamingAnUndefinedLinetypeDoesNotEndTheReadingOfTheDrawing) {
+  // The file is its own standard: A-WALL's saved names take in A-LATE, which
+  // comes after the layer without a linetype.
+  open_fixture("undefined_linetype.dxf");
+  dir_.write("std.dxf", fixture::read_file(fixture::kModuleData / "undefined_linetype.dxf"));
+  std::string printed = run(L"(NOVI-STRATMAP \"std.dxf\" 8)");
+  EXPECT_TRUE(ends_with(printed, "T\n")) << printed;
+  EXPECT_NE(printed.find("A-BAD names the linetype NOSUCH"), std::string::npos) << printed;
+  EXPECT_EQ(entities(L"*Model_Space")[1].layer, "A-WALL");
+  EXPECT_FALSE(layer(L"A-LATE").exists);
+  EXPECT_NE(dir_.text("undefined_linetype.log").find("A-LATE"), std::string::npos);
+}
+
 TEST_F(ScriptedTest, OneUndoTakesTheWholeTranslationBack) {
   std::string before = saved("before.dxf");
   EXPECT_TRUE(ends_with(run(L"(NOVI-STRATMAP \"office.dxf\" 15)"), "T\n"));
@@ -156,6 +169,129 @@ TEST_F(ScriptedTest, EchoAndUndoControlAreLeftAsTheyWere) {
     EXPECT_EQ(run(L"(getvar \"CMDECHO\")"), std::string(row.echo_after) + "\n");
     EXPECT_EQ(session_.current()->undo().explicit_groups(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using fixture::StratmapTest;
+
+/// A drawing of the layers given with a LINE on each one named, and a
+/// standard whose target layers carry the given saved mappings.
+class SmallDrawingTest : public StratmapTest {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_NE(session_.modules().load((fixture::kModuleBin / "Stratmap.bmx").string(), error), nullptr) << error;
+  }
+
+  void open_drawing(const std::vector<std::string>& layers, const std::vector<std::string>& lines_on) {
+    fixture::Extra e;
+    int handle = 0x200;
+    for (const std::string& name : layers) e.layers += fixture::layer_record(hex(handle++), name);
+    for (const std::string& name : lines_on) e.entities += fixture::line(hex(handle++), fixture::kModel, name);
+    open(fixture::drawing(e), "small.dxf");
+  }
+
+  /// The standard std.dxf: each target with the names saved on it.
+  void write_standard(const std::vector<std::pair<std::string, std::vector<std::string>>>& targets) {
+    fixture::Extra e;
+    e.appids = fixture::appid_record("1FF", "BMSTRATMAP");
+    int handle = 0x200;
+    for (const auto& [target, sources] : targets) {
+      std::string saved = "1001 BMSTRATMAP\n";
+      for (const std::string& s : sources) saved += "1000 " + s + "\n";
+      e.layers += fixture::layer_record(hex(handle++), target, {0, 7, "Continuous", saved});
+    }
+    dir_.write("std.dxf", fixture::drawing(e));
+  }
+
+  static std::string hex(int value) {
+    std::ostringstream out;
+    out << std::uppercase << std::hex << value;
+    return out.str();
+  }
+};
+
+TEST_F(SmallDrawingTest, AnEmptySourceThatIsAnAppliedTargetIsKeptByTheScriptToo) {
+  // other maps to WALL, so the layer wall is the standard WALL itself, though
+  // wall is mapped elsewhere; the dialog keeps it as well.
+  open_drawing({"wall", "other", "spare"}, {});
+  write_standard({{"X", {"wall", "spare"}}, {"WALL", {"other"}}});
+  EXPECT_NE(run(L"(NOVI-STRATMAP \"std.dxf\" 0)").find("T\n"), std::string::npos);
+  EXPECT_TRUE(layer(L"wall").exists);
+  EXPECT_FALSE(layer(L"other").exists);
+  EXPECT_FALSE(layer(L"spare").exists);
+  EXPECT_TRUE(layer(L"X").exists);
+}
+
+TEST_F(SmallDrawingTest, TargetNamesTheHostRefusesAreReportedAndLeftOut) {
+  const std::string overlong(300, 'L');
+  open_drawing({"a", "b", "c"}, {"a", "b", "c"});
+  write_standard({{"A<>B", {"a"}}, {overlong, {"b"}}, {"GOOD", {"c"}}});
+  std::string printed = run(L"(NOVI-STRATMAP \"std.dxf\" 0)");
+  EXPECT_EQ(printed.find("!Utility"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("The target layer A<>B cannot be created"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("The target layer " + overlong + " cannot be created"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Translated 1 layers: 1 objects moved, 1 layers erased."), std::string::npos) << printed;
+  auto model = entities(L"*Model_Space");
+  EXPECT_EQ(model[0].layer, "a");
+  EXPECT_EQ(model[1].layer, "b");
+  EXPECT_EQ(model[2].layer, "GOOD");
+  EXPECT_TRUE(layer(L"a").exists);
+  EXPECT_TRUE(layer(L"b").exists);
+
+  // Nothing left to translate answers nil.
+  open_drawing({"a"}, {"a"});
+  write_standard({{"A<>B", {"a"}}});
+  printed = run(L"(NOVI-STRATMAP \"std.dxf\" 0)");
+  EXPECT_NE(printed.find("nil\n"), std::string::npos) << printed;
+}
+
+TEST_F(SmallDrawingTest, NamesMatchUnderUnicodeCaseFolding) {
+  // The saved name and the target differ from the drawing's layer only in
+  // letter case: the layer is the target itself and keeps its objects.
+  open_drawing({"\xCE\xA3\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9", "old"}, {"old"});  // Σπίτι
+  write_standard({{"\xCE\xA3\xCE\xA0\xCE\x8A\xCE\xA4\xCE\x99", {"OLD", "\xCF\x83\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9"}}});
+  std::string printed = run(L"(NOVI-STRATMAP \"std.dxf\" 0)");
+  EXPECT_NE(printed.find("Translated 2 layers: 1 objects moved, 1 layers erased."), std::string::npos) << printed;
+  EXPECT_TRUE(layer(L"\u03a3\u03c0\u03af\u03c4\u03b9").exists);
+  EXPECT_EQ(entities(L"*Model_Space")[0].layer, "\xCE\xA3\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9");
+}
+
+TEST_F(SmallDrawingTest, TheSummaryCountsWhatWasDone) {
+  std::vector<std::string> lines(1234, "a");
+  lines.insert(lines.end(), {"b", "b", "keep"});
+  open_drawing({"a", "b", "keep", "empty"}, lines);
+  write_standard({{"T", {"a", "b", "empty"}}});
+  std::string printed = run(L"(NOVI-STRATMAP \"std.dxf\" 0)");
+  EXPECT_NE(printed.find("\nTranslated 3 layers: 1,236 objects moved, 3 layers erased.\n"), std::string::npos)
+      << printed;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SmallDrawingTest, ARunThatMapsNothingLeavesTheDrawingAsItWas) {
+  // A layer only an entity names, a locked layer and another current layer:
+  // the run unlocks, makes "0" current and puts everything back.
+  fixture::Extra e;
+  e.layers = fixture::layer_record("200", "locked", {4, 7, "Continuous"}) + fixture::layer_record("201", "current");
+  e.entities = fixture::line("210", fixture::kModel, "IMPLIED") + fixture::line("211", fixture::kModel, "locked");
+  std::string dxf = fixture::drawing(e);
+  const std::string clayer = "$CLAYER\n  8\n0\n";
+  dxf.replace(dxf.find(clayer), clayer.size(), "$CLAYER\n  8\ncurrent\n");
+  open(dxf, "small.dxf");
+  write_standard({{"T", {"nosuchlayer"}}});
+  EXPECT_NE(run(L"(NOVI-STRATMAP \"std.dxf\" 15)").find("nil\n"), std::string::npos);
+  EXPECT_FALSE(session_.current()->modified());
+  EXPECT_EQ(db()->saveAs(dir_.file("after.dxf").c_str(), true, BmDb::kDHL_1032), Brim::eOk);
+  // The drawing saved as it was read, for comparison.
+  open(dxf, "small.dxf");
+  EXPECT_EQ(db()->saveAs(dir_.file("before.dxf").c_str(), true, BmDb::kDHL_1032), Brim::eOk);
+  EXPECT_TRUE(dir_.text("after.dxf") == dir_.text("before.dxf"));
 }
 
 }  // namespace

@@ -92,21 +92,37 @@ TEST_F(LoadTest, NewLayersBecomeTargetsAndTheirSavedNamesMapSourcesIgnoringCase)
   EXPECT_EQ(state->m_targetLayers.GetCount(), 9);
 }
 
-TEST_F(LoadTest, EarlierTargetsAndMappingsWinOverTheFile) {
+TEST_F(LoadTest, EarlierTargetsKeepTheirPropertiesAndTakeTheFilesSavedMappings) {
   auto state = make_state();
   CLyrRcd* handMade = add_target(*state, L"a-furn", 1);
   CLyrRcd* other = add_target(*state, L"OTHER", 2);
   map(*state, L"wall", other);
   CObList mapped;
   ASSERT_TRUE(state->LoadStandardsFile((fixture::kModuleData / "office.dxf").wstring().c_str(), mapped));
-  // A-FURN is skipped with its saved names; wall stays with OTHER.
-  EXPECT_EQ(names(mapped), (std::vector<std::wstring>{L"Door", L"old", L"empty", L"XR|wall"}));
+  // A-FURN keeps the earlier target's properties, and its saved names map to
+  // that target; wall stays with OTHER.
+  EXPECT_EQ(names(mapped), (std::vector<std::wstring>{L"Door", L"furn", L"text", L"old", L"empty", L"XR|wall"}));
   EXPECT_EQ(source(*state, L"wall")->m_target, other);
-  EXPECT_FALSE(source(*state, L"furn")->m_mapped);
+  EXPECT_EQ(source(*state, L"furn")->m_target, handMade);
+  EXPECT_EQ(source(*state, L"text")->m_target, handMade);
   EXPECT_EQ(handMade->m_color.colorIndex(), 1);
   EXPECT_EQ(names(state->m_targetLayers), (std::vector<std::wstring>{L"a-furn", L"OTHER", L"0", L"Defpoints", L"WALL",
                                                                      L"A-DOOR", L"A-OLD", L"A-EMPTY", L"A-XREF",
                                                                      L"window"}));
+}
+
+TEST_F(LoadTest, ALayerNamingAnUndefinedLinetypeReadsAsContinuousAndTheWalkGoesOn) {
+  auto state = make_state();
+  CObList mapped;
+  out_.str({});
+  EXPECT_TRUE(state->LoadStandardsFile((fixture::kModuleData / "undefined_linetype.dxf").wstring().c_str(), mapped));
+  const std::string printed = out_.str();
+  EXPECT_EQ(names(state->m_targetLayers), (std::vector<std::wstring>{L"0", L"Defpoints", L"A-WALL", L"A-BAD", L"A-LATE"}));
+  EXPECT_EQ(names(mapped), (std::vector<std::wstring>{L"wall", L"Door", L"furn"}));
+  EXPECT_EQ(target(*state, L"A-BAD")->m_linetype, L"Continuous");
+  // One line names the layer and the linetype it lacks.
+  EXPECT_NE(printed.find("A-BAD names the linetype NOSUCH"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("NOSUCH"), printed.rfind("NOSUCH")) << printed;
 }
 
 TEST_F(LoadTest, LinetypesTheDrawingLacksAreCopiedOnceAndNoted) {

@@ -287,3 +287,25 @@ TEST_F(EngineTest, LayerZeroBecomesCurrentThawedAndOnUnlessItAlreadyIs) {
 }
 
 }  // namespace
+
+namespace {
+
+using SmallEngineTest = fixture::StratmapTest;
+
+TEST_F(SmallEngineTest, BlocksDependentOnAnExternalReferenceAreNeverChanged) {
+  fixture::Extra e;
+  e.layers = fixture::layer_record("100", "a");
+  e.block_records = fixture::table_record("BLOCK_RECORD", "110", "9", "XR|INNER", "70 0") +
+                    fixture::table_record("BLOCK_RECORD", "120", "9", "OWN", "70 0");
+  e.blocks = fixture::block({"110", "111", "112", "XR|INNER", 16 | 32}, fixture::line("113", "110", "a")) +
+             fixture::block({"120", "121", "122", "OWN", 0}, fixture::line("123", "120", "a"));
+  open(fixture::drawing(e));
+  auto state = make_state();
+  map(*state, L"a", add_target(*state, L"T", 1));
+  state->UpdateTargetLayers();
+  state->RelayerBlocks();
+  EXPECT_EQ(entities(L"XR|INNER")[0].layer, "a");
+  EXPECT_EQ(entities(L"OWN")[0].layer, "T");
+}
+
+}  // namespace

@@ -145,6 +145,40 @@ TEST_F(LogTest, TheLogGoesIntoTheDrawingsRealFolderUnderALowerCaseName) {
   EXPECT_TRUE(text.ends_with("\r\n0\r\nWall\r\n\r\n")) << text;
 }
 
+TEST_F(LogTest, TheLogNameReplacesTheExtensionAndNeverNamesTheDrawing) {
+  const struct {
+    const char* drawing;
+    const char* log;
+  } cases[] = {
+      {"catalog", "catalog.log"},  // no extension: added, the drawing untouched
+      {"ab", "ab.log"},
+      {"plan.dxf", "plan.log"},
+      {"a.b.dwg", "a.b.log"},
+      {"notes.log", "notes.log.log"},  // the drawing's own name is never the log's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    const std::string drawing = fixture::drawing({.layers = fixture::layer_record("100", "Wall")});
+    open(drawing, c.drawing);
+    auto state = make_state();
+    state->WriteLog();
+    EXPECT_TRUE(fs::exists(dir_.file(c.log)));
+    EXPECT_EQ(dir_.text(c.drawing), drawing);
+  }
+}
+
+TEST_F(LogTest, ALogThatFailsWhileWritingIsReported) {
+  open_fixture("work.dxf");
+  fs::path log = fs::path(dir_.file("work.log"));
+  fs::create_symlink("/dev/full", log);  // opens, and every write finds the disk full
+  auto state = make_state();
+  out_.str({});
+  state->WriteLog();
+  CString message;
+  message.Format(LoadResourceString(48).GetString(), log.wstring().c_str());
+  EXPECT_NE(out_.str().find(brimlo::text::narrow(message.GetString())), std::string::npos) << out_.str();
+}
+
 TEST_F(LogTest, ALogThatCannotBeOpenedIsReportedAndNothingIsWritten) {
   open_fixture("work.dxf");
   fs::path log = fs::path(dir_.file("work.log"));

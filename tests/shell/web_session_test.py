@@ -197,6 +197,9 @@ if state["modal"] and state["modal"]["kind"] == "task":
     # Translating without saving the mappings first.
     button = [b["id"] for b in state["modal"]["buttons"] if b["text"] == "Translate without saving"]
     s.post({"type": "answer", "kind": "task", "button": button[0] if button else 2})
+state = s.state_where(lambda st: st["modal"] and st["modal"]["kind"] == "message", "the summary shows")
+check("the summary counts what was done", "objects moved" in state["modal"]["text"], state["modal"]["text"])
+s.post({"type": "answer", "kind": "message", "button": state["modal"]["defaultId"]})
 s.state_where(lambda st: st["prompt"] == "Command:" and not st["dialogs"], "the translation is done")
 s.post({"type": "command", "text": '(getvar "CLAYER")'})
 state = s.state_where(lambda st: st["prompt"] and any("CLAYER" in line for line in st["output"]), "the echo shows")

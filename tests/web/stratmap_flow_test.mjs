@@ -240,8 +240,14 @@ await withSession({ brimlo, work, args: [plan], name: 'stratmap_flow_test' }, as
   await eventually('Save is done', () => isEnabled(mainButton(1005)), (enabled) => !enabled);
   check('the mapping file is written', fs.existsSync(mappingFile), fs.readdirSync(work).join(', '));
 
-  // Translate: the dialog closes and the drawing view shows the target layers only.
+  // Translate: a message says what was done, the dialog closes and the
+  // drawing view shows the target layers only.
   await mainButton(1033).click();
+  const summary = dialog(page, 'message');
+  await summary.waitFor();
+  check('the summary counts the translated layers', /Translated \d+ layers: [\d,]+ objects moved/.test(await summary.textContent()),
+    await summary.textContent());
+  await summary.getByRole('button', { name: 'OK' }).click();
   await waitForNoDialog(page, kMain);
   await eventually('the drawing view shows the targets and no source',
     () => shownLayers(page),

@@ -149,7 +149,9 @@ class BmDbDatabase {
   /// or of the drawing's own settings, so that the undo journal can keep
   /// what was there.
   void setChangeHook_(std::function<void()> hook) { changeHook_ = std::move(hook); }
-  void noteChange_() const;
+  /// Before a change: the object about to be written, or null for the
+  /// current layer.
+  void noteChange_(BmDbObject* changing = nullptr) const;
   /// Host-internal: the whole drawing as DXF text that reads back to the
   /// same content (the text it was read from while nothing has changed).
   std::string writeImage_() const;

@@ -25,9 +25,10 @@ class BmDbSymbolTableRecord : public BmDbObject {
   const std::wstring& name() const { return name_; }
   /// Refuses an empty or overlong name and one with any of <>/\":;?*|,=`.
   Brim::ErrorStatus setName(const wchar_t* name);
-  /// Depends on an external reference (its name has the form XREF|NAME).
-  bool isDependent() const { return (flags_ & 16) != 0; }
-  bool isResolved() const { return (flags_ & 32) != 0; }
+  /// Depends on an external reference (its name has the form XREF|NAME). A
+  /// block answers from the flags of its BLOCK entity, as the file gives them.
+  bool isDependent() const;
+  bool isResolved() const;
 
  protected:
   friend class brimlo::db::Store;
@@ -58,6 +59,9 @@ class BmDbLayerTableRecord : public BmDbSymbolTableRecord {
   Brim::ErrorStatus setColor(const BmCmColor& color);
   BmDbObjectId linetypeObjectId() const;
   Brim::ErrorStatus setLinetypeObjectId(BmDbObjectId id);
+  /// The linetype name that the file gave the layer when the drawing defines
+  /// no linetype of that name (the linetype id is then null); empty otherwise.
+  std::wstring missingLinetypeName() const;
   BmDb::LineWeight lineWeight() const { return lineWeight_; }
   Brim::ErrorStatus setLineWeight(BmDb::LineWeight weight);
   /// The name of the layer's plot style (entry of the plot-style name dictionary).

@@ -1,6 +1,8 @@
-// bm_ut_text.h - text services for modules: wildcard matching and natural
-// order of layer names.
+// bm_ut_text.h - text services for modules: wildcard matching, natural order
+// of layer names and the fold under which names compare ignoring case.
 #pragma once
+
+#include <string>
 
 #include "brimlo/resbuf.h"
 
@@ -24,3 +26,10 @@ int bmutWcMatchEx(const wchar_t* string, const wchar_t* pattern, bool ignoreCase
 /// by plain code points, so only identical names compare equal. A null name
 /// sorts first.
 int bmedLayerNameCompareNatural(const wchar_t* a, const wchar_t* b);
+
+/// The name folded as the host compares names ignoring case (Unicode simple
+/// case folding): two names are equal ignoring case exactly when their folds
+/// are equal, so the fold keys an index of names. A null name folds to "".
+std::wstring bmutFoldName(const wchar_t* name);
+/// The same fold of one character, for hashing names without copying them.
+wchar_t bmutFoldChar(wchar_t c);

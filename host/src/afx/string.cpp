@@ -19,11 +19,12 @@ std::wstring_view view_of(const CString& text) {
   return std::wstring_view(text.GetString(), static_cast<std::size_t>(text.GetLength()));
 }
 
-// ASCII letters fold to lower case, which orders them against '_' and the
-// like as the class library does; other letters fold as host names do.
+// Letters fold as host names do, then Basic Latin ones to lower case, which
+// orders them against '_' and the like as the class library does (the
+// Kelvin sign folds to 'K' and so to 'k' here).
 wchar_t fold_for_compare(wchar_t c) {
-  if (c < 0x80) return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
-  return brimlo::text::fold(c);
+  const wchar_t f = brimlo::text::fold(c);
+  return (f >= L'A' && f <= L'Z') ? static_cast<wchar_t>(f + 32) : f;
 }
 
 int compare_folded(std::wstring_view a, std::wstring_view b) {

@@ -85,9 +85,10 @@ Brim::ErrorStatus BmDbDatabase::saveAs(const wchar_t* fileName, bool, int versio
   return status;
 }
 
-void BmDbDatabase::noteChange_() const {
+void BmDbDatabase::noteChange_(BmDbObject* changing) const {
   if (changeHook_) changeHook_();
   store_ptr_->pristine = false;
+  store_ptr_->group_check.note(changing);
 }
 
 std::string BmDbDatabase::writeImage_() const {

@@ -49,7 +49,10 @@ Brim::ErrorStatus BmDbEntity::applyToAll(bool doSubents, Change change) {
 }
 
 std::wstring BmDbEntity::layer() const { return layer_ ? layer_->name() : std::wstring(); }
-BmDbObjectId BmDbEntity::layerId() const { return layer_ ? layer_->objectId() : BmDbObjectId(); }
+// A layer an entity names is always a record of a database: its id is its
+// address, taken without reading the record (a walk over a million entities
+// on many layers would otherwise touch a layer record per entity).
+BmDbObjectId BmDbEntity::layerId() const { return layer_ ? BmDbObjectId(layer_) : BmDbObjectId(); }
 
 Brim::ErrorStatus BmDbEntity::setLayer(const wchar_t* layerName, bool doSubents) {
   if (!layerName) return Brim::eInvalidInput;

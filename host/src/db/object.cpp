@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "brimlo/bm_db_entity.h"
 #include "db/access.h"
 #include "db/store.h"
 #include "db/templates.h"
@@ -37,7 +38,7 @@ Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::Op
     if (o->writer_) return Brim::eWasOpenForWrite;
     if (o->readers_ > 0) return Brim::eWasOpenForRead;
     if (Brim::ErrorStatus s = o->writeBlocked(); s != Brim::eOk) return s;
-    if (o->db_) o->db_->noteChange_();
+    if (o->db_) o->db_->noteChange_(o);
     o->writer_ = true;
   } else {
     if (o->writer_) return Brim::eWasOpenForWrite;
@@ -100,7 +101,7 @@ Brim::ErrorStatus BmDbObject::upgradeOpen() {
   if (readers_ == 0) return Brim::eNotOpenForRead;
   if (readers_ > 1) return Brim::eHadMultipleReaders;
   if (Brim::ErrorStatus s = writeBlocked(); s != Brim::eOk) return s;
-  if (db_) db_->noteChange_();
+  if (db_) db_->noteChange_(this);
   readers_ = 0;
   writer_ = true;
   return Brim::eOk;

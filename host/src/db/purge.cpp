@@ -1,5 +1,8 @@
 // purge.cpp - the purge filter: drops from an id list what is still referenced.
+#include <cstdint>
+#include <initializer_list>
 #include <unordered_set>
+#include <vector>
 
 #include "brimlo/bm_db_database.h"
 #include "brimlo/bm_db_entity.h"
@@ -17,14 +20,55 @@ using brimlo::text::equal_ignoring_case;
 
 namespace {
 
+/// A set of object addresses in one open-addressed array: marking every
+/// entity's layer and linetype costs one probe each, which stays one memory
+/// access when the drawing has a million layers.
+class ObjectSet {
+ public:
+  explicit ObjectSet(std::size_t expected) : slots_(capacity_for(expected)) {}
+
+  void insert(const BmDbObject* object) {
+    if (!object) return;
+    const void*& slot = slot_of(object);
+    if (slot) return;
+    slot = object;
+    if (2 * ++used_ > slots_.size()) grow();
+  }
+  std::size_t count(const BmDbObject* object) const { return object && const_cast<ObjectSet*>(this)->slot_of(object) ? 1 : 0; }
+
+ private:
+  static std::size_t capacity_for(std::size_t n) {
+    std::size_t c = 64;
+    while (c < 2 * n) c *= 2;
+    return c;
+  }
+  const void*& slot_of(const void* object) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+    while (slots_[at] && slots_[at] != object) at = (at + 1) & mask;
+    return slots_[at];
+  }
+  void grow() {
+    std::vector<const void*> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const void* o : old)
+      if (o) slot_of(o) = o;
+  }
+
+  std::vector<const void*> slots_;
+  std::size_t used_ = 0;
+};
+
 struct References {
-  std::unordered_set<const BmDbObject*> used;
+  explicit References(std::size_t records) : used(records) {}
+  ObjectSet used;
   std::unordered_set<std::wstring> style_names;  ///< folded names of text styles entities name
   std::unordered_set<std::wstring> block_names;  ///< folded names of blocks dimensions draw with
 };
 
+/// What the ids to filter are: only their kinds of reference are gathered.
 struct Wanted {
-  bool styles = false, blocks = false;
+  bool layers = false, linetypes = false, styles = false, blocks = false;
 };
 
 bool names_text_style(const BmDbEntity& e) {
@@ -33,8 +77,8 @@ bool names_text_style(const BmDbEntity& e) {
 }
 
 void mark_entity(const BmDbEntity& e, References& refs, Wanted want) {
-  refs.used.insert(Access::layer(e));
-  refs.used.insert(Access::linetype(e));
+  if (want.layers) refs.used.insert(Access::layer(e));
+  if (want.linetypes) refs.used.insert(Access::linetype(e));
   if (want.blocks)
     if (auto* insert = BmDbBlockReference::cast(&e))
       refs.used.insert(brimlo::db::store_of(e).find(Access::block(*const_cast<BmDbBlockReference*>(insert))));
@@ -89,18 +133,23 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   Wanted want;
   for (const BmDbObjectId& id : ids) {
     if (id.database() != this) continue;
+    if (BmDbLayerTableRecord::cast(id.object_())) want.layers = true;
+    if (BmDbLinetypeTableRecord::cast(id.object_())) want.linetypes = true;
     if (BmDbTextStyleTableRecord::cast(id.object_())) want.styles = true;
     if (BmDbBlockTableRecord::cast(id.object_())) want.blocks = true;
   }
 
-  References refs;
+  std::size_t records = 0;
+  for (BmDbSymbolTable* table : std::initializer_list<BmDbSymbolTable*>{s.block_table, s.layer_table, s.linetype_table})
+    if (table) records += Access::records(*table).size();
+  References refs(records);
   if (s.block_table)
     for (BmDbSymbolTableRecord* r : Access::records(*s.block_table))
       if (!r->isErased()) mark_block(static_cast<BmDbBlockTableRecord&>(*r), refs, want);
-  if (s.layer_table)
+  if (s.layer_table && want.linetypes)
     for (BmDbSymbolTableRecord* r : Access::records(*s.layer_table))
       if (!r->isErased()) refs.used.insert(Access::linetype(static_cast<BmDbLayerTableRecord&>(*r)));
-  if (s.linetype_table)
+  if (s.linetype_table && want.styles)
     for (BmDbSymbolTableRecord* r : Access::records(*s.linetype_table)) {
       if (r->isErased()) continue;
       for (std::uint64_t h : Access::styles(static_cast<BmDbLinetypeTableRecord&>(*r))) refs.used.insert(s.find(h));
@@ -131,7 +180,11 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
     }
     return false;
   };
-  for (std::int32_t i = ids.length(); i-- > 0;)
-    if (ids[i].object_() && keep(ids[i].object_())) ids.removeAt(i);
+  // One pass that keeps the order: removing ids one at a time would cost the
+  // square of the list's length.
+  std::int32_t left = 0;
+  for (std::int32_t i = 0; i < ids.length(); ++i)
+    if (!(ids[i].object_() && keep(ids[i].object_()))) ids[left++] = ids[i];
+  ids.setLogicalLength(left);
   return Brim::eOk;
 }

@@ -13,6 +13,7 @@
 #include "db/store.h"
 #include "db/templates.h"
 #include "dxf/names.h"
+#include "dxf/tag_edit.h"
 #include "support/text.h"
 
 BMRX_DEFINE_MEMBERS(BmDbSymbolTableRecord, BmDbObject)
@@ -62,10 +63,20 @@ Brim::ErrorStatus BmDbSymbolTableRecord::setName(const wchar_t* name) {
   return Brim::eOk;
 }
 
+// Blocks keep their flags on the BLOCK entity: group 70 of a block record
+// holds its insertion units, so flags_ stays 0 for blocks.
+static std::int16_t record_flags(const BmDbSymbolTableRecord& record);
+
+bool BmDbSymbolTableRecord::isDependent() const { return (record_flags(*this) & 16) != 0; }
+bool BmDbSymbolTableRecord::isResolved() const { return (record_flags(*this) & 32) != 0; }
+
 // Layers.
 
+// A write of the value a field holds already is no change: the object is
+// then written back as it was read.
 #define BM_SET(field, value, bit)                                                                  \
   if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;                        \
+  if (field == value) return Brim::eOk;                                                            \
   field = value;                                                                                   \
   changed_ |= bit;                                                                                 \
   return Brim::eOk
@@ -90,6 +101,17 @@ Brim::ErrorStatus BmDbLayerTableRecord::setColor(const BmCmColor& color) {
 
 BmDbObjectId BmDbLayerTableRecord::linetypeObjectId() const {
   return linetype_ ? linetype_->objectId() : BmDbObjectId();
+}
+
+std::wstring BmDbLayerTableRecord::missingLinetypeName() const {
+  if (linetype_) return {};
+  // The name stays in the tags the layer was read with.
+  brimlo::dxf::TagEdit tags(Access::span(*this));
+  for (const brimlo::dxf::OutTag& t : tags.tags()) {
+    if (t.code == 1001) break;
+    if (t.code == 6) return brimlo::text::widen(t.value);
+  }
+  return {};
 }
 
 Brim::ErrorStatus BmDbLayerTableRecord::setLinetypeObjectId(BmDbObjectId id) {
@@ -192,6 +214,12 @@ BmDbObjectId BmDbBlockTableRecord::getLayoutId() const {
 
 static std::int16_t block_flags(const BmDbBlockBegin* begin) {
   return begin ? Access::block_flags(const_cast<BmDbBlockBegin&>(*begin)) : 0;
+}
+
+static std::int16_t record_flags(const BmDbSymbolTableRecord& record) {
+  auto& r = const_cast<BmDbSymbolTableRecord&>(record);
+  if (auto* block = BmDbBlockTableRecord::cast(&r)) return block_flags(Access::begin(*block));
+  return Access::flags(r);
 }
 
 bool BmDbBlockTableRecord::isAnonymous() const { return (block_flags(begin_) & 1) || (!name_.empty() && name_[0] == L'*'); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
+#include "db/group_check.h"
 #include "db/unloaded.h"
 #include "dxf/tag_writer.h"
 
@@ -78,6 +79,8 @@ class Store {
   /// Nothing has changed since bytes were parsed, and parsing them again
   /// gives this same content.
   bool pristine = false;
+  /// What the open undo group may have left as it found it.
+  GroupCheck group_check;
   std::deque<std::string> arena;
   std::deque<std::wstring> names;
   std::unordered_map<std::wstring, const std::wstring*> name_index;

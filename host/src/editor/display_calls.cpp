@@ -1,10 +1,22 @@
 // display_calls.cpp - what the editor passes on to the user interface: display
 // updates, the file dialog and help. Without a user interface they do
 // nothing or fail with RTERROR.
+#include <filesystem>
+#include <system_error>
+
 #include "brimlo/bm_ed.h"
+#include "brimlo/win_messages.h"
 #include "editor/session.h"
+#include "support/text.h"
 
 using brimlo::editor::Session;
+
+namespace {
+
+/// The file dialog's flag for a file to be written.
+constexpr int kWriteFile = 1;
+
+}  // namespace
 
 void bmedUpdateDisplay() {
   if (Session* s = Session::active(); s && s->ui()) s->ui()->update_display();
@@ -23,9 +35,20 @@ int bmedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultName, const
   Session* s = Session::active();
   if (!result || !s || !s->ui()) return RTERROR;
   std::vector<std::wstring> chosen;
-  int rc = s->ui()->file_nav_dialog(title ? title : L"", defaultName ? defaultName : L"", extensions ? extensions : L"",
-                                    dialogName ? dialogName : L"", flags, chosen);
-  if (rc != RTNORM) return rc;
+  // A file to write that exists already is replaced only when the user says
+  // so; No asks for another file, as desktop save dialogs do.
+  for (;;) {
+    chosen.clear();
+    int rc = s->ui()->file_nav_dialog(title ? title : L"", defaultName ? defaultName : L"",
+                                      extensions ? extensions : L"", dialogName ? dialogName : L"", flags, chosen);
+    if (rc != RTNORM) return rc;
+    std::error_code ec;
+    if (!(flags & kWriteFile) || chosen.empty() || !std::filesystem::exists(brimlo::text::narrow(chosen.front()), ec))
+      break;
+    int answer = s->ui()->confirm_replace(chosen.front());
+    if (answer == IDYES) break;
+    if (answer != IDNO) return RTCAN;
+  }
   resbuf** tail = result;
   for (const std::wstring& path : chosen) {
     *tail = bmutBuildStringRb(RTSTR, path.c_str());

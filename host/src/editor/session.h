@@ -38,6 +38,10 @@ class UiDriver {
   virtual int task_dialog(const std::wstring& /*key*/, const std::vector<int>& /*buttons*/) { return -1; }
   /// The same with the definition's texts, for a user interface that shows them; task_dialog by default.
   virtual int show_task_dialog(const uilib::TaskDefinition& definition, const std::vector<int>& buttons);
+  /// Asks whether an existing file chosen to be written may be replaced, as
+  /// the task dialog BmStandard.ReplaceFile (a message box of the same text
+  /// when its definition is missing): IDYES, IDNO, or anything else to cancel.
+  virtual int confirm_replace(const std::wstring& path);
   /// The wait cursor was shown (true) or taken away.
   virtual void set_busy(bool /*busy*/) {}
   /// The colour dialog, starting from color: false when it was cancelled or

@@ -17,6 +17,7 @@ void UndoJournal::before_change() {
   // drawing as the group found it.
   open_image_ = db_.writeImage_();
   open_changed_ = true;
+  db_.store_().group_check.begin(db_.store_());
 }
 
 void UndoJournal::begin() { ++depth_; }
@@ -27,6 +28,11 @@ void UndoJournal::end() {
 }
 
 void UndoJournal::close_group() {
+  // A group that put back every layer state it set (a dialog cancelled, a
+  // translation with nothing to do) changed nothing.
+  brimlo::db::Store& store = db_.store_();
+  if (open_changed_ && store.group_check.unchanged(store)) open_changed_ = false;
+  store.group_check.end();
   if (open_changed_) {
     images_.push_back(std::move(open_image_));
     ++revision_;

@@ -3,9 +3,13 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cwctype>
 #include <memory>
+
+#include "brimlo/bm_ut_text.h"
+#include "support/case_folding_table.h"
 
 namespace brimlo::text {
 
@@ -69,17 +73,10 @@ std::string narrow(std::wstring_view w) {
 
 wchar_t fold(wchar_t c) {
   if (c < 0x80) return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<wchar_t>(c - 32);
-  if (c == 0xFF) return 0x178;
-  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
-    bool odd_lower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (odd_lower) return (c % 2 == 0) ? static_cast<wchar_t>(c - 1) : c;
-    return (c % 2 == 1) ? static_cast<wchar_t>(c - 1) : c;
-  }
-  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return static_cast<wchar_t>(c - 32);
-  if (c >= 0x430 && c <= 0x44F) return static_cast<wchar_t>(c - 32);
-  if (c >= 0x450 && c <= 0x45F) return static_cast<wchar_t>(c - 80);
-  return c;
+  const auto cp = static_cast<char32_t>(c);
+  const FoldPair* end = kFoldPairs + kFoldPairCount;
+  const FoldPair* at = std::lower_bound(kFoldPairs, end, cp, [](const FoldPair& p, char32_t v) { return p.from < v; });
+  return at != end && at->from == cp ? static_cast<wchar_t>(at->to) : c;
 }
 
 std::wstring folded(std::wstring_view name) {
@@ -131,3 +128,7 @@ bool codepage_to_utf8(std::string_view codepage, std::string_view in, std::strin
 }
 
 }  // namespace brimlo::text
+
+std::wstring bmutFoldName(const wchar_t* name) { return name ? brimlo::text::folded(name) : std::wstring(); }
+
+wchar_t bmutFoldChar(wchar_t c) { return brimlo::text::fold(c); }

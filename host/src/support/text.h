@@ -10,8 +10,9 @@ std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view wide);
 /// Appends a code point as UTF-8; NUL, surrogates and values beyond Unicode as U+FFFD.
 void append_utf8(std::string& out, char32_t cp);
-/// Upper-case fold used to compare names ignoring case (ASCII, Latin-1,
-/// Latin Extended-A, Greek and Cyrillic).
+/// The fold used to compare names ignoring case: two characters fold to the
+/// same value exactly when their Unicode simple case foldings are equal.
+/// Basic Latin letters fold to upper case.
 wchar_t fold(wchar_t c);
 std::wstring folded(std::wstring_view name);
 bool equal_ignoring_case(std::wstring_view a, std::wstring_view b);

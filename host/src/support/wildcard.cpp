@@ -34,12 +34,7 @@ locale_t unicode_locale() {
   return loc;
 }
 
-wchar_t fold_char(wchar_t c) {
-  wchar_t f = fold(c);
-  if (f != c || c < 0x80) return f;
-  locale_t loc = unicode_locale();
-  return loc ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), loc)) : c;
-}
+wchar_t fold_char(wchar_t c) { return fold(c); }
 
 bool is_digit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 

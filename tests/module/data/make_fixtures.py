@@ -11,6 +11,9 @@ lists.dxf  layers for the main dialog: names in natural order, a frozen, an
            off and a locked current layer, empty layers, the
            definition-points layer and a dependent layer; named plot styles.
 lists_ctb.dxf  the same with colour-dependent plot styles.
+undefined_linetype.dxf  a standard, also used as a drawing, whose layer A-BAD
+           names a linetype the file does not define, between layers with
+           saved mappings and entities.
 """
 import pathlib
 import ezdxf
@@ -109,8 +112,23 @@ def lists(name, plot_style_mode):
     doc.saveas(here / name)
 
 
+def undefined_linetype():
+    doc = ezdxf.new("R2018")
+    doc.appids.add("BMSTRATMAP")
+    doc.layers.add("A-WALL", color=1).set_xdata("BMSTRATMAP", [(1000, "wall"), (1000, "a-late")])
+    bad = doc.layers.add("A-BAD", color=2)
+    bad.dxf.linetype = "NOSUCH"
+    bad.set_xdata("BMSTRATMAP", [(1000, "Door")])
+    doc.layers.add("A-LATE", color=3).set_xdata("BMSTRATMAP", [(1000, "furn")])
+    msp = doc.modelspace()
+    for layer in ("A-BAD", "A-LATE"):
+        msp.add_line((0, 0), (1, 1), dxfattribs={"layer": layer})
+    doc.saveas(here / "undefined_linetype.dxf")
+
+
 work()
 office()
 same_name()
 lists("lists.dxf", 0)
 lists("lists_ctb.dxf", 1)
+undefined_linetype()

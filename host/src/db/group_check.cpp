@@ -1,0 +1,58 @@
+// group_check.cpp - whether an undo group changed the drawing at all.
+#include "db/group_check.h"
+
+#include "brimlo/bm_db_symbol_table.h"
+#include "brimlo/bm_db_symbol_table_record.h"
+#include "db/access.h"
+#include "db/store.h"
+
+namespace brimlo::db {
+
+namespace {
+
+LayerState state_of(BmDbLayerTableRecord& r) {
+  return {Access::name(r),        Access::flags(r),        Access::off(r),      Access::plottable(r),
+          Access::erased(r),      Access::color(r),        Access::linetype(r), Access::plot_style(r),
+          Access::line_weight(r), Access::transparency(r), Access::changed(r)};
+}
+
+}  // namespace
+
+bool LayerState::operator==(const LayerState& o) const {
+  // The change marks may differ: they are put back when all else is equal.
+  return name == o.name && flags == o.flags && off == o.off && plottable == o.plottable && erased == o.erased &&
+         color == o.color && linetype == o.linetype && plot_style == o.plot_style && line_weight == o.line_weight &&
+         transparency == o.transparency && (o.changed & Access::kChangedXdata) == (changed & Access::kChangedXdata);
+}
+
+void GroupCheck::begin(const Store& store) {
+  active_ = true;
+  other_ = false;
+  clayer_ = store.clayer;
+  layers_.clear();
+  tables_.clear();
+}
+
+void GroupCheck::note(BmDbObject* object) {
+  if (!active_ || other_ || !object) return;
+  if (auto* layer = BmDbLayerTableRecord::cast(object)) {
+    layers_.try_emplace(layer, state_of(*layer));
+  } else if (auto* table = BmDbSymbolTable::cast(object)) {
+    tables_.try_emplace(table, Access::records(*table).size(), Access::changed(*table));
+  } else {
+    other_ = true;
+  }
+}
+
+bool GroupCheck::unchanged(const Store& store) {
+  if (!active_ || other_ || store.clayer != clayer_) return false;
+  for (auto& [layer, before] : layers_)
+    if (!(state_of(*layer) == before)) return false;
+  for (auto& [table, before] : tables_)
+    if (Access::records(*BmDbSymbolTable::cast(table)).size() != before.first) return false;
+  for (auto& [layer, before] : layers_) Access::changed(*layer) = before.changed;
+  for (auto& [table, before] : tables_) Access::changed(*table) = before.second;
+  return true;
+}
+
+}  // namespace brimlo::db

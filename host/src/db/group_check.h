@@ -1,0 +1,57 @@
+// group_check.h - whether an undo group changed the drawing at all: the
+// layers and tables it opened for writing and the current layer, as they
+// stood at its first change, compared with how it leaves them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "brimlo/bm_cm_color.h"
+#include "brimlo/bm_cm_transparency.h"
+#include "brimlo/bm_db_line_weight.h"
+
+class BmDbObject;
+class BmDbLayerTableRecord;
+
+namespace brimlo::db {
+
+struct Store;
+
+/// The modelled state of a layer record that a group may set and put back.
+struct LayerState {
+  std::wstring name;
+  std::int16_t flags = 0;
+  bool off = false, plottable = true, erased = false;
+  BmCmColor color;
+  const BmDbObject* linetype = nullptr;
+  std::uint64_t plot_style = 0;
+  BmDb::LineWeight line_weight = BmDb::kLnWtByLwDefault;
+  BmCmTransparency transparency;
+  std::uint32_t changed = 0;
+  bool operator==(const LayerState& other) const;
+};
+
+/// Kept by the store while an undo group is open and has changed something.
+/// Any object other than a layer record or a symbol table opened for writing
+/// makes the group a change without further checks.
+class GroupCheck {
+ public:
+  /// Starts at a group's first change.
+  void begin(const Store& store);
+  /// Notes an object about to be opened for writing (null: the current layer).
+  void note(BmDbObject* object);
+  /// True when the group left every noted object and the current layer as it
+  /// found them; their change marks are then put back too.
+  bool unchanged(const Store& store);
+  void end() { active_ = false; }
+
+ private:
+  bool active_ = false;
+  bool other_ = false;
+  const BmDbLayerTableRecord* clayer_ = nullptr;
+  std::unordered_map<BmDbLayerTableRecord*, LayerState> layers_;
+  std::unordered_map<BmDbObject*, std::pair<std::size_t, std::uint32_t>> tables_;  ///< record count, changes
+};
+
+}  // namespace brimlo::db
