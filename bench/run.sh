@@ -9,6 +9,9 @@
 #              PYTHON  python with ezdxf (default /usr/bin/python3)
 #              TIME_BIN  GNU time for peak memory (default /usr/bin/time;
 #                      without it getrusage is used)
+#              BASELINE  another host binary (an earlier build), timed
+#                      alternately with the host, its ratio printed
+#              PEER    0 skips ezdxf
 set -euo pipefail
 
 N=${1:-1000000}
@@ -37,22 +40,44 @@ fi
 
 host_out=$out/host_out.dxf
 peer_out=$out/ezdxf_out.dxf
+BASELINE=${BASELINE:-}
 best_t=""
 peak_kb=0
+base_t=""
+base_kb=0
+smaller() { [ -z "$2" ] || awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 for _ in $(seq "$RUNS"); do
     rm -f "$host_out"
     r=$(measure "$out/host.log" "$BRIMLO" "$in" -o "$host_out") || fail "host" "$out/host.log"
     read -r t kb <<<"$r"
-    if [ -z "$best_t" ] || awk -v a="$t" -v b="$best_t" 'BEGIN { exit !(a < b) }'; then
-        best_t=$t
-    fi
+    if smaller "$t" "$best_t"; then best_t=$t; fi
     if [ "$kb" -gt "$peak_kb" ]; then peak_kb=$kb; fi
+    # The baseline runs right after the host, so that both see the same machine.
+    if [ -n "$BASELINE" ]; then
+        r=$(measure "$out/baseline.log" "$BASELINE" "$in" -o "$out/baseline_out.dxf") \
+            || fail "baseline" "$out/baseline.log"
+        read -r t kb <<<"$r"
+        if smaller "$t" "$base_t"; then base_t=$t; fi
+        if [ "$kb" -gt "$base_kb" ]; then base_kb=$kb; fi
+    fi
 done
 if [ ! -s "$host_out" ] || ! tail -c 8 "$host_out" | grep -q EOF; then
     echo "run.sh: host output $host_out is missing or does not end with EOF" >&2
     exit 1
 fi
 
+if [ -n "$BASELINE" ]; then
+    awk -v ht="$best_t" -v bt="$base_t" -v hkb="$peak_kb" -v bkb="$base_kb" -v runs="$RUNS" -v b="$BASELINE" 'BEGIN {
+        printf "baseline: %s\n", b
+        printf "baseline time:    %10.3f s (best of %d), peak memory %.1f MB\n", bt, runs, bkb * 1024 / 1e6
+        printf "host / baseline:  %10.2fx time, %.2fx peak memory\n", ht / (bt < 0.001 ? 0.001 : bt), hkb / (bkb ? bkb : 1)
+    }'
+fi
+if [ "${PEER:-1}" = 0 ]; then
+    awk -v ht="$best_t" -v hkb="$peak_kb" -v runs="$RUNS" 'BEGIN {
+        printf "host time:        %10.3f s (best of %d), peak memory %.1f MB\n", ht, runs, hkb * 1024 / 1e6 }'
+    exit 0
+fi
 rm -f "$peer_out"
 r=$(measure "$out/ezdxf.log" "$PY" "$here/ezdxf_peer.py" "$in" "$peer_out") \
     || fail "ezdxf peer" "$out/ezdxf.log"

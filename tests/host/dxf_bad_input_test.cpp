@@ -190,19 +190,6 @@ TEST_F(DxfBadInput, EachFaultHasItsStatusAndLeavesTheDatabaseAlone) {
       {"NUL byte", [](auto& t) { return replaced(t, pair(3, "Solid line"), pair(3, std::string("Solid\0line", 10))); },
        Brim::eNulCharacter, [](auto& t) { return must_find(t, "Solid"); }},
 
-      // The layer "0" takes the handle of a linetype.
-      {"duplicate handle", [&](auto& t) { return replaced(t, layer_zero, pair(0, "LAYER") + pair(5, "26")); },
-       Brim::eDuplicateHandle, [](auto& b) { return must_find(b, pair(0, "LAYER") + pair(5, "26")); }},
-      {"entity owned by nothing",
-       [](auto& t) { return in_entities(t, entity_head("LINE", "40", "FFF") + pair(100, "AcDbLine")); },
-       Brim::eDanglingHandle},
-      // The paper-space layout is the last object naming its block 1B.
-      {"layout naming a missing block", [](auto& t) {
-         std::string out = t;
-         return out.replace(out.rfind(pair(330, "1B")), pair(330, "1B").size(), pair(330, "FF0"));
-       }, Brim::eDanglingHandle},
-      {"block record naming a missing layout", [](auto& t) { return replaced(t, pair(340, "1E"), pair(340, "FF1")); },
-       Brim::eDanglingHandle},
       {"block inserting itself", [](auto& t) { return with_blocks(t, "B", ""); }, Brim::eSelfReferencingBlock},
       {"blocks inserting each other", [](auto& t) { return with_blocks(t, "C", "B"); }, Brim::eSelfReferencingBlock},
 
@@ -237,6 +224,31 @@ TEST_F(DxfBadInput, StructureOutOfPlace) {
       {"block end among the entities",
        [](auto& t) { return in_entities(t, entity_head("ENDBLK", "40", "17") + pair(100, "AcDbBlockEnd")); },
        Brim::eBadDxfStructure},
+      // Found by the fuzzer: records of one kind in two tables, a block's record in neither the reader reads first.
+      {"a second table of a kind",
+       [](auto& t) {
+         return inserted(t, pair(2, "TABLES"), pair(0, "ENDSEC"),
+                         pair(0, "TABLE") + pair(2, "BLOCK_RECORD") + pair(5, "90") + pair(100, "AcDbSymbolTable") +
+                             pair(70, "0") + pair(0, "ENDTAB"));
+       },
+       Brim::eBadDxfStructure},
+      // Found by the fuzzer: blocks read before the tables could not find their records.
+      {"tables after the blocks",
+       [](auto& t) {
+         std::size_t b = must_find(t, pair(0, "SECTION") + pair(2, "TABLES"));
+         std::size_t e = must_find(t, pair(0, "SECTION") + pair(2, "BLOCKS"));
+         std::string tables = t.substr(b, e - b);
+         std::string out = t.substr(0, b) + t.substr(e);
+         return inserted(out, pair(2, "BLOCKS"), pair(0, "SECTION"), tables);
+       },
+       Brim::eBadDxfStructure},
+      {"table record among the objects",
+       [](auto& t) {
+         return inserted(t, pair(2, "OBJECTS"), pair(0, "ENDSEC"),
+                         pair(0, "BLOCK_RECORD") + pair(5, "91") + pair(330, "9") + pair(100, "AcDbSymbolTableRecord") +
+                             pair(100, "AcDbBlockTableRecord") + pair(2, "Stray"));
+       },
+       Brim::eBadDxfStructure},
       {"section marker inside a block",
        [](auto& t) { return replaced(t, pair(0, "ENDBLK") + pair(5, "19"), entity_head("SECTION", "40", "17") + pair(0, "ENDBLK") + pair(5, "19")); },
        Brim::eBadDxfStructure},
@@ -264,6 +276,17 @@ TEST_F(DxfBadInput, WhatReadsSavesToWhatReads) {
       {"kept section last, no final line end", [&](auto& t) {
          std::string out = inserted(t, pair(2, "OBJECTS"), pair(0, "EOF"), extra_section);
          return out.substr(0, out.size() - 1);
+       }},
+      // A block record without its own marker whose first layout link names nothing and whose second is no handle:
+      // once the marker is added, neither may be read as the link.
+      {"block record with layout links that link nothing", [](auto& t) {
+         return replaced(t, pair(100, "AcDbBlockTableRecord") + pair(2, "*Paper_Space") + pair(340, "1E"),
+                         pair(2, "*Paper_Space") + pair(340, "FF9") + pair(340, "1/A"));
+       }},
+      {"block record without markers naming a missing layout, then no handle", [](auto& t) {
+         return inserted(t, pair(2, "BLOCK_RECORD"), pair(0, "ENDTAB"),
+                         pair(0, "BLOCK_RECORD") + pair(5, "92") + pair(330, "9") + pair(2, "Plain") + pair(340, "FF9") +
+                             pair(340, "1/A"));
        }},
   };
   for (const auto& c : cases) {

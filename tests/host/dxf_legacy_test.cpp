@@ -489,8 +489,8 @@ TEST(LegacySubclasses, TypesByTheirFlags) {
   legacy::Subclasses unknown = legacy::subclasses_of("HELIX3D", {}, legacy::VertexOwner::kNone);
   EXPECT_TRUE(unknown.entity);
   EXPECT_EQ(unknown.place(10), unknown.count);
-  EXPECT_TRUE(legacy::is_common_entity_code(8));
-  EXPECT_FALSE(legacy::is_common_entity_code(39));
+  EXPECT_TRUE(brimlo::dxf::is_common_entity_code(8));
+  EXPECT_FALSE(brimlo::dxf::is_common_entity_code(39));
 }
 
 class LegacyDrawing : public testing::Test {

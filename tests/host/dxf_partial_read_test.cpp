@@ -136,7 +136,7 @@ TEST_F(PartialRead, ReadingInFullAgainLoadsEverything) {
   EXPECT_EQ(handles(db->modelSpaceId()).size(), 7u);
 }
 
-TEST_F(PartialRead, DuplicateHandlesAmongUnloadedEntitiesAreRefused) {
+TEST_F(PartialRead, DuplicateHandlesAmongUnloadedEntitiesOpenTheDrawingInFull) {
   struct Case {
     const char* what;
     std::string entities;
@@ -157,8 +157,14 @@ TEST_F(PartialRead, DuplicateHandlesAmongUnloadedEntitiesAreRefused) {
     e.entities = c.entities;
     dir_.write("dup.dxf", fixture::drawing(e));
     BmDbDatabase db(false);
-    EXPECT_EQ(db.readDwgFilePartial(dir_.file("dup.dxf").c_str(), kLayers), Brim::eDuplicateHandle);
+    // Entities left out keep their handles: the drawing loads in full, the repeated handle repaired.
+    EXPECT_EQ(db.readDwgFilePartial(dir_.file("dup.dxf").c_str(), kLayers), Brim::eOk);
+    EXPECT_EQ(db.lastReadRepairs(),
+              (std::vector<std::wstring>{L"opened in full, not partially: a handle of an entity left out is used twice",
+                                         L"gave new handles to 1 object whose handle was used twice"}));
     EXPECT_FALSE(db.isPartiallyOpened());
+    std::set<std::uint64_t> seen;
+    for (const BmDbObjectId& id : fixture::entities(db.modelSpaceId())) EXPECT_TRUE(seen.insert(id.handle().value()).second);
   }
 }
 

@@ -88,10 +88,10 @@ class BmDbObject : public BmRxObject {
   std::uint64_t handle_ = 0;
   std::uint64_t owner_ = 0;
   const char* span_ = nullptr;  ///< the object's tags as read: from its "0" code line to the next
-  std::uint32_t spanSize_ = 0;
-  std::uint32_t changed_ = 0;
+  std::size_t spanSize_ = 0;
   std::string_view type_;
   std::unique_ptr<std::vector<brimlo::db::XdataItem>> xdata_;  ///< extended data once changed
+  std::uint32_t changed_ = 0;  // beside the small members, so that the object stays as small
   std::uint16_t readers_ = 0;
   bool writer_ = false;
   bool erased_ = false;

@@ -22,7 +22,7 @@ class Access {
   static BmDbDatabase*& db(BmDbObject& o) { return o.db_; }
   static void set_span(BmDbObject& o, std::string_view text) {
     o.span_ = text.data();
-    o.spanSize_ = static_cast<std::uint32_t>(text.size());
+    o.spanSize_ = text.size();
   }
   static std::string_view span(const BmDbObject& o) { return {o.span_, o.spanSize_}; }
   static std::string_view& type(BmDbObject& o) { return o.type_; }

@@ -53,31 +53,12 @@ BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source) {
   for (const auto& t : edit.tags()) writer.tag(t.code, t.value);
   std::string_view text = dest_.keep(std::move(sink.text));
 
-  std::vector<brimlo::dxf::RawTag> tags;
-  brimlo::dxf::Tokenizer tok(text);
-  brimlo::dxf::RawTag tag;
-  while (!tok.at_end() && tok.next(tag) == Brim::eOk) tags.push_back(tag);
-  if (tags.empty()) return nullptr;
-  std::vector<brimlo::dxf::RawTag> body(tags.begin() + 1, tags.end());
-  BmDbObject* object = brimlo::dxf::create_object(tags.front().value, body);
-  auto* record = BmDbSymbolTableRecord::cast(object);
-  if (!record) {
-    delete object;
-    return nullptr;
-  }
   brimlo::dxf::Pending pending;
-  std::string reason;
-  dest_.owned.emplace_back(record);
-  Access::type(*record) = tags.front().value;
-  Access::db(*record) = dest_.db;
-  if (!brimlo::dxf::load_fields(*record, body, dest_, pending, reason)) return nullptr;
-  dest_.adopt(record, dest_.new_handle());
+  auto* record = BmDbSymbolTableRecord::cast(brimlo::dxf::object_from_text(text, dest_, pending, dest_.new_handle()));
+  if (!record) return nullptr;
   Access::owner(*record) = table->handle().value();
-  Access::set_span(*record, text);
   Access::changed(*record) |= Access::kChangedIdentity;
   dest_.append_record(table, record);
-  for (const auto& t : body)
-    if (t.code == 1001) dest_.xdata_apps.insert(brimlo::text::folded(brimlo::text::widen(t.value)));
   mapping_.assign(BmDbIdPair(source.objectId(), record->objectId(), true));
 
   // What the record refers to comes along: text styles of a linetype, the linetype of a layer.

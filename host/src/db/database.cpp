@@ -47,7 +47,16 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
     lastError_ = brimlo::text::widen(path) + L": " + brimErrorStatusText(status);
     return status;
   }
+  std::vector<std::string> notes;
   brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(bytes), *fresh, filter);
+  if (filter && r.status == Brim::eDuplicateHandle) {
+    // Entities left out keep their handles, so repeated ones cannot be given new ones: the whole drawing loads.
+    notes.push_back("opened in full, not partially: a handle of an entity left out is used twice");
+    fresh = std::make_unique<Store>(this);
+    status = brimlo::io::read_whole_file(path, bytes);
+    if (status == Brim::eOk) r = brimlo::dxf::parse(std::move(bytes), *fresh, nullptr);
+    else r.status = status;
+  }
   if (r.status != Brim::eOk) {
     std::wstring where = r.line ? L" (line " + std::to_wstring(r.line) + L")" : L"";
     std::wstring detail = r.detail.empty() ? L"" : L": " + brimlo::text::widen(r.detail);
@@ -58,6 +67,7 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
   store_ptr_ = std::move(fresh);
   lastError_.clear();
   lastRepairs_.clear();
+  for (const std::string& note : notes) lastRepairs_.push_back(brimlo::text::widen(note));
   for (const std::string& line : r.repairs) lastRepairs_.push_back(brimlo::text::widen(line));
   return Brim::eOk;
 }

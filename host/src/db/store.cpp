@@ -20,6 +20,23 @@ bool Store::adopt(BmDbObject* object, std::uint64_t handle) {
   return true;
 }
 
+bool Store::handle_taken(std::uint64_t handle) const {
+  return handle == 0 || by_handle.count(handle) || (unloaded && unloaded->holds(handle));
+}
+
+// A store holds far fewer objects than there are handles, so both searches end.
+std::uint64_t Store::handle_seed() const {
+  std::uint64_t h = next_handle;
+  while (handle_taken(h)) ++h;
+  return h;
+}
+
+std::uint64_t Store::new_handle() {
+  std::uint64_t h = handle_seed();
+  next_handle = h + 1;
+  return h;
+}
+
 void Store::adopt_new(BmDbObject* object, std::uint64_t owner, std::string text) {
   owned.emplace_back(object);
   adopt(object, new_handle());

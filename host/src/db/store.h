@@ -46,7 +46,13 @@ class Store {
   bool adopt(BmDbObject* object, std::uint64_t handle);
   /// Adds a new object under the next free handle; it keeps generated text.
   void adopt_new(BmDbObject* object, std::uint64_t owner, std::string text);
-  std::uint64_t new_handle() { return next_handle++; }
+  /// The next free handle, from next_handle up. Past the largest handle the
+  /// count starts again at 1; handles that are taken (by an object or an
+  /// entity a partial open left out) are skipped, and 0 is never given.
+  std::uint64_t new_handle();
+  /// The handle new_handle() gives next, as the header's seed names it.
+  std::uint64_t handle_seed() const;
+  bool handle_taken(std::uint64_t handle) const;
   /// Keeps text for the life of the store (generated and cloned objects).
   std::string_view keep(std::string text);
   const std::wstring* intern(std::wstring_view name);
@@ -80,7 +86,7 @@ class Store {
   std::unordered_map<std::wstring, const std::wstring*> name_index;
   std::vector<std::unique_ptr<BmDbObject>> owned;
   std::unordered_map<std::uint64_t, BmDbObject*> by_handle;
-  std::uint64_t next_handle = 1;
+  std::uint64_t next_handle = 1;  ///< where new_handle() looks first; 0 once past the largest
 
   // The file's structure, in file order.
   std::vector<Section> sections;

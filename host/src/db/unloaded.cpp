@@ -33,36 +33,30 @@ void UnloadedEntities::keep(const BmDbBlockTableRecord* sequence, const BmDbEnti
   ++entity_count_;
 }
 
-void UnloadedEntities::note(std::string_view type, const std::vector<dxf::RawTag>& tags, std::uint64_t handle) {
-  if (handle != 0) handles_.push_back(handle);
-  bool names_style = type == "TEXT" || type == "MTEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "SHAPE";
-  bool names_block = type == "INSERT" || type == "DIMENSION";
-  bool saw_layer = false, saw_block = false;
-  std::string_view subclass;
+void UnloadedEntities::note(const dxf::TagView& view) {
+  if (view.handle() != 0) handles_.push_back(view.handle());
   auto add = [](std::unordered_set<std::wstring>& set, std::string_view value) {
     return set.insert(text::folded(text::widen(value))).second;
   };
-  for (const dxf::RawTag& t : tags) {
-    if (t.code == 1001) break;  // extended data names nothing of these
-    if (t.code == 100) {
-      subclass = t.value;
-      continue;
-    }
-    bool common = subclass.empty() || subclass == names::kSubclassEntity;
-    if (common && t.code == 8 && !saw_layer) {
-      saw_layer = true;
-      if (add(layer_names, t.value)) layer_spellings.push_back(text::widen(t.value));
-    } else if (common && t.code == 6) {
-      add(linetype_names, t.value);
-    } else if (names_style && t.code == 7) {
+  // An entity naming no layer lies on layer 0.
+  const dxf::RawTag* layer = view.common(8);
+  std::string_view layer_name = layer ? layer->value : "0";
+  if (add(layer_names, layer_name)) layer_spellings.push_back(text::widen(layer_name));
+  if (const dxf::RawTag* linetype = view.common(6)) add(linetype_names, linetype->value);
+  std::string_view type = view.type();
+  bool names_style = type == "TEXT" || type == "MTEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "SHAPE";
+  bool names_block = type == "INSERT" || type == "DIMENSION";
+  if (!names_style && !names_block) return;
+  bool saw_block = false;
+  view.each([&](std::string_view subclass, const dxf::RawTag& t) {
+    if (names_style && t.code == 7) {
       add(style_names, t.value);
     } else if (names_block && t.code == 2 && !saw_block && subclass != names::kSubclassEntity) {
       saw_block = true;
       add(block_names, t.value);
     }
-  }
-  // An entity naming no layer lies on layer 0.
-  if (!saw_layer && add(layer_names, "0")) layer_spellings.push_back(L"0");
+    return true;
+  });
 }
 
 bool UnloadedEntities::seal() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
-#include "dxf/tokenizer.h"
+#include "dxf/tag_view.h"
 
 namespace brimlo::db {
 
@@ -27,7 +27,7 @@ class UnloadedEntities {
   /// ENTITIES section, else a block written in BLOCKS) when none does.
   void keep(const BmDbBlockTableRecord* sequence, const BmDbEntity* after, std::string_view text);
   /// Notes the handle and the names one object of the kept text uses.
-  void note(std::string_view type, const std::vector<dxf::RawTag>& tags, std::uint64_t handle);
+  void note(const dxf::TagView& view);
   /// Sorts the handles; false when one is there twice.
   bool seal();
 

@@ -99,13 +99,21 @@ bool name_block_begin(db::Store& store, BmDbBlockTableRecord& block) {
 void relink_layout(const db::Store& store, BmDbBlockTableRecord& block, TagEdit& edit) {
   auto [b, e] = edit.range(names::kSubclassBlockRecord);
   if (b == TagEdit::npos) return;
+  // The first that names a layout is the link; the others never linked anything.
   auto& tags = edit.tags();
-  for (std::size_t i = b; i < e; ++i) {
-    if (tags[i].code != 340) continue;
+  bool linked = false;
+  for (std::size_t i = b; i < e;) {
     std::uint64_t h = 0;
-    if (parse_handle(tags[i].value, h) && BmDbLayout::cast(store.find(h))) Access::layout(block) = h;
-    else tags.erase(tags.begin() + static_cast<long>(i));
-    return;
+    if (tags[i].code != 340) {
+      ++i;
+    } else if (!linked && parse_handle(tags[i].value, h) && BmDbLayout::cast(store.find(h))) {
+      Access::layout(block) = h;
+      linked = true;
+      ++i;
+    } else {
+      tags.erase(tags.begin() + static_cast<long>(i));
+      --e;
+    }
   }
 }
 

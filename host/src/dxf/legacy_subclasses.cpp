@@ -3,9 +3,9 @@
 #include "dxf/legacy_subclasses.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "dxf/names.h"
+#include "dxf/object_types.h"
 
 namespace brimlo::dxf::legacy {
 
@@ -15,7 +15,6 @@ namespace n = names;
 
 constexpr int kNone[] = {0};
 constexpr std::span<const int> kNothing(kNone, 0);
-constexpr int kEntityCodes[] = {6, 8, 48, 60, 62, 67, 92, 160, 284, 310, 347, 348, 370, 380, 390, 410, 420, 430, 440};
 constexpr int kArcCodes[] = {50, 51};
 constexpr int kTextTailCodes[] = {73};
 constexpr int kAttdefCodes[] = {2, 3, 70, 73, 74, 280};
@@ -41,21 +40,10 @@ constexpr Simple kSimpleEntities[] = {
     {"VIEWPORT", n::kSubclassViewport}, {"3DLINE", n::kSubclassLine},
 };
 
-constexpr Simple kRecords[] = {
-    {"LAYER", n::kSubclassLayer},         {"LTYPE", n::kSubclassLinetype},       {"STYLE", n::kSubclassTextStyle},
-    {"APPID", n::kSubclassRegApp},        {"VIEW", n::kSubclassViewTable},       {"UCS", n::kSubclassUcs},
-    {"VPORT", n::kSubclassViewportRecord}, {"DIMSTYLE", n::kSubclassDimStyle},  {"BLOCK_RECORD", n::kSubclassBlockRecord},
-};
-
 int flags_of(const std::vector<RawTag>& tags, int code) {
   for (const RawTag& t : tags) {
     if (t.code == 1001) break;
-    if (t.code != code) continue;
-    std::string_view v = t.value;
-    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-    int value = 0;
-    std::from_chars(v.data(), v.data() + v.size(), value);
-    return value;
+    if (t.code == code) return static_cast<int>(int_or(t.value, 0));
   }
   return 0;
 }
@@ -116,28 +104,21 @@ std::size_t Subclasses::place(int code) const {
   return count;
 }
 
-bool is_common_entity_code(int code) {
-  return std::binary_search(std::begin(kEntityCodes), std::end(kEntityCodes), code);
-}
-
-
 std::string_view record_marker(std::string_view type) {
-  for (const Simple& r : kRecords)
-    if (r.type == type) return r.marker;
-  return {};
+  const TableType* table = table_type(type);
+  return table ? table->record_marker : std::string_view();
 }
 
-bool is_record_type(std::string_view type) { return !record_marker(type).empty(); }
+bool is_record_type(std::string_view type) { return table_type(type) != nullptr; }
 
 Subclasses subclasses_of(std::string_view type, const std::vector<RawTag>& tags, VertexOwner owner) {
-  for (const Simple& r : kRecords)
-    if (r.type == type) {
-      Subclasses s;
-      s.list[0] = holding(n::kSubclassRecord, kNothing);
-      s.list[1] = rest(r.marker);
-      s.count = 2;
-      return s;
-    }
+  if (const TableType* table = table_type(type)) {
+    Subclasses s;
+    s.list[0] = holding(n::kSubclassRecord, kNothing);
+    s.list[1] = rest(table->record_marker);
+    s.count = 2;
+    return s;
+  }
   for (const Simple& e : kSimpleEntities)
     if (e.type == type) return entity({rest(e.marker)});
   if (type == "ARC") return entity({rest(n::kSubclassCircle), holding(n::kSubclassArc, kArcCodes)});

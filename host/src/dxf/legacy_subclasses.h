@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/tokenizer.h"
+#include "dxf/tag_view.h"
 
 namespace brimlo::dxf::legacy {
 
@@ -32,9 +32,6 @@ struct Subclasses {
 
 /// The kind of polyline that owns a vertex, which decides the vertex's subclass.
 enum class VertexOwner { kNone, k2d, k3d, kPolygonMesh, kPolyFaceMesh };
-
-/// Codes that sit under "AcDbEntity" in every entity.
-bool is_common_entity_code(int code);
 
 /// The subclasses of an object of `type` (an entity type or a table-record
 /// type) whose tags, without the "0" pair, are `tags`.

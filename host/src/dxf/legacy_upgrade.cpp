@@ -3,16 +3,16 @@
 #include "dxf/legacy_upgrade.h"
 
 #include <algorithm>
-#include <charconv>
 #include <unordered_map>
 
 #include "db/access.h"
 #include "db/store.h"
-#include "dxf/current_form.h"
-#include "dxf/default_drawing.h"
+#include "dxf/layouts.h"
 #include "dxf/legacy_subclasses.h"
 #include "dxf/names.h"
 #include "dxf/object_fields.h"
+#include "dxf/object_text.h"
+#include "dxf/object_types.h"
 #include "dxf/tag_edit.h"
 #include "dxf/tag_writer.h"
 #include "dxf/tokenizer.h"
@@ -24,19 +24,6 @@ using db::Access;
 
 namespace {
 
-using Pairs = std::vector<std::pair<int, std::string>>;
-
-// Tables in the order AC1032 files list them.
-constexpr std::string_view kTableOrder[] = {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW",
-                                            "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
-
-std::string text_of(const db::Store& store, const Pairs& pairs) {
-  StringSink sink;
-  TagWriter out(sink, store.style);
-  for (const auto& [code, value] : pairs) out.tag(code, value);
-  return std::move(sink.text);
-}
-
 /// The tags of an object's text, its "0" pair first.
 std::vector<RawTag> tags_of(std::string_view text) {
   std::vector<RawTag> tags;
@@ -46,29 +33,10 @@ std::vector<RawTag> tags_of(std::string_view text) {
   return tags;
 }
 
-std::string_view table_name(const BmDbSymbolTable& table) {
-  for (const RawTag& t : tags_of(Access::span(table)))
-    if (t.code == 2) return t.value;
-  return {};
-}
-
 BmDbSymbolTable* find_table(const db::Store& store, std::string_view name) {
   for (BmDbSymbolTable* t : store.tables)
     if (table_name(*t) == name) return t;
   return nullptr;
-}
-
-std::size_t table_rank(const BmDbSymbolTable& table) {
-  std::string_view name = table_name(table);
-  return static_cast<std::size_t>(std::find(std::begin(kTableOrder), std::end(kTableOrder), name) -
-                                  std::begin(kTableOrder));
-}
-
-int int_of(std::string_view v) {
-  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-  int value = 0;
-  std::from_chars(v.data(), v.data() + v.size(), value);
-  return value;
 }
 
 BmDbSymbolTableRecord* add_record(db::Store& store, BmDbSymbolTable* table, const Pairs& pairs,
@@ -191,15 +159,15 @@ void Rewriter::write_view(BmDbViewport& viewport, const ViewData& view) {
       hex(331, layer->handle().value());
     }
   // The R12 switches become the viewport's status flags.
-  int flags = int_of(v[14]) & 31;
-  int ucs_icon = int_of(v[17]), isopair = int_of(v[21]);
+  int flags = static_cast<int>(int_or(v[14], 0)) & 31;
+  int ucs_icon = static_cast<int>(int_or(v[17], 0)), isopair = static_cast<int>(int_or(v[21], 0));
   if (ucs_icon & 1) flags |= 32;
   if (ucs_icon & 2) flags |= 64;
-  if (int_of(v[16])) flags |= 128;
-  if (int_of(v[18])) flags |= 256;
-  if (int_of(v[19])) flags |= 512;
-  if (int_of(v[20])) flags |= 1024;
-  if (int_of(v[29])) flags |= 2048;
+  if (int_or(v[16], 0)) flags |= 128;
+  if (int_or(v[18], 0)) flags |= 256;
+  if (int_or(v[19], 0)) flags |= 512;
+  if (int_or(v[20], 0)) flags |= 1024;
+  if (int_or(v[29], 0)) flags |= 2048;
   if (isopair == 1) flags |= 4096;
   if (isopair == 2) flags |= 8192;
   out_.tag(90, std::to_string(flags));
@@ -224,14 +192,14 @@ void Rewriter::object(BmDbObject& o, std::uint64_t owner, VertexOwner vertex_own
     placed_.push_back({&o, at, sink_.text.size() - at});
     return;
   }
-  int handle_code = type == "DIMSTYLE" ? 105 : 5;
+  int handle_tag = handle_code(type);
   Subclasses subclasses = subclasses_of(type, tags, vertex_owner);
   std::vector<std::vector<const RawTag*>> parts(subclasses.count + 1);
   std::vector<const RawTag*> common;
   bool handle_seen = false;
   for (std::size_t i = 0; i < xdata; ++i) {
     const RawTag& t = tags[i];
-    if (t.code == handle_code && !handle_seen) handle_seen = true;
+    if (t.code == handle_tag && !handle_seen) handle_seen = true;
     else if (t.code == 330) continue;
     else if (subclasses.entity && is_common_entity_code(t.code)) common.push_back(&t);
     else parts[subclasses.place(t.code)].push_back(&t);
@@ -244,7 +212,7 @@ void Rewriter::object(BmDbObject& o, std::uint64_t owner, VertexOwner vertex_own
   bool is_block = type == "BLOCK";
 
   out_.tag(0, type);
-  hex(handle_code, o.handle().value());
+  hex(handle_tag, o.handle().value());
   hex(330, owner);
   auto write = [&](const RawTag* t) {
     if (is_block && (t->code == 2 || t->code == 3)) {
@@ -317,7 +285,7 @@ bool has_owner(std::string_view span) {
   for (std::size_t i = 1; i < tags.size(); ++i) {
     const RawTag& t = tags[i];
     if (t.code == 100 || t.code == 1001) break;
-    if (t.code == 102) in_group = !t.value.empty() && t.value.front() == '{';
+    if (t.code == 102) in_group = opens_app_group(t.value);
     else if (t.code == 330 && !in_group) return true;
   }
   return false;
@@ -325,48 +293,19 @@ bool has_owner(std::string_view span) {
 
 /// Adds an object made from its text after the drawing was read.
 BmDbObject* add_object(db::Store& store, const Pairs& pairs, std::uint64_t handle) {
-  std::string_view text = store.keep(text_of(store, pairs));
-  std::vector<RawTag> tags = tags_of(text);
-  if (tags.empty()) return nullptr;
-  std::string_view type = tags.front().value;
-  tags.erase(tags.begin());
-  BmDbObject* object = create_object(type, tags);
-  store.owned.emplace_back(object);
-  Access::type(*object) = type;
-  Access::set_span(*object, text);
-  store.adopt(object, handle);
-  std::uint64_t ignored = 0;
-  read_identity(type, tags, ignored, Access::owner(*object));
   Pending pending;
-  std::string reason;
-  load_fields(*object, tags, store, pending, reason);
-  return object;
+  return object_from_text(store.keep(text_of(store, pairs)), store, pending, handle);
 }
 
 /// The pairs of a layout of the default drawing, with handle, owner and block.
 Pairs layout_pairs(std::wstring_view name, std::uint64_t handle, std::uint64_t owner, std::uint64_t block) {
-  std::string drawing = default_drawing_text();
-  std::vector<RawTag> tags = tags_of(drawing);
-  std::string wanted = text::narrow(name);
-  for (std::size_t b = 0; b < tags.size(); ++b) {
-    if (!(tags[b].code == 0 && tags[b].value == "LAYOUT")) continue;
-    std::size_t e = b + 1;
-    while (e < tags.size() && tags[e].code != 0) ++e;
-    Pairs pairs;
-    bool in_layout = false, found = false, owner_done = false;
-    for (std::size_t i = b; i < e; ++i) {
-      const RawTag& t = tags[i];
-      if (t.code == 100) in_layout = t.value == names::kSubclassLayout;
-      std::string value(t.value);
-      if (t.code == 5) value = format_handle(handle);
-      else if (t.code == 330 && !in_layout && !owner_done) value = format_handle(owner), owner_done = true;
-      else if (t.code == 330 && in_layout) value = format_handle(block);
-      else if (t.code == 1 && in_layout) found = t.value == wanted;
-      pairs.emplace_back(t.code, std::move(value));
-    }
-    if (found) return pairs;
+  Pairs pairs = default_layout_pairs(name, name, block);
+  bool owner_done = false;
+  for (auto& [code, value] : pairs) {
+    if (code == 5) value = format_handle(handle);
+    else if (code == 330 && !owner_done) value = format_handle(owner), owner_done = true;
   }
-  return {};
+  return pairs;
 }
 
 Pairs dictionary_pairs(std::string_view type, std::uint64_t handle, std::uint64_t owner,
@@ -498,7 +437,9 @@ void upgrade_r12(db::Store& store) {
   add_objects(store);
   give_plot_styles(store, false);
   std::stable_sort(store.tables.begin(), store.tables.end(),
-                   [](const BmDbSymbolTable* a, const BmDbSymbolTable* b) { return table_rank(*a) < table_rank(*b); });
+                   [](const BmDbSymbolTable* a, const BmDbSymbolTable* b) {
+                     return table_rank(table_name(*a)) < table_rank(table_name(*b));
+                   });
   Rewriter rewriter(store);
   walk(store, [&](BmDbObject& o, std::uint64_t owner, VertexOwner v) { rewriter.object(o, owner, v); });
   rewriter.done();
@@ -554,8 +495,8 @@ BmDbBlockTableRecord* add_block_record(db::Store& store, std::wstring_view name,
 }
 
 void add_missing_structure(db::Store& store, Pending& pending, const MakeObject& make) {
-  for (std::string_view name : kTableOrder)
-    if (!find_table(store, name)) make(text_of(store, {{0, "TABLE"}, {2, std::string(name)}, {70, "0"}}));
+  for (const TableType& table : table_types())
+    if (!find_table(store, table.name)) make(text_of(store, {{0, "TABLE"}, {2, std::string(table.name)}, {70, "0"}}));
   // Records every AC1032 drawing has; R12 knows no ByBlock and ByLayer linetypes.
   auto ensure = [&](BmDbSymbolTable* table, std::wstring_view name, const Pairs& pairs, std::size_t at) {
     if (table && !store.lookup(table, name)) add_record(store, table, pairs, make, at);
@@ -591,20 +532,12 @@ void add_missing_structure(db::Store& store, Pending& pending, const MakeObject&
   add_layout_block(store, names::kPaperSpaceW, true, make, 1);
 }
 
-std::vector<std::string> upgrade(db::Store& store, Generation generation) {
-  current::Notes notes;
-  current::Source source{generation != Generation::kCurrent,
-                         generation != Generation::kCurrent || store.release < names::kCurrentRelease};
-  // Before layouts are added to an older drawing, which links them to model space by its name.
-  if (generation != Generation::kR12) current::name_model_space(store, notes);
-  if (generation != Generation::kCurrent) {
-    if (generation == Generation::kR12) upgrade_r12(store);
-    else upgrade_r13(store);
-    order_sections(store);
-    store.release = std::string(names::kCurrentRelease);
-  }
-  current::bring_to_current(store, source, notes);
-  return notes;
+void upgrade(db::Store& store, Generation generation) {
+  if (generation == Generation::kCurrent) return;
+  if (generation == Generation::kR12) upgrade_r12(store);
+  else upgrade_r13(store);
+  order_sections(store);
+  store.release = std::string(names::kCurrentRelease);
 }
 
 }  // namespace brimlo::dxf::legacy

@@ -48,9 +48,9 @@ void add_missing_structure(db::Store& store, Pending& pending, const MakeObject&
 
 /// Once the drawing is read and every object has a handle: gives each object
 /// what an AC1032 file holds (an R12 object its new text), adds the layouts,
-/// dictionaries and plot style, and makes the drawing's release AC1032. Then
-/// brings every drawing, of this release too, to the current form (see
-/// current_form.h). Returns one line per kind of repair or conversion made.
-std::vector<std::string> upgrade(db::Store& store, Generation generation);
+/// dictionaries and plot style, and makes the drawing's release AC1032. The
+/// reader's passes then bring every drawing to the current form (see
+/// current_form.h and load_passes.h).
+void upgrade(db::Store& store, Generation generation);
 
 }  // namespace brimlo::dxf::legacy

@@ -1,5 +1,5 @@
-// object_fields.h - the DXF mapping of the modelled object classes: which
-// class models a type, and reading the modelled fields from its tags.
+// object_fields.h - the field loader: reads the modelled fields of an object
+// from its split tags, leaving names it cannot resolve yet for later.
 #pragma once
 
 #include <string>
@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
-#include "dxf/tokenizer.h"
+#include "dxf/tag_view.h"
+#include "dxf/values.h"
 
 namespace brimlo::db {
 class Store;
@@ -24,17 +25,13 @@ struct Pending {
   std::wstring block_begin_name;  ///< group 2 of the last BLOCK read
 };
 
-BmDbObject* create_object(std::string_view type, const std::vector<RawTag>& tags);
-BmDbSymbolTable* create_table(std::string_view table_name);
-
-/// Handle and owner of an object (0 when absent); false on a malformed handle.
-bool read_identity(std::string_view type, const std::vector<RawTag>& tags, std::uint64_t& handle,
-                   std::uint64_t& owner);
 /// Reads the modelled fields; false with a reason on a malformed value.
-bool load_fields(BmDbObject& object, const std::vector<RawTag>& tags, db::Store& store, Pending& pending,
-                 std::string& reason);
+bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pending& pending, std::string& reason);
 
-bool parse_handle(std::string_view text, std::uint64_t& handle);
-std::string format_handle(std::uint64_t handle);
+/// An object made from DXF text (its "0" pair first) as the reader makes
+/// those it reads: class, type, span, owner, fields and the applications of
+/// its extended data, with that handle when not 0. The store owns it; null
+/// when the text holds no object.
+BmDbObject* object_from_text(std::string_view text, db::Store& store, Pending& pending, std::uint64_t handle = 0);
 
 }  // namespace brimlo::dxf

@@ -17,7 +17,8 @@ struct ReadResult {
   Brim::ErrorStatus status = Brim::eOk;
   std::size_t line = 0;  ///< where the fault was found; 0 when it has no line
   std::string detail;
-  /// On success: one line per kind of repair or conversion the drawing needed.
+  /// On success: one line per kind of repair or conversion the drawing needed
+  /// ("repaired 3 entities that named a missing owner").
   std::vector<std::string> repairs;
 };
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "dxf/tokenizer.h"
+#include "dxf/tag_view.h"
 
 namespace brimlo::dxf {
 
@@ -107,7 +107,7 @@ void TagEdit::set_identity(int handle_code, const std::string& handle, const std
   for (std::size_t i = 1; i < end; ++i) {
     OutTag& t = tags_[i];
     if (t.code == 102) {
-      in_group = !t.value.empty() && t.value.front() == '{';
+      in_group = opens_app_group(t.value);
       after_groups = i + 1;
       continue;
     }
@@ -142,7 +142,7 @@ void TagEdit::drop_app_groups() {
   bool in_group = false;
   for (const OutTag& t : tags_) {
     if (t.code == 102) {
-      in_group = !t.value.empty() && t.value.front() == '{';
+      in_group = opens_app_group(t.value);
       continue;
     }
     if (!in_group) kept.push_back(t);

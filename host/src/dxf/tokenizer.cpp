@@ -5,23 +5,6 @@
 
 namespace brimlo::dxf {
 
-bool parse_code(std::string_view line, int& code) {
-  std::size_t b = 0, e = line.size();
-  while (b < e && (line[b] == ' ' || line[b] == '\t')) ++b;
-  while (e > b && (line[e - 1] == ' ' || line[e - 1] == '\t' || line[e - 1] == '\r')) --e;
-  if (b == e) return false;
-  bool negative = line[b] == '-';
-  if (negative) ++b;
-  if (b == e || e - b > 6) return false;
-  int value = 0;
-  for (std::size_t i = b; i < e; ++i) {
-    if (line[i] < '0' || line[i] > '9') return false;
-    value = value * 10 + (line[i] - '0');
-  }
-  code = negative ? -value : value;
-  return true;
-}
-
 bool Tokenizer::read_line(std::string_view& line) {
   if (pos_ >= text_.size()) return false;
   const char* start = text_.data() + pos_;
@@ -37,7 +20,7 @@ bool Tokenizer::read_line(std::string_view& line) {
 }
 
 Brim::ErrorStatus Tokenizer::next(RawTag& tag) {
-  tag.offset = static_cast<std::uint32_t>(pos_);
+  tag.offset = pos_;
   std::string_view code_line;
   Brim::ErrorStatus status = Brim::eOk;
   if (!read_line(code_line)) status = Brim::eTruncatedFile;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "brimlo/brim_status.h"
+#include "dxf/values.h"
 
 namespace brimlo::dxf {
 
@@ -14,7 +15,7 @@ inline constexpr std::size_t kMaxLineLength = 65536;
 struct RawTag {
   int code = 0;
   std::string_view value;   ///< the value line without its line end
-  std::uint32_t offset = 0; ///< where the code line starts in the text
+  std::uint64_t offset = 0; ///< where the code line starts in the text (files may pass 4 GiB)
 };
 
 class Tokenizer {
@@ -24,18 +25,15 @@ class Tokenizer {
   bool at_end() const { return pos_ >= text_.size(); }
   /// Reads the next pair; on failure line() tells where.
   [[nodiscard]] Brim::ErrorStatus next(RawTag& tag);
-  std::size_t position() const { return pos_; }
+  std::uint64_t position() const { return pos_; }
   std::size_t line() const { return line_; }
 
  private:
   bool read_line(std::string_view& line);
   std::string_view text_;
-  std::size_t pos_ = 0;
+  std::uint64_t pos_ = 0;
   std::size_t line_;
   bool too_long_ = false;
 };
-
-/// Parses a group-code line; false when it is not a number.
-bool parse_code(std::string_view line, int& code);
 
 }  // namespace brimlo::dxf

@@ -11,6 +11,7 @@
 #include "db/xdata.h"
 #include "dxf/names.h"
 #include "dxf/object_fields.h"
+#include "dxf/object_types.h"
 #include "dxf/tag_edit.h"
 #include "support/text.h"
 
@@ -51,15 +52,6 @@ class Writer {
   TagWriter out_;
 };
 
-std::string_view record_subclass(const BmDbObject& o) {
-  if (BmDbLayerTableRecord::cast(&o)) return names::kSubclassLayer;
-  if (BmDbLinetypeTableRecord::cast(&o)) return names::kSubclassLinetype;
-  if (BmDbTextStyleTableRecord::cast(&o)) return names::kSubclassTextStyle;
-  if (BmDbRegAppTableRecord::cast(&o)) return names::kSubclassRegApp;
-  if (BmDbBlockTableRecord::cast(&o)) return names::kSubclassBlockRecord;
-  return {};
-}
-
 void Writer::patch_layer(const BmDbLayerTableRecord& r, std::uint32_t changed, TagEdit& edit) {
   auto& rec = const_cast<BmDbLayerTableRecord&>(r);
   std::string_view sub = names::kSubclassLayer;
@@ -93,32 +85,33 @@ void Writer::patch_layer(const BmDbLayerTableRecord& r, std::uint32_t changed, T
 
 void Writer::patch_entity(const BmDbEntity& e, std::uint32_t changed, TagEdit& edit) {
   auto& ent = const_cast<BmDbEntity&>(e);
-  std::string_view sub = edit.has_subclasses() ? names::kSubclassEntity : std::string_view();
+  // Each common value is written back where the entity's text holds it.
+  auto sub = [&](int code) { return common_value_subclass(std::span<const OutTag>(edit.tags()).subspan(1), code); };
   if ((changed & Access::kEntityLayer) && Access::layer(ent))
-    edit.set(sub, 8, text::narrow(Access::layer(ent)->name()), {410, 67});
+    edit.set(sub(8), 8, text::narrow(Access::layer(ent)->name()), {410, 67});
   if (changed & Access::kEntityLinetype) {
-    if (BmDbLinetypeTableRecord* lt = Access::linetype(ent)) edit.set(sub, 6, text::narrow(lt->name()), {8});
-    else edit.remove(sub, 6);
+    if (BmDbLinetypeTableRecord* lt = Access::linetype(ent)) edit.set(sub(6), 6, text::narrow(lt->name()), {8});
+    else edit.remove(sub(6), 6);
   }
   if (changed & Access::kEntityColor) {
     std::int16_t index = Access::color_index(ent);
     std::uint32_t tc = Access::true_color(ent);
-    if (index == 256 && !(tc & 0x1000000u)) edit.remove(sub, 62);
-    else edit.set(sub, 62, num(index), {347, 6, 8});
-    if (tc & 0x1000000u) edit.set(sub, 420, num(static_cast<long>(tc & 0xFFFFFFu)), {62});
-    else edit.remove(sub, 420);
-    if (const std::wstring* name = Access::color_name(ent)) edit.set(sub, 430, text::narrow(*name), {420});
-    else edit.remove(sub, 430);
+    if (index == 256 && !(tc & 0x1000000u)) edit.remove(sub(62), 62);
+    else edit.set(sub(62), 62, num(index), {347, 6, 8});
+    if (tc & 0x1000000u) edit.set(sub(420), 420, num(static_cast<long>(tc & 0xFFFFFFu)), {62});
+    else edit.remove(sub(420), 420);
+    if (const std::wstring* name = Access::color_name(ent)) edit.set(sub(430), 430, text::narrow(*name), {420});
+    else edit.remove(sub(430), 430);
   }
   if (changed & Access::kEntityTransparency) {
     const BmCmTransparency& t = Access::transparency(ent);
-    if (t.isByLayer()) edit.remove(sub, 440);
-    else edit.set(sub, 440, num(static_cast<long>(t.serializeOut())), {430, 420, 62, 6, 8});
+    if (t.isByLayer()) edit.remove(sub(440), 440);
+    else edit.set(sub(440), 440, num(static_cast<long>(t.serializeOut())), {430, 420, 62, 6, 8});
   }
   if (changed & Access::kEntityLineWeight) {
     BmDb::LineWeight w = Access::line_weight(ent);
-    if (w == BmDb::kLnWtByLayer) edit.remove(sub, 370);
-    else edit.set(sub, 370, num(w), {440, 430, 420, 62, 6, 8});
+    if (w == BmDb::kLnWtByLayer) edit.remove(sub(370), 370);
+    else edit.set(sub(370), 370, num(w), {440, 430, 420, 62, 6, 8});
   }
   if (auto* vp = BmDbViewport::cast(&e); vp && (changed & Access::kViewportFrozen)) {
     std::vector<std::string> handles;
@@ -130,8 +123,7 @@ void Writer::patch_entity(const BmDbEntity& e, std::uint32_t changed, TagEdit& e
 void Writer::patch(const BmDbObject& o, TagEdit& edit) {
   std::uint32_t changed = Access::changed(o);
   if (changed & Access::kChangedIdentity) {
-    int handle_code = o.dxfName() == "DIMSTYLE" ? 105 : 5;
-    edit.set_identity(handle_code, format_handle(o.handle().value()), format_handle(Access::owner(o)));
+    edit.set_identity(handle_code(o.dxfName()), format_handle(o.handle().value()), format_handle(Access::owner(o)));
   }
   if (auto* table = BmDbSymbolTable::cast(&o); table && (changed & db::kChangedTableCount)) {
     long count = 0;
@@ -141,7 +133,9 @@ void Writer::patch(const BmDbObject& o, TagEdit& edit) {
   }
   if (auto* record = BmDbSymbolTableRecord::cast(&o)) {
     auto& rec = const_cast<BmDbSymbolTableRecord&>(*record);
-    std::string_view sub = edit.has_subclasses() ? record_subclass(o) : std::string_view();
+    // A record's name and flags stand in its own subclass (the whole body in files without one).
+    std::string_view sub = edit.has_subclasses() ? data_marker(o.dxfName()) : std::string_view();
+    if (edit.range(sub).first == TagEdit::npos) sub = {};
     if (changed & Access::kRecordName) edit.set(sub, 2, text::narrow(Access::name(rec)), {});
     if ((changed & Access::kRecordFlags) && !BmDbBlockTableRecord::cast(&o))
       edit.set(sub, 70, num(Access::flags(rec)), {2});
@@ -246,7 +240,7 @@ void Writer::entity_and_kept(const BmDbEntity* e) {
 void Writer::header(std::string_view raw) {
   TagEdit edit(raw);
   auto& tags = edit.tags();
-  std::string seed = format_handle(store_.next_handle);
+  std::string seed = format_handle(store_.handle_seed());
   std::string clayer = store_.clayer ? text::narrow(store_.clayer->name()) : "0";
   std::string mode = store_.color_dependent ? "1" : "0";
   struct Var {

@@ -10,8 +10,9 @@
 
 namespace brimlo::render {
 
-bool parse_real(std::string_view text, double& out);
-bool parse_int(std::string_view text, long& out);
+// Values parse as the reader parses them.
+using dxf::parse_int;
+using dxf::parse_real;
 
 class EntityTags {
  public:

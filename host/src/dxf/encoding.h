@@ -1,0 +1,19 @@
+// encoding.h - the text of a drawing file as UTF-8, as the reader reads it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brimlo::dxf {
+
+/// The release ($ACADVER) and code page ($DWGCODEPAGE) a file's header names,
+/// found by a quick look before the file is read; empty when it names none.
+void header_release_and_codepage(std::string_view text, std::string& release, std::string& codepage);
+
+/// Makes a file's text UTF-8: a file of a release before 2007 is in its code
+/// page (ANSI_1252 when it names none), and in it, as in a file naming no
+/// release, \U+XXXX escapes stand for the characters they name. True when
+/// the text changed.
+bool text_to_utf8(std::string& bytes);
+
+}  // namespace brimlo::dxf

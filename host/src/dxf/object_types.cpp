@@ -1,0 +1,181 @@
+// object_types.cpp - the table of object types.
+#include "dxf/object_types.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "db/store.h"
+#include "dxf/names.h"
+#include "dxf/tag_view.h"
+
+namespace brimlo::dxf {
+
+namespace {
+
+namespace n = names;
+
+template <class T>
+BmDbSymbolTable* table() {
+  return new T;
+}
+template <class T>
+BmDbSymbolTableRecord* record() {
+  return new T;
+}
+template <auto Member>
+void attach(db::Store& store, BmDbSymbolTable* t) {
+  using Table = std::remove_pointer_t<std::remove_reference_t<decltype(store.*Member)>>;
+  store.*Member = static_cast<Table*>(t);
+}
+void keep_none(db::Store&, BmDbSymbolTable*) {}
+
+constexpr TableType kTables[] = {
+    {"VPORT", n::kSubclassViewportRecord, table<BmDbViewportTable>, record<BmDbViewportTableRecord>, keep_none},
+    {"LTYPE", n::kSubclassLinetype, table<BmDbLinetypeTable>, record<BmDbLinetypeTableRecord>,
+     attach<&db::Store::linetype_table>},
+    {"LAYER", n::kSubclassLayer, table<BmDbLayerTable>, record<BmDbLayerTableRecord>, attach<&db::Store::layer_table>},
+    {"STYLE", n::kSubclassTextStyle, table<BmDbTextStyleTable>, record<BmDbTextStyleTableRecord>,
+     attach<&db::Store::style_table>},
+    {"VIEW", n::kSubclassViewTable, table<BmDbViewTable>, record<BmDbViewTableRecord>, keep_none},
+    {"UCS", n::kSubclassUcs, table<BmDbUCSTable>, record<BmDbUCSTableRecord>, keep_none},
+    {"APPID", n::kSubclassRegApp, table<BmDbRegAppTable>, record<BmDbRegAppTableRecord>,
+     attach<&db::Store::regapp_table>},
+    {"DIMSTYLE", n::kSubclassDimStyle, table<BmDbDimStyleTable>, record<BmDbDimStyleTableRecord>, keep_none},
+    {"BLOCK_RECORD", n::kSubclassBlockRecord, table<BmDbBlockTable>, record<BmDbBlockTableRecord>,
+     attach<&db::Store::block_table>},
+};
+
+/// Objects other than records: their class (null for the markers of the
+/// file's structure), the marker of the data read from them.
+struct ObjectType {
+  std::string_view type;
+  BmDbObject* (*make)(const TagView&);
+  bool entity;
+  std::string_view marker = {};
+  bool structural = false;
+};
+
+template <class T>
+BmDbObject* plain(const TagView&) {
+  return new T;
+}
+
+long flags(const TagView& view, int code, long fallback) {
+  const RawTag* t = view.first(code);
+  return t ? int_or(t->value, fallback) : fallback;
+}
+
+BmDbObject* insert(const TagView& view) {
+  bool array = flags(view, 70, 1) > 1 || flags(view, 71, 1) > 1;
+  return array ? static_cast<BmDbObject*>(new BmDbMInsertBlock) : new BmDbBlockReference;
+}
+
+BmDbObject* polyline(const TagView& view) {
+  long f = flags(view, 70, 0);
+  if (f & 64) return new BmDbPolyFaceMesh;
+  if (f & 16) return new BmDbPolygonMesh;
+  if (f & 8) return new BmDb3dPolyline;
+  return new BmDb2dPolyline;
+}
+
+BmDbObject* vertex(const TagView& view) {
+  long f = flags(view, 70, 0);
+  if ((f & 128) && (f & 64)) return new BmDbPolyFaceMeshVertex;
+  if (f & 128) return new BmDbFaceRecord;
+  if (f & 64) return new BmDbPolygonMeshVertex;
+  if (f & 32) return new BmDb3dPolylineVertex;
+  return new BmDb2dVertex;
+}
+
+const ObjectType kObjects[] = {
+    {"SECTION", nullptr, false, {}, true},
+    {"ENDSEC", nullptr, false, {}, true},
+    {"EOF", nullptr, false, {}, true},
+    {"TABLE", nullptr, false, n::kSubclassSymbolTable, true},
+    {"ENDTAB", nullptr, false, {}, true},
+    {"BLOCK", plain<BmDbBlockBegin>, true, n::kSubclassBlockBegin, true},
+    {"ENDBLK", plain<BmDbBlockEnd>, true, n::kSubclassBlockEnd, true},
+    {"SEQEND", plain<BmDbSequenceEnd>, true},
+    {"TEXT", plain<BmDbText>, true},
+    {"ATTRIB", plain<BmDbAttribute>, true},
+    {"ATTDEF", plain<BmDbAttributeDefinition>, true},
+    {"INSERT", insert, true, n::kSubclassBlockReference},
+    {"POLYLINE", polyline, true},
+    {"VERTEX", vertex, true},
+    {"VIEWPORT", plain<BmDbViewport>, true, n::kSubclassViewport},
+    {"DICTIONARY", plain<BmDbDictionary>, false, n::kSubclassDictionary},
+    {"ACDBDICTIONARYWDFLT", plain<BmDbDictionaryWithDefault>, false, n::kSubclassDictionary},
+    {"LAYOUT", plain<BmDbLayout>, false, n::kSubclassLayout},
+    {"ACDBPLACEHOLDER", plain<BmDbPlaceHolder>, false},
+};
+
+struct Entry {
+  const TableType* table = nullptr;
+  const ObjectType* object = nullptr;
+};
+
+// Looked up for every object read: one hash instead of a row of comparisons.
+const Entry* entry(std::string_view type) {
+  static const std::unordered_map<std::string_view, Entry> index = [] {
+    std::unordered_map<std::string_view, Entry> m;
+    for (const TableType& t : kTables) m[t.name].table = &t;
+    for (const ObjectType& o : kObjects) m[o.type].object = &o;
+    return m;
+  }();
+  auto it = index.find(type);
+  return it == index.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+std::span<const TableType> table_types() { return kTables; }
+
+const TableType* table_type(std::string_view name) {
+  const Entry* e = entry(name);
+  return e ? e->table : nullptr;
+}
+
+std::size_t table_rank(std::string_view name) {
+  const TableType* t = table_type(name);
+  return t ? static_cast<std::size_t>(t - kTables) : std::size(kTables);
+}
+
+bool is_structural(std::string_view type) {
+  const Entry* e = entry(type);
+  return e && e->object && e->object->structural;
+}
+
+int handle_code(std::string_view type) { return type == "DIMSTYLE" ? 105 : 5; }
+
+std::string_view data_marker(std::string_view type) {
+  const Entry* e = entry(type);
+  if (!e) return {};
+  return e->table ? e->table->record_marker : e->object->marker;
+}
+
+bool models_entity(const TagView& view) {
+  if (const Entry* e = entry(view.type())) {
+    if (e->table) return false;
+    if (e->object->make) return e->object->entity;
+  }
+  // Anything else with an entity subclass, or a layer before any subclass, is an entity.
+  const auto& subclasses = view.subclasses();
+  for (std::size_t i = 0; i < subclasses[0].end; ++i)
+    if (view.tags()[i].code == 8) return true;
+  return subclasses.size() > 1 && subclasses[1].name == names::kSubclassEntity;
+}
+
+BmDbObject* create_object(const TagView& view) {
+  if (const Entry* e = entry(view.type())) {
+    if (e->table) return e->table->make_record();
+    if (e->object->make) return e->object->make(view);
+  }
+  return models_entity(view) ? new BmDbEntity : new BmDbObject;
+}
+
+BmDbSymbolTable* create_table(std::string_view name) {
+  const TableType* t = table_type(name);
+  return t ? t->make_table() : new BmDbSymbolTable;
+}
+
+}  // namespace brimlo::dxf

@@ -1,0 +1,111 @@
+// The values every entity has (layer, colour ...) stand where their writers
+// put them: in the entity subclass, before any subclass in files without
+// markers, or after the entity's own marker. They are read from there and
+// written back there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "brimlo/brimlo_db.h"
+#include "db_fixture.h"
+#include "dxf/tag_view.h"
+
+namespace {
+
+using fixture::Open;
+
+/// The pairs of the object of that handle in DXF text, after its "0" pair, as (code, value).
+std::vector<std::pair<int, std::string>> pairs_of(const std::string& text, const std::string& handle) {
+  std::vector<std::pair<int, std::string>> all;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t nl = text.find('\n', at), nl2 = text.find('\n', nl + 1);
+    all.emplace_back(std::stoi(text.substr(at, nl - at)), text.substr(nl + 1, nl2 - nl - 1));
+    at = nl2 + 1;
+  }
+  std::vector<std::pair<int, std::string>> out;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+    if (all[i].first != 0 || all[i + 1] != std::pair<int, std::string>{5, handle}) continue;
+    for (std::size_t k = i + 1; k < all.size() && all[k].first != 0; ++k) out.push_back(all[k]);
+  }
+  return out;
+}
+
+/// The subclass marker each code stands after ("" before any marker).
+std::string subclass_of(const std::vector<std::pair<int, std::string>>& tags, int code) {
+  std::string subclass;
+  for (const auto& [c, v] : tags) {
+    if (c == 100) subclass = v;
+    if (c == code) return subclass;
+  }
+  return "<none>";
+}
+
+int count_of(const std::vector<std::pair<int, std::string>>& tags, int code) {
+  int n = 0;
+  for (const auto& t : tags) n += t.first == code;
+  return n;
+}
+
+class CommonValues : public fixture::DrawingTest {};
+
+TEST_F(CommonValues, ReadAndWrittenBackWhereTheyStand) {
+  const std::string geometry = "10 0.0\n20 0.0\n30 0.0\n11 1.0\n21 0.0\n31 0.0\n";
+  struct Case {
+    const char* writer;
+    std::string line;  ///< a LINE of handle 110 in model space
+    std::wstring layer;
+    int color;
+    const char* layer_subclass;  ///< where 8 stands before and after the edit
+  };
+  const Case cases[] = {
+      {"entity subclass", "0 LINE\n5 110\n330 17\n100 AcDbEntity\n8 Walls\n62 1\n100 AcDbLine\n" + geometry, L"Walls",
+       1, "AcDbEntity"},
+      {"after the entity's own marker",
+       "0 LINE\n5 110\n330 17\n100 AcDbEntity\n100 AcDbLine\n8 Walls\n62 1\n370 -1\n6 CONTINUOUS\n" + geometry,
+       L"Walls", 1, "AcDbLine"},
+      {"no markers", "0 LINE\n5 110\n8 Walls\n62 1\n" + geometry, L"Walls", 1, ""},
+      {"no layer", "0 LINE\n5 110\n330 17\n100 AcDbEntity\n100 AcDbLine\n" + geometry, L"0", 256, "AcDbEntity"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    // Consistent otherwise, so that an unchanged drawing saves byte for byte: plot styles and a seed above every
+    // handle.
+    std::string text = fixture::drawing({.layers = fixture::layer_record("100", "Walls", {.extra = "390 13"}) +
+                                                   fixture::layer_record("101", "Other", {.extra = "390 13"}),
+                                         .entities = c.line});
+    text.replace(text.find("$HANDSEED\n  5\n2C\n"), 17, "$HANDSEED\n  5\n111\n");
+    dir_.write("in.dxf", text);
+    auto db = fixture::read(dir_, text);
+    auto ids = fixture::entities(db->modelSpaceId());
+    ASSERT_EQ(ids.size(), 1u);
+    {
+      Open<BmDbEntity> e(ids[0], BmDb::kForRead);
+      EXPECT_EQ(e->layer(), c.layer);
+      EXPECT_EQ(e->colorIndex(), c.color);
+    }
+    ASSERT_EQ(db->saveAs(dir_.file("same.dxf").c_str()), Brim::eOk);
+    EXPECT_TRUE(dir_.text("same.dxf") == text) << "saved unchanged, the drawing is not the same";
+    // A partial open finds the layer where the full one does.
+    BmDbDatabase partial(false);
+    ASSERT_EQ(partial.readDwgFilePartial(dir_.file("in.dxf").c_str(), {c.layer}), Brim::eOk);
+    EXPECT_EQ(fixture::entities(partial.modelSpaceId()).size(), 1u);
+
+    {
+      Open<BmDbEntity> e(ids[0], BmDb::kForWrite);
+      EXPECT_EQ(e->setLayer(L"Other"), Brim::eOk);
+      EXPECT_EQ(e->setColorIndex(3), Brim::eOk);
+    }
+    auto again = fixture::reread(*db, dir_);
+    auto tags = pairs_of(dir_.text("out.dxf"), "110");
+    EXPECT_EQ(count_of(tags, 8), 1);
+    EXPECT_EQ(count_of(tags, 62), 1);
+    EXPECT_EQ(subclass_of(tags, 8), c.layer_subclass);
+    Open<BmDbEntity> e(fixture::entities(again->modelSpaceId()).at(0), BmDb::kForRead);
+    EXPECT_EQ(e->layer(), L"Other");
+    EXPECT_EQ(e->colorIndex(), 3);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The first stage of reading: the text as object spans, and offsets and span
+// sizes past 4 GiB, which the arithmetic must carry whole.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "brimlo/brimlo_db.h"
+#include "db/access.h"
+#include "db/unloaded.h"
+#include "dxf/object_spans.h"
+
+namespace {
+
+using namespace brimlo::dxf;
+
+TEST(DxfObjectSpans, EachZeroPairStartsAnObject) {
+  const std::string text =
+      "999\nwritten by hand\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  0\nENDSEC\n  0\nEOF\n";
+  SpanCursor cursor(text);
+  ASSERT_TRUE(cursor.start());
+  EXPECT_EQ(cursor.prefix(), "999\nwritten by hand\n");
+  std::vector<std::string> seen;
+  while (cursor.next_type() != "EOF") {
+    ASSERT_TRUE(cursor.advance());
+    const ObjectSpan& o = cursor.current();
+    seen.push_back(std::string(o.type) + ":" + std::to_string(o.tags.size()) + ":" + std::string(o.text));
+    EXPECT_EQ(text.substr(o.offset, o.text.size()), o.text);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"SECTION:1:  0\nSECTION\n  2\nENTITIES\n", "LINE:1:  0\nLINE\n  8\nA\n",
+                                            "ENDSEC:0:  0\nENDSEC\n"}));
+}
+
+TEST(DxfObjectSpans, FaultsNameTheirLine) {
+  const struct {
+    const char* text;
+    Brim::ErrorStatus status;
+    std::size_t line;
+  } cases[] = {
+      {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n", Brim::eTruncatedFile, 6},
+      {"  0\nSECTION\n  2\nENTITIES\n 8x\nA\n", Brim::eBadGroupCode, 5},
+      {"  0\nSECTION\n  2\nENTITIES\n  8\n", Brim::eOddLineCount, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SpanCursor cursor(c.text);
+    ASSERT_TRUE(cursor.start());
+    while (cursor.advance()) {
+    }
+    EXPECT_EQ(cursor.fault().status, c.status);
+    EXPECT_EQ(cursor.fault().line, c.line);
+  }
+  SpanCursor not_dxf("  0\nLINE\n");
+  EXPECT_FALSE(not_dxf.start());
+  EXPECT_EQ(not_dxf.fault().status, Brim::eNotADrawing);
+}
+
+/// Address space past 4 GiB, reserved but never touched: views into it cost no memory.
+class Reserved {
+ public:
+  static constexpr std::uint64_t kSize = 6ull << 30;
+  Reserved() : base_(::mmap(nullptr, kSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
+  ~Reserved() {
+    if (ok()) ::munmap(base_, kSize);
+  }
+  bool ok() const { return base_ != MAP_FAILED; }
+  const char* at(std::uint64_t offset) const { return static_cast<const char*>(base_) + offset; }
+
+ private:
+  void* base_;
+};
+
+TEST(DxfObjectSpans, OffsetsAndSizesPast4GiBStayWhole) {
+  Reserved memory;
+  if (!memory.ok()) GTEST_SKIP() << "no address space to reserve";
+  constexpr std::uint64_t k4GiB = 4ull << 30;
+  // An object's span as large as a huge file's.
+  BmDbObject object;
+  std::string_view huge(memory.at(16), k4GiB + 100);
+  brimlo::db::Access::set_span(object, huge);
+  EXPECT_EQ(brimlo::db::Access::span(object).size(), k4GiB + 100);
+  EXPECT_EQ(brimlo::db::Access::span(object).data(), memory.at(16));
+  // Entities left out past 4 GiB join their neighbours into one span.
+  brimlo::db::UnloadedEntities unloaded;
+  unloaded.keep(nullptr, nullptr, std::string_view(memory.at(k4GiB - 10), 20));
+  unloaded.keep(nullptr, nullptr, std::string_view(memory.at(k4GiB + 10), k4GiB));
+  const std::vector<std::string_view>* kept = unloaded.leading(nullptr);
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(kept->size(), 1u);
+  EXPECT_EQ(kept->front().size(), k4GiB + 20);
+  RawTag tag{0, {}, k4GiB + 7};
+  EXPECT_EQ(tag.offset - k4GiB, 7u);
+}
+
+}  // namespace
