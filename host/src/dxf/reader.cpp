@@ -85,7 +85,7 @@ bool read_sections(LoadContext& ctx) {
 
 std::string release_of(std::string_view text) {
   std::string release, codepage;
-  detect_release_and_codepage(text, release, codepage);
+  header_release_and_codepage(text, release, codepage);
   return release;
 }
 
