@@ -24,11 +24,17 @@ function(host_folder name)
 
   set(may_include ${arg_USES} ${arg_ALLOW_CYCLE_WITH})
   list(JOIN may_include "," may_include)
+  # The check runs again when a file of the folder changes, and also when the
+  # folder gains a file or its uses change (an old file moved in is not newer
+  # than the last check): this list is rewritten only when it differs.
   set(stamp ${BRIMLO_LAYERING_DIR}/${name}.includes-checked)
+  set(inputs ${BRIMLO_LAYERING_DIR}/${name}.includes-inputs)
+  string(REPLACE ";" "\n" listed "uses: ${may_include};${sources};${headers}")
+  file(CONFIGURE OUTPUT ${inputs} CONTENT "${listed}\n")
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DROOT=${BRIMLO_HOST_SRC} -DFOLDER=${name} -DUSES=${may_include} -DSTAMP=${stamp}
             -P ${PROJECT_SOURCE_DIR}/cmake/check_folder_includes.cmake
-    DEPENDS ${sources} ${headers} ${PROJECT_SOURCE_DIR}/cmake/check_folder_includes.cmake
+    DEPENDS ${sources} ${headers} ${inputs} ${PROJECT_SOURCE_DIR}/cmake/check_folder_includes.cmake
     COMMENT "Checking what host/src/${name} includes" VERBATIM)
   add_custom_target(host_${name}_includes DEPENDS ${stamp})
   add_dependencies(host_${name} host_${name}_includes)
