@@ -27,7 +27,7 @@ if(faults)
   else()
     set(uses "no other folder")
   endif()
-  message(FATAL_ERROR "host/src/${FOLDER} includes a folder it does not declare (it uses ${uses}; "
-                      "see host/CMakeLists.txt):${faults}")
+  message(FATAL_ERROR "host/src/${FOLDER} includes a folder it does not declare in host/CMakeLists.txt:${faults}\n"
+                      "  ${FOLDER} uses: ${uses}")
 endif()
 file(TOUCH ${STAMP})
