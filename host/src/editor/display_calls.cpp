@@ -6,7 +6,6 @@
 
 #include "brimlo/bm_ed.h"
 #include "brimlo/win_messages.h"
-#include "editor/document.h"
 #include "editor/host_services.h"
 #include "editor/ui_driver.h"
 #include "support/text.h"

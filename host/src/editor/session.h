@@ -31,7 +31,7 @@ struct InputResult {
   std::wstring message;
 };
 
-class Session : public HostServices {
+class Session final : public HostServices {
  public:
   Session(std::ostream& out, std::ostream& err);
   ~Session();
