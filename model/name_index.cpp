@@ -24,25 +24,33 @@ bool CNameIndex::Equal(std::wstring_view a, std::wstring_view b) {
   return true;
 }
 
+namespace {
+
+std::uint64_t TagOf(std::size_t hash) { return static_cast<std::uint64_t>(hash) & 0xFFFFFFFF00000000ull; }
+std::size_t EntryOf(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1; }
+
+}  // namespace
+
 std::size_t CNameIndex::SlotOf(std::wstring_view name, std::size_t hash) const {
   const std::size_t mask = m_slots.size() - 1;
+  const std::uint64_t tag = TagOf(hash);
   // The high half folded in: the low bits alone follow the characters' low bits.
   for (std::size_t at = (hash ^ (hash >> 32)) & mask;; at = (at + 1) & mask) {
-    const std::uint32_t slot = m_slots[at];
-    if (!slot || (m_hashes[slot - 1] == hash && Equal(NameOf(m_entries[slot - 1].m_first), name))) return at;
+    const std::uint64_t slot = m_slots[at];
+    if (!slot || (TagOf(slot) == tag && Equal(m_entries[EntryOf(slot)].m_name, name))) return at;
   }
 }
 
 const CNameIndex::CEntry* CNameIndex::Find(std::wstring_view name, std::size_t hash) const {
   if (m_slots.empty()) return nullptr;
-  const std::uint32_t slot = m_slots[SlotOf(name, hash)];
-  return slot ? &m_entries[slot - 1] : nullptr;
+  const std::uint64_t slot = m_slots[SlotOf(name, hash)];
+  return slot ? &m_entries[EntryOf(slot)] : nullptr;
 }
 
 void CNameIndex::Rehash(std::size_t capacity) {
   m_slots.assign(capacity, 0);
   for (std::size_t i = 0; i < m_entries.size(); ++i)
-    m_slots[SlotOf(NameOf(m_entries[i].m_first), m_hashes[i])] = static_cast<std::uint32_t>(i + 1);
+    m_slots[SlotOf(m_entries[i].m_name, m_hashes[i])] = TagOf(m_hashes[i]) | (i + 1);
 }
 
 void CNameIndex::Build(const CObList& records) {
@@ -66,10 +74,10 @@ void CNameIndex::Add(CLyrRcd* record) {
   const std::size_t hash = Hash(name);
   const std::size_t at = SlotOf(name, hash);
   if (m_slots[at]) {
-    m_entries[m_slots[at] - 1].m_more.push_back(record);
+    m_entries[EntryOf(m_slots[at])].m_more.push_back(record);
     return;
   }
-  m_entries.push_back({record, {}});
+  m_entries.push_back({record, {}, name});
   m_hashes.push_back(hash);
-  m_slots[at] = static_cast<std::uint32_t>(m_entries.size());
+  m_slots[at] = TagOf(hash) | m_entries.size();
 }

@@ -33,6 +33,7 @@ class CNameIndex {
   struct CEntry {
     CLyrRcd* m_first = nullptr;
     std::vector<CLyrRcd*> m_more;
+    std::wstring_view m_name;  ///< the first record's name
   };
 
   /// Calls visit(record) for the records named name ignoring case, in list
@@ -76,5 +77,8 @@ class CNameIndex {
 
   std::vector<CEntry> m_entries;       ///< in list order of their first records
   std::vector<std::size_t> m_hashes;   ///< of each entry's name
-  std::vector<std::uint32_t> m_slots;  ///< an entry's number plus one; 0: free
+  /// An entry's number plus one in the low half, the high half of its name's
+  /// hash in the high half, so that most other names are passed over without
+  /// reading them; 0: free.
+  std::vector<std::uint64_t> m_slots;
 };
