@@ -36,31 +36,25 @@ CLayerIndex::CLayerIndex(const CNameIndex& sources, BmDbDatabase* db)
     layers.emplace_back(entry.m_first->m_layerId.object_(), mapped);
     for (const CLyrRcd* other : entry.m_more) layers.emplace_back(other->m_layerId.object_(), mapped);
   });
-  std::uintptr_t low = std::numeric_limits<std::uintptr_t>::max(), bits = 0;
-  for (const auto& [layer, mapped] : layers)
-    if (layer) low = std::min(low, reinterpret_cast<std::uintptr_t>(layer));
-  for (const auto& [layer, mapped] : layers)
-    if (layer) bits |= reinterpret_cast<std::uintptr_t>(layer) - low;
-  m_base = low;
+  std::uintptr_t bits = 0;
+  for (const auto& [layer, mapped] : layers) bits |= reinterpret_cast<std::uintptr_t>(layer);
   m_align = bits ? std::min(static_cast<unsigned>(std::countr_zero(bits)), 6u) : 0;
   for (const auto& [layer, mapped] : layers) Insert(layer, mapped);
 }
 
-std::uint32_t CLayerIndex::KeyOf(const void* layer) const {
+std::uint64_t CLayerIndex::KeyOf(const void* layer) const {
   const auto address = reinterpret_cast<std::uintptr_t>(layer);
-  if (address < m_base) return 0;
-  const std::uintptr_t offset = address - m_base;
-  if (offset & ((std::uintptr_t{1} << m_align) - 1)) return 0;
-  const std::uintptr_t key = (offset >> m_align) + 1;
-  return key > std::numeric_limits<std::uint32_t>::max() ? 0 : static_cast<std::uint32_t>(key);
+  if (address & ((std::uintptr_t{1} << m_align) - 1)) return 0;
+  const std::uint64_t key = address >> m_align;
+  return key >> (64 - kAnswerBits) ? 0 : key;
 }
 
-std::size_t CLayerIndex::SlotOf(std::uint32_t key) const {
+std::size_t CLayerIndex::SlotOf(std::uint64_t key) const {
   // Fibonacci hashing: the product's high bits, which depend on all of the
   // key; linear probing from there.
   const std::size_t mask = m_slots.size() - 1;
   std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
-  while (m_slots[at].m_key && m_slots[at].m_key != key) at = (at + 1) & mask;
+  while (m_slots[at] && (m_slots[at] >> kAnswerBits) != key) at = (at + 1) & mask;
   return at;
 }
 
@@ -68,8 +62,8 @@ void CLayerIndex::Grow() {
   std::vector<CSlot> slots(m_slots.size() * 2);
   slots.swap(m_slots);
   --m_shift;
-  for (const CSlot& slot : slots)
-    if (slot.m_key) m_slots[SlotOf(slot.m_key)] = slot;
+  for (const CSlot slot : slots)
+    if (slot) m_slots[SlotOf(slot >> kAnswerBits)] = slot;
 }
 
 std::uint32_t CLayerIndex::AnswerNumber(const CLyrRcd* mapped) {
@@ -83,28 +77,27 @@ std::uint32_t CLayerIndex::AnswerNumber(const CLyrRcd* mapped) {
 
 void CLayerIndex::Insert(const void* layer, const CLyrRcd* mapped) {
   if (!layer) return;
-  const std::uint32_t key = KeyOf(layer);
-  if (!key) {
-    m_others[layer] = AnswerNumber(mapped);
+  const std::uint32_t answer = AnswerNumber(mapped);
+  const std::uint64_t key = KeyOf(layer);
+  if (!key || answer >> kAnswerBits) {
+    m_others[layer] = answer;
     return;
   }
   if ((m_used + 1) * 5 > m_slots.size() * 4) Grow();
   CSlot& slot = m_slots[SlotOf(key)];
-  if (!slot.m_key) {
-    slot.m_key = key;
-    ++m_used;
-  }
-  slot.m_answer = AnswerNumber(mapped);
+  if (!slot) ++m_used;
+  slot = key << kAnswerBits | answer;
 }
 
 CLayerIndex::CAnswer CLayerIndex::Find(const BmDbEntity* entity) {
   const void* layer = entity->layerId().object_();
   if (!layer) return AnswerOf(m_sources.FirstMapped(entity->layer().c_str()));
-  if (const std::uint32_t key = KeyOf(layer)) {
-    if (const CSlot& slot = m_slots[SlotOf(key)]; slot.m_key) return m_answers[slot.m_answer];
-  } else if (auto it = m_others.find(layer); it != m_others.end()) {
-    return m_answers[it->second];
+  if (const std::uint64_t key = KeyOf(layer)) {
+    if (const CSlot slot = m_slots[SlotOf(key)])
+      return m_answers[static_cast<std::size_t>(slot & ((CSlot{1} << kAnswerBits) - 1))];
   }
+  if (!m_others.empty())
+    if (auto it = m_others.find(layer); it != m_others.end()) return m_answers[it->second];
   // A layer no source record stands for (one the translation made).
   const CLyrRcd* mapped = m_sources.FirstMapped(entity->layer().c_str());
   Insert(layer, mapped);

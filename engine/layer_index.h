@@ -16,10 +16,9 @@
 /// name equals the layer's name ignoring case. Answers are kept per layer
 /// record, found for the source layers when the index is made, so that each
 /// entity costs one lookup by id, which reads one slot of eight bytes: the
-/// layer as a 32-bit offset from the lowest source layer's address and the
-/// number of its answer. The answers differ only by target layer, so they
-/// are few; the slots of tens of thousands of layers stay in the processor's
-/// cache.
+/// layer's address and the number of its answer side by side. The answers
+/// differ only by target layer, so they are few; the slots of tens of
+/// thousands of layers stay in the processor's cache.
 class CLayerIndex {
  public:
   CLayerIndex(const CNameIndex& sources, BmDbDatabase* db);
@@ -36,26 +35,25 @@ class CLayerIndex {
   BmDbObjectId ByLayerLinetype() const { return m_byLayerLinetype; }
 
  private:
-  struct CSlot {
-    std::uint32_t m_key = 0;     ///< the layer's offset number; 0: the slot is free
-    std::uint32_t m_answer = 0;  ///< 0: not mapped
-  };
-  /// The layer's offset number, or 0 when it has none (it lies outside the
-  /// range of the source layers); those layers are kept in m_others.
-  std::uint32_t KeyOf(const void* layer) const;
+  /// A slot: the layer's address without its alignment bits, shifted over
+  /// the answer's number; 0: free.
+  using CSlot = std::uint64_t;
+  static constexpr unsigned kAnswerBits = 20;
+  /// The layer's key, or 0 when it has none (an address or answer too large
+  /// for a slot); those layers are kept in m_others.
+  std::uint64_t KeyOf(const void* layer) const;
   /// The slot of the key, or the free slot where it would go.
-  std::size_t SlotOf(std::uint32_t key) const;
+  std::size_t SlotOf(std::uint64_t key) const;
   void Insert(const void* layer, const CLyrRcd* mapped);
   std::uint32_t AnswerNumber(const CLyrRcd* mapped);
   void Grow();
 
   const CNameIndex& m_sources;
-  std::uintptr_t m_base = 0;  ///< the lowest source layer's address
-  unsigned m_align = 0;       ///< the low bits every offset from m_base leaves zero
+  unsigned m_align = 0;  ///< the low bits every source layer's address leaves zero
   std::vector<CSlot> m_slots;
   std::size_t m_used = 0;
   unsigned m_shift = 64;  ///< 64 less the bits of a slot number
-  std::unordered_map<const void*, std::uint32_t> m_others;  ///< answers of layers without an offset number
+  std::unordered_map<const void*, std::uint32_t> m_others;  ///< answers of layers without a key
   std::vector<CAnswer> m_answers;  ///< distinct answers; the first is "not mapped"
   std::map<std::pair<const CLyrRcd*, const void*>, std::uint32_t> m_numbers;  ///< of each answer by target and layer
   BmDbObjectId m_byLayerLinetype;
