@@ -16,12 +16,12 @@
 #include "brimlo/bm_db_object_id.h"
 #include "brimlo/bm_db_object_id_array.h"
 #include "brimlo/bm_ui.h"
+#include "engine/layer_index.h"
 #include "files/mapping_table.h"
 #include "model/layer_record.h"
 #include "model/name_index.h"
 #include "model/pattern_rules.h"
 
-class CLayerIndex;
 
 class CStratmap : public CBmUiDialog {
  public:
@@ -53,9 +53,11 @@ class CStratmap : public CBmUiDialog {
   void UpdateTargetLayers();
   void RelayerLayouts();
   void RelayerBlocks();
+  /// Moves an entity open for writing to its target layer when its layer is mapped.
   void RelayerEntity(BmDbEntity* entity);
-  /// Whether the entity's layer is a mapped source layer.
-  bool IsOnMappedLayer(const BmDbEntity* entity);
+  /// The same for an entity open for reading, opened for writing only when
+  /// its layer is mapped; false when it cannot be opened for writing.
+  bool RelayerIfMapped(BmDbEntity* entity);
   void PruneViewportFreezeList(BmDbViewport* viewport);
   /// Erases the mapped source layers that the translation emptied, except the
   /// definition-points layer and those that are an applied target themselves.
@@ -219,6 +221,10 @@ class CStratmap : public CBmUiDialog {
   /// Shows the layers of the mapped sources that are keep or that map to
   /// target (one of them null) and hides every other source layer.
   void ShowOnly(const CLyrRcd* keep, const CLyrRcd* target);
+
+  /// What the entity's layer maps to: by the walk's index, else by name.
+  CLayerIndex::CAnswer MappedLayerOf(const BmDbEntity* entity);
+  void MoveToTarget(BmDbEntity* entity, const CLayerIndex::CAnswer& answer);
 
   /// The source-layer index of the walk in progress; null outside a walk.
   std::unique_ptr<CLayerIndex> m_layerIndex;

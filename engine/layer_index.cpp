@@ -2,7 +2,11 @@
 // source record.
 #include "engine/layer_index.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+#include "brimlo/bm_db_database.h"
 
 namespace {
 
@@ -13,63 +17,89 @@ std::size_t CapacityFor(std::size_t count) {
   return capacity;
 }
 
-}  // namespace
-
-CLayerIndex::CLayerIndex(const CNameIndex& sources)
-    : m_sources(sources), m_layers(CapacityFor(sources.Size())), m_answers(m_layers.size()) {
-  // Each source layer answers for its name, found without folding a name
-  // per layer during the walk.
-  sources.ForEachName([this](const CNameIndex::CEntry& entry, CLyrRcd* mapped) {
-    Insert(entry.m_first->m_layerId.object_(), mapped);
-    for (const CLyrRcd* other : entry.m_more) Insert(other->m_layerId.object_(), mapped);
-  });
+CLayerIndex::CAnswer AnswerOf(const CLyrRcd* mapped) {
+  if (!mapped) return {};
+  return {mapped->m_target, mapped->m_destinationId};
 }
 
-std::size_t CLayerIndex::SlotOf(const void* layer) const {
-  // Fibonacci hashing of the address; linear probing from there.
-  const std::size_t mask = m_layers.size() - 1;
-  std::size_t at =
-      static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(layer) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
-  while (m_layers[at] && m_layers[at] != layer) at = (at + 1) & mask;
+}  // namespace
+
+CLayerIndex::CLayerIndex(const CNameIndex& sources, BmDbDatabase* db)
+    : m_sources(sources), m_slots(CapacityFor(sources.Size())), m_answers(1) {
+  if (db) m_byLayerLinetype = db->byLayerLinetype();
+  while ((std::size_t{1} << (64 - m_shift)) < m_slots.size()) --m_shift;
+  // Each source layer answers for its name, found without folding a name
+  // per layer during the walk.
+  std::vector<std::pair<const void*, const CLyrRcd*>> layers;
+  layers.reserve(sources.Size());
+  sources.ForEachName([&layers](const CNameIndex::CEntry& entry, CLyrRcd* mapped) {
+    layers.emplace_back(entry.m_first->m_layerId.object_(), mapped);
+    for (const CLyrRcd* other : entry.m_more) layers.emplace_back(other->m_layerId.object_(), mapped);
+  });
+  std::uintptr_t bits = 0;
+  for (const auto& [layer, mapped] : layers) bits |= reinterpret_cast<std::uintptr_t>(layer);
+  m_align = bits ? std::min(static_cast<unsigned>(std::countr_zero(bits)), 6u) : 0;
+  for (const auto& [layer, mapped] : layers) Insert(layer, mapped);
+}
+
+std::uint64_t CLayerIndex::KeyOf(const void* layer) const {
+  const auto address = reinterpret_cast<std::uintptr_t>(layer);
+  if (address & ((std::uintptr_t{1} << m_align) - 1)) return 0;
+  const std::uint64_t key = address >> m_align;
+  return key >> (64 - kAnswerBits) ? 0 : key;
+}
+
+std::size_t CLayerIndex::SlotOf(std::uint64_t key) const {
+  // Fibonacci hashing: the product's high bits, which depend on all of the
+  // key; linear probing from there.
+  const std::size_t mask = m_slots.size() - 1;
+  std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+  while (m_slots[at] && (m_slots[at] >> kAnswerBits) != key) at = (at + 1) & mask;
   return at;
 }
 
 void CLayerIndex::Grow() {
-  std::vector<const void*> layers(m_layers.size() * 2);
-  std::vector<CAnswer> answers(layers.size());
-  layers.swap(m_layers);
-  answers.swap(m_answers);
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    if (!layers[i]) continue;
-    const std::size_t at = SlotOf(layers[i]);
-    m_layers[at] = layers[i];
-    m_answers[at] = answers[i];
-  }
+  std::vector<CSlot> slots(m_slots.size() * 2);
+  slots.swap(m_slots);
+  --m_shift;
+  for (const CSlot slot : slots)
+    if (slot) m_slots[SlotOf(slot >> kAnswerBits)] = slot;
 }
 
-void CLayerIndex::Insert(const void* layer, CLyrRcd* record) {
+std::uint32_t CLayerIndex::AnswerNumber(const CLyrRcd* mapped) {
+  const CAnswer answer = AnswerOf(mapped);
+  if (!answer.m_target) return 0;
+  auto [at, added] = m_numbers.try_emplace({answer.m_target, answer.m_destination.object_()},
+                                           static_cast<std::uint32_t>(m_answers.size()));
+  if (added) m_answers.push_back(answer);
+  return at->second;
+}
+
+void CLayerIndex::Insert(const void* layer, const CLyrRcd* mapped) {
   if (!layer) return;
-  if ((m_used + 1) * 5 > m_layers.size() * 4) Grow();
-  const std::size_t at = SlotOf(layer);
-  if (!m_layers[at]) {
-    m_layers[at] = layer;
-    ++m_used;
+  const std::uint32_t answer = AnswerNumber(mapped);
+  const std::uint64_t key = KeyOf(layer);
+  if (!key || answer >> kAnswerBits) {
+    m_others[layer] = answer;
+    return;
   }
-  m_answers[at] = {record, record ? record->m_destinationId : BmDbObjectId()};
+  if ((m_used + 1) * 5 > m_slots.size() * 4) Grow();
+  CSlot& slot = m_slots[SlotOf(key)];
+  if (!slot) ++m_used;
+  slot = key << kAnswerBits | answer;
 }
 
-const CLayerIndex::CAnswer& CLayerIndex::Find(const BmDbEntity* entity) {
+CLayerIndex::CAnswer CLayerIndex::Find(const BmDbEntity* entity) {
   const void* layer = entity->layerId().object_();
-  if (!layer) {
-    CLyrRcd* record = m_sources.FirstMapped(entity->layer().c_str());
-    m_unindexed = {record, record ? record->m_destinationId : BmDbObjectId()};
-    return m_unindexed;
+  if (!layer) return AnswerOf(m_sources.FirstMapped(entity->layer().c_str()));
+  if (const std::uint64_t key = KeyOf(layer)) {
+    if (const CSlot slot = m_slots[SlotOf(key)])
+      return m_answers[static_cast<std::size_t>(slot & ((CSlot{1} << kAnswerBits) - 1))];
   }
-  std::size_t at = SlotOf(layer);
-  if (!m_layers[at]) {
-    // A layer no source record stands for (one the translation made).
-    Insert(layer, m_sources.FirstMapped(entity->layer().c_str()));
-    at = SlotOf(layer);
-  }
-  return m_answers[at];
+  if (!m_others.empty())
+    if (auto it = m_others.find(layer); it != m_others.end()) return m_answers[it->second];
+  // A layer no source record stands for (one the translation made).
+  const CLyrRcd* mapped = m_sources.FirstMapped(entity->layer().c_str());
+  Insert(layer, mapped);
+  return AnswerOf(mapped);
 }

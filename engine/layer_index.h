@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "brimlo/bm_db_entity.h"
@@ -11,31 +15,46 @@
 /// The answer for each layer is the first mapped record, in list order, whose
 /// name equals the layer's name ignoring case. Answers are kept per layer
 /// record, found for the source layers when the index is made, so that each
-/// entity costs one lookup by id: in an open-addressed table whose keys lie
-/// in an array of their own, small enough to stay in the processor's cache
-/// for tens of thousands of layers.
+/// entity costs one lookup by id, which reads one slot of eight bytes: the
+/// layer's address and the number of its answer side by side. The answers
+/// differ only by target layer, so they are few; the slots of tens of
+/// thousands of layers stay in the processor's cache.
 class CLayerIndex {
  public:
-  explicit CLayerIndex(const CNameIndex& sources);
+  CLayerIndex(const CNameIndex& sources, BmDbDatabase* db);
 
-  /// The mapped record of a layer, with the id its target layer had when the
-  /// index was made (kept here, so that moving an entity reads no record).
+  /// What moving an entity of a layer needs (kept here, so that moving an
+  /// entity reads no record).
   struct CAnswer {
-    CLyrRcd* m_record = nullptr;  ///< null when the layer is not mapped
-    BmDbObjectId m_destination;
+    const CLyrRcd* m_target = nullptr;  ///< null when the layer is not mapped
+    BmDbObjectId m_destination;         ///< the target's layer when the index was made
   };
   /// The answer for the entity's layer.
-  const CAnswer& Find(const BmDbEntity* entity);
+  CAnswer Find(const BmDbEntity* entity);
+  /// The drawing's ByLayer linetype, looked up once per walk.
+  BmDbObjectId ByLayerLinetype() const { return m_byLayerLinetype; }
 
  private:
-  /// The slot of the layer, or the free slot where it would go.
-  std::size_t SlotOf(const void* layer) const;
-  void Insert(const void* layer, CLyrRcd* record);
+  /// A slot: the layer's address without its alignment bits, shifted over
+  /// the answer's number; 0: free.
+  using CSlot = std::uint64_t;
+  static constexpr unsigned kAnswerBits = 20;
+  /// The layer's key, or 0 when it has none (an address or answer too large
+  /// for a slot); those layers are kept in m_others.
+  std::uint64_t KeyOf(const void* layer) const;
+  /// The slot of the key, or the free slot where it would go.
+  std::size_t SlotOf(std::uint64_t key) const;
+  void Insert(const void* layer, const CLyrRcd* mapped);
+  std::uint32_t AnswerNumber(const CLyrRcd* mapped);
   void Grow();
 
   const CNameIndex& m_sources;
-  std::vector<const void*> m_layers;  ///< null: the slot is free
-  std::vector<CAnswer> m_answers;     ///< the answer of each slot
+  unsigned m_align = 0;  ///< the low bits every source layer's address leaves zero
+  std::vector<CSlot> m_slots;
   std::size_t m_used = 0;
-  CAnswer m_unindexed;  ///< the answer for an entity without a layer record
+  unsigned m_shift = 64;  ///< 64 less the bits of a slot number
+  std::unordered_map<const void*, std::uint32_t> m_others;  ///< answers of layers without a key
+  std::vector<CAnswer> m_answers;  ///< distinct answers; the first is "not mapped"
+  std::map<std::pair<const CLyrRcd*, const void*>, std::uint32_t> m_numbers;  ///< of each answer by target and layer
+  BmDbObjectId m_byLayerLinetype;
 };

@@ -14,7 +14,7 @@
 class CLayerIndexScope {
  public:
   explicit CLayerIndexScope(CStratmap& dialog) : m_dialog(dialog) {
-    m_dialog.m_layerIndex = std::make_unique<CLayerIndex>(dialog.m_sourceIndex);
+    m_dialog.m_layerIndex = std::make_unique<CLayerIndex>(dialog.m_sourceIndex, WorkingDatabase());
   }
   ~CLayerIndexScope() { m_dialog.m_layerIndex.reset(); }
   CLayerIndexScope(const CLayerIndexScope&) = delete;
@@ -25,15 +25,6 @@ class CLayerIndexScope {
 };
 
 namespace {
-
-/// Opens for writing, and relayers, an entity open for reading whose layer is
-/// mapped; false when it cannot be opened for writing.
-bool RelayerIfMapped(CStratmap& dialog, BmDbEntity* entity) {
-  if (!dialog.IsOnMappedLayer(entity)) return true;
-  if (entity->upgradeOpen() != Brim::eOk) return false;
-  dialog.RelayerEntity(entity);
-  return true;
-}
 
 /// Relayers the attributes and the sequence end of a block reference that is
 /// open for reading; false when the walk must end.
@@ -46,13 +37,13 @@ bool RelayerAttributes(CStratmap& dialog, CObjectHolder<BmDbEntity>& entity) {
     for (; !attributes->done(); attributes->step()) {
       CObjectHolder<BmDbAttribute> attribute;
       if (bmdbOpenObject(attribute.Out(), attributes->objectId(), BmDb::kForRead) != Brim::eOk ||
-          !RelayerIfMapped(dialog, attribute.Get()))
+          !dialog.RelayerIfMapped(attribute.Get()))
         return false;
       CheckStatus(attribute.Close());
     }
     CObjectHolder<BmDbSequenceEnd> end;
     if (reference->openSequenceEnd(end.Out(), BmDb::kForRead) == Brim::eOk) {
-      (void)RelayerIfMapped(dialog, end.Get());
+      (void)dialog.RelayerIfMapped(end.Get());
       CheckStatus(end.Close());
     }
   }
@@ -76,7 +67,7 @@ bool RelayerLayoutBlock(CStratmap& dialog, BmDbBlockTableRecord* block) {
       if (entity->upgradeOpen() != Brim::eOk) return false;
       dialog.RelayerEntity(entity.Get());
       dialog.PruneViewportFreezeList(viewport);
-    } else if (!RelayerIfMapped(dialog, entity.Get())) {
+    } else if (!dialog.RelayerIfMapped(entity.Get())) {
       return false;
     }
     (void)entity->downgradeOpen();
@@ -89,27 +80,37 @@ bool RelayerLayoutBlock(CStratmap& dialog, BmDbBlockTableRecord* block) {
 
 }  // namespace
 
-bool CStratmap::IsOnMappedLayer(const BmDbEntity* entity) {
-  return (m_layerIndex ? m_layerIndex->Find(entity).m_record : m_sourceIndex.FirstMapped(entity->layer().c_str())) !=
-         nullptr;
+CLayerIndex::CAnswer CStratmap::MappedLayerOf(const BmDbEntity* entity) {
+  if (m_layerIndex) return m_layerIndex->Find(entity);
+  const CLyrRcd* mapped = m_sourceIndex.FirstMapped(entity->layer().c_str());
+  if (!mapped) return {};
+  return {mapped->m_target, mapped->m_destinationId};
+}
+
+bool CStratmap::RelayerIfMapped(BmDbEntity* entity) {
+  // One lookup serves both the test and the move.
+  const CLayerIndex::CAnswer answer = MappedLayerOf(entity);
+  if (!answer.m_target) return true;
+  if (entity->upgradeOpen() != Brim::eOk) return false;
+  MoveToTarget(entity, answer);
+  return true;
 }
 
 void CStratmap::RelayerEntity(BmDbEntity* entity) {
-  CLayerIndex::CAnswer answer;
-  if (m_layerIndex) {
-    answer = m_layerIndex->Find(entity);
-  } else if ((answer.m_record = m_sourceIndex.FirstMapped(entity->layer().c_str()))) {
-    answer.m_destination = answer.m_record->m_destinationId;
-  }
-  if (!answer.m_record) return;
+  const CLayerIndex::CAnswer answer = MappedLayerOf(entity);
+  if (answer.m_target) MoveToTarget(entity, answer);
+}
+
+void CStratmap::MoveToTarget(BmDbEntity* entity, const CLayerIndex::CAnswer& answer) {
   // The target's layer by the id noted when it was applied, rather than by
   // name; counted as moved only when the host took it.
-  const Brim::ErrorStatus moved = answer.m_destination.isNull()
-                                      ? entity->setLayer(answer.m_record->m_target->m_name, true)
-                                      : entity->setLayer(answer.m_destination, true);
+  const Brim::ErrorStatus moved = answer.m_destination.isNull() ? entity->setLayer(answer.m_target->m_name, true)
+                                                                : entity->setLayer(answer.m_destination, true);
   if (moved == Brim::eOk) ++m_counts.m_objectsMoved;
   if (m_colorBylayer) (void)entity->setColorIndex(256, true);
-  if (m_ltypeBylayer) (void)entity->setLinetype(entity->database()->byLayerLinetype(), true);
+  if (m_ltypeBylayer)
+    (void)entity->setLinetype(m_layerIndex ? m_layerIndex->ByLayerLinetype() : entity->database()->byLayerLinetype(),
+                              true);
   if (m_transparencyBylayer) {
     BmCmTransparency byLayer;
     byLayer.setMethod(BmCmTransparency::kByLayer);

@@ -37,6 +37,20 @@ CString ReadLayerLinetypeName(const BmDbLayerTableRecord* layer) {
   return name;
 }
 
+void CLinetypeNames::Read(const BmDbLayerTableRecord* layer, CString& name) {
+  const void* linetype = layer->linetypeObjectId().object_();
+  if (auto known = m_names.find(linetype); known != m_names.end()) {
+    name = known->second;
+    return;
+  }
+  if (linetype && GetLayerLinetypeName(layer, name) == Brim::eOk) {
+    m_names.emplace(linetype, name);
+    return;
+  }
+  // Said for every layer that names it.
+  name = ReadLayerLinetypeName(layer);
+}
+
 wchar_t* GetLayerPlotStyleName(const BmDbLayerTableRecord* layer) {
   BmString name;
   if (layer->plotStyleName(name) != Brim::eOk) return nullptr;

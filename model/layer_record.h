@@ -2,6 +2,8 @@
 // holds, and the two readers of a layer's linetype and plot-style names.
 #pragma once
 
+#include <unordered_map>
+
 #include "brimlo/afx_collections.h"
 #include "brimlo/afx_string.h"
 #include "brimlo/bm_cm_color.h"
@@ -46,6 +48,16 @@ Brim::ErrorStatus GetLayerLinetypeName(const BmDbLayerTableRecord* layer, CStrin
 /// (the file names one it does not define), the continuous linetype's name,
 /// with a message naming the layer and the linetype.
 CString ReadLayerLinetypeName(const BmDbLayerTableRecord* layer);
+
+/// Linetype names by linetype, each read once during a walk over many layers.
+class CLinetypeNames {
+ public:
+  /// Sets name to the layer's linetype name, as ReadLayerLinetypeName reads it.
+  void Read(const BmDbLayerTableRecord* layer, CString& name);
+
+ private:
+  std::unordered_map<const void*, CString> m_names;  ///< by linetype record
+};
 
 /// A malloc'ed copy of the layer's plot-style name (free it with free), or null.
 wchar_t* GetLayerPlotStyleName(const BmDbLayerTableRecord* layer);

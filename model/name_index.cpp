@@ -3,31 +3,81 @@
 
 #include "brimlo/bm_ut_text.h"
 
-std::size_t CNameIndex::CFoldedHash::operator()(std::wstring_view name) const {
+namespace {
+
+std::wstring_view NameOf(const CLyrRcd* record) {
+  return {record->m_name.GetString(), static_cast<std::size_t>(record->m_name.GetLength())};
+}
+
+}  // namespace
+
+std::size_t CNameIndex::Hash(std::wstring_view name) {
   std::size_t hash = 14695981039346656037ull;  // FNV-1a over the folded characters
   for (wchar_t c : name) hash = (hash ^ static_cast<std::size_t>(bmutFoldChar(c))) * 1099511628211ull;
   return hash;
 }
 
-bool CNameIndex::CFoldedEqual::operator()(std::wstring_view a, std::wstring_view b) const {
+bool CNameIndex::Equal(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && bmutFoldChar(a[i]) != bmutFoldChar(b[i])) return false;
   return true;
 }
 
+namespace {
+
+std::uint64_t TagOf(std::size_t hash) { return static_cast<std::uint64_t>(hash) & 0xFFFFFFFF00000000ull; }
+std::size_t EntryOf(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1; }
+
+}  // namespace
+
+std::size_t CNameIndex::SlotOf(std::wstring_view name, std::size_t hash) const {
+  const std::size_t mask = m_slots.size() - 1;
+  const std::uint64_t tag = TagOf(hash);
+  // The high half folded in: the low bits alone follow the characters' low bits.
+  for (std::size_t at = (hash ^ (hash >> 32)) & mask;; at = (at + 1) & mask) {
+    const std::uint64_t slot = m_slots[at];
+    if (!slot || (TagOf(slot) == tag && Equal(m_entries[EntryOf(slot)].m_name, name))) return at;
+  }
+}
+
+const CNameIndex::CEntry* CNameIndex::Find(std::wstring_view name, std::size_t hash) const {
+  if (m_slots.empty()) return nullptr;
+  const std::uint64_t slot = m_slots[SlotOf(name, hash)];
+  return slot ? &m_entries[EntryOf(slot)] : nullptr;
+}
+
+void CNameIndex::Rehash(std::size_t capacity) {
+  m_slots.assign(capacity, 0);
+  for (std::size_t i = 0; i < m_entries.size(); ++i)
+    m_slots[SlotOf(m_entries[i].m_name, m_hashes[i])] = TagOf(m_hashes[i]) | (i + 1);
+}
+
 void CNameIndex::Build(const CObList& records) {
-  m_byName.clear();
-  m_byName.reserve(static_cast<std::size_t>(records.GetCount()));
+  m_entries.clear();
+  m_hashes.clear();
+  m_slots.clear();
+  const auto count = static_cast<std::size_t>(records.GetCount());
+  m_entries.reserve(count);
+  m_hashes.reserve(count);
+  std::size_t capacity = 16;
+  while (capacity < 2 * count) capacity *= 2;
+  m_slots.assign(capacity, 0);
   for (POSITION pos = records.GetHeadPosition(); pos;)
     Add(static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos))));
 }
 
 void CNameIndex::Add(CLyrRcd* record) {
-  const std::wstring_view name(record->m_name.GetString(), static_cast<std::size_t>(record->m_name.GetLength()));
-  CEntry& entry = m_byName[name];
-  if (!entry.m_first)
-    entry.m_first = record;
-  else
-    entry.m_more.push_back(record);
+  // At most half full, so that a probe ends soon.
+  if (2 * (m_entries.size() + 1) > m_slots.size()) Rehash(m_slots.empty() ? 16 : 2 * m_slots.size());
+  const std::wstring_view name = NameOf(record);
+  const std::size_t hash = Hash(name);
+  const std::size_t at = SlotOf(name, hash);
+  if (m_slots[at]) {
+    m_entries[EntryOf(m_slots[at])].m_more.push_back(record);
+    return;
+  }
+  m_entries.push_back({record, {}, name});
+  m_hashes.push_back(hash);
+  m_slots[at] = TagOf(hash) | m_entries.size();
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "brimlo/afx_collections.h"
@@ -13,9 +13,11 @@
 /// The records of a list keyed by their names as the host compares names
 /// ignoring case (its fold is applied while hashing and comparing, so no
 /// folded copy is made); the records of one name keep their list order. The
-/// index holds pointers to the records and their names: it is rebuilt when
-/// records are added to or removed from the list, not when they are mapped
-/// or unmapped.
+/// index holds pointers to the records and reads their names: it is rebuilt
+/// when records are added to or removed from the list, not when they are
+/// mapped or unmapped. Names live in one array in list order, found through
+/// an open-addressed table of their numbers, so that building the index
+/// allocates nothing per name.
 class CNameIndex {
  public:
   CNameIndex() = default;
@@ -24,26 +26,29 @@ class CNameIndex {
   void Build(const CObList& records);
   void Add(CLyrRcd* record);
   /// The number of distinct names.
-  std::size_t Size() const { return m_byName.size(); }
+  std::size_t Size() const { return m_entries.size(); }
 
   /// The records of one name: the first, and the others (names are unique in
   /// a layer table, so these are rare).
   struct CEntry {
     CLyrRcd* m_first = nullptr;
     std::vector<CLyrRcd*> m_more;
+    std::wstring_view m_name;  ///< the first record's name
   };
 
   /// Calls visit(record) for the records named name ignoring case, in list
   /// order, until it answers true; the record it stopped at, or null.
   template <class Visit>
   CLyrRcd* FindNamed(const wchar_t* name, Visit visit) const {
-    auto it = m_byName.find(std::wstring_view(name ? name : L""));
-    return it == m_byName.end() ? nullptr : FindIn(it->second, visit);
+    const std::wstring_view key(name ? name : L"");
+    const CEntry* entry = Find(key, Hash(key));
+    return entry ? FindIn(*entry, visit) : nullptr;
   }
-  /// The same over every name: visit(records of one name, first mapped of them).
+  /// The same over every name, in list order: visit(records of one name,
+  /// first mapped of them).
   template <class Visit>
   void ForEachName(Visit visit) const {
-    for (const auto& [key, entry] : m_byName) visit(entry, FindIn(entry, [](const CLyrRcd* r) { return r->m_mapped; }));
+    for (const CEntry& entry : m_entries) visit(entry, FindIn(entry, [](const CLyrRcd* r) { return r->m_mapped; }));
   }
 
   /// The first record named name ignoring case; null when none is.
@@ -56,14 +61,12 @@ class CNameIndex {
   }
 
  private:
-  struct CFoldedHash {
-    using is_transparent = void;
-    std::size_t operator()(std::wstring_view name) const;
-  };
-  struct CFoldedEqual {
-    using is_transparent = void;
-    bool operator()(std::wstring_view a, std::wstring_view b) const;
-  };
+  static std::size_t Hash(std::wstring_view name);
+  static bool Equal(std::wstring_view a, std::wstring_view b);
+  const CEntry* Find(std::wstring_view name, std::size_t hash) const;
+  /// The slot of the name, or the free slot where it would go.
+  std::size_t SlotOf(std::wstring_view name, std::size_t hash) const;
+  void Rehash(std::size_t capacity);
   template <class Visit>
   static CLyrRcd* FindIn(const CEntry& entry, Visit visit) {
     if (visit(entry.m_first)) return entry.m_first;
@@ -72,6 +75,10 @@ class CNameIndex {
     return nullptr;
   }
 
-  /// Keyed by the first record's own name.
-  std::unordered_map<std::wstring_view, CEntry, CFoldedHash, CFoldedEqual> m_byName;
+  std::vector<CEntry> m_entries;       ///< in list order of their first records
+  std::vector<std::size_t> m_hashes;   ///< of each entry's name
+  /// An entry's number plus one in the low half, the high half of its name's
+  /// hash in the high half, so that most other names are passed over without
+  /// reading them; 0: free.
+  std::vector<std::uint64_t> m_slots;
 };

@@ -43,6 +43,7 @@ void CStratmap::ReadSourceLayers() {
   std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table.Get());
   if (!iterator) return;
   const CIdSet purgeable = IdSetOf(m_purgeableAtStart);
+  CLinetypeNames linetypes;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
@@ -62,7 +63,7 @@ void CStratmap::ReadSourceLayers() {
     record->m_needsRegen = record->m_isFrozen;
     record->m_color = layer->color();
     // A linetype the drawing does not define reads as continuous; the walk goes on.
-    record->m_linetype = ReadLayerLinetypeName(layer.Get());
+    linetypes.Read(layer.Get(), record->m_linetype);
     record->m_lineWeight = layer->lineWeight();
     record->m_transparency = layer->transparency();
     if (!m_colorDependentPlotStyles) {
