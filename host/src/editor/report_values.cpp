@@ -13,14 +13,15 @@ namespace brimlo::editor {
 ReportValues::Column& ReportValues::column_named(const std::wstring& name) {
   auto it = std::find_if(columns_.begin(), columns_.end(), [&](const Column& c) { return c.first == name; });
   if (it != columns_.end()) return *it;
+  seen_.emplace_back();
   return columns_.emplace_back(name, std::vector<std::wstring>{});
 }
 
 void ReportValues::declare(const std::wstring& column) { (void)column_named(column); }
 
 void ReportValues::add(const std::wstring& column, const std::wstring& value) {
-  std::vector<std::wstring>& values = column_named(column).second;
-  if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+  Column& named = column_named(column);
+  if (seen_[static_cast<std::size_t>(&named - columns_.data())].insert(value).second) named.second.push_back(value);
 }
 
 }  // namespace brimlo::editor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ class ReportValues {
  private:
   Column& column_named(const std::wstring& name);
   std::vector<Column> columns_;
+  std::vector<std::unordered_set<std::wstring>> seen_;  ///< the values of each column, found in constant time
 };
 
 }  // namespace brimlo::editor
