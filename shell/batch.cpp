@@ -190,6 +190,8 @@ int run_drawings(editor::Session& session, const Options& options, const std::ve
     return kBadUsage;
   }
   session.backups() = options.backup;
+  // A worker's values go to its parent, which may write a report.
+  session.report_columns().set_collecting(options.report.has_value() || options.worker_fd >= 0);
   if (options.worker_fd >= 0) return run_worker(session, drawings.front(), options, inputs);
   std::string reason;
   if (options.report && !check_report_path(*options.report, reason)) {

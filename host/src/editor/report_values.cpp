@@ -40,6 +40,6 @@ int bmedReportValue(const wchar_t* column, const wchar_t* value) {
   HostServices* s = host_services();
   if (!s || !s->current() || !column || !*column || !value) return RTERROR;
   s->report_columns().declare(column);
-  s->current()->report().add(column, value);
+  if (s->report_columns().collecting()) s->current()->report().add(column, value);
   return RTNORM;
 }

@@ -19,11 +19,16 @@ class ReportValues {
   void declare(const std::wstring& column);
   void add(const std::wstring& column, const std::wstring& value);
   const std::vector<Column>& columns() const { return columns_; }
+  /// Whether values are kept at all: a run that writes no report gives them
+  /// nowhere, and a translation of 50,000 layers would record as many.
+  bool collecting() const { return collecting_; }
+  void set_collecting(bool collecting) { collecting_ = collecting; }
 
  private:
   Column& column_named(const std::wstring& name);
   std::vector<Column> columns_;
   std::vector<std::unordered_set<std::wstring>> seen_;  ///< the values of each column, found in constant time
+  bool collecting_ = true;
 };
 
 }  // namespace brimlo::editor
