@@ -1,6 +1,6 @@
 // Partial opening: which entities of model space, the layouts and blocks
 // load, and that those left out are saved back byte for byte in their place,
-// after edits and undo images too.
+// after edits and undo too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
+#include "db/change_set.h"
 #include "db/store.h"
+#include "dxf/object_fields.h"
 #include "db_fixture.h"
 
 using fixture::Open;
@@ -114,19 +116,22 @@ TEST_F(PartialRead, AnyLayerListAndNoneSaveAsAFullRead) {
   }
 }
 
-TEST_F(PartialRead, ImageRestoreKeepsTheSameEntitiesLoaded) {
+TEST_F(PartialRead, UndoKeepsTheSameEntitiesLoaded) {
   auto db = open(&kLayers, "in.dxf");
+  ASSERT_EQ(db->saveAs(dir_.file("before.dxf").c_str()), Brim::eOk);
   BmDbObjectId kept = fixture::entities(db->modelSpaceId())[0];  // 181 on Keep
+  brimlo::db::Store& store = db->store_();
+  brimlo::db::ChangeSet changes(store);
   {
     Open<BmDbEntity> e(kept, BmDb::kForWrite);
+    changes.note(store, *e.ptr);
     ASSERT_EQ(e->setLayer(L"Drop"), Brim::eOk);
   }
-  std::string image = db->writeImage_();
-  ASSERT_EQ(db->restoreImage_(image), Brim::eOk);
+  changes.undo(store, brimlo::dxf::reload_entity);
   EXPECT_TRUE(db->isPartiallyOpened());
-  // 181 now lies on an unnamed layer but was loaded; 180 stays out.
   EXPECT_EQ(handles(db->modelSpaceId()), (Handles{0x181, 0x187}));
-  EXPECT_EQ(db->writeImage_(), image);
+  ASSERT_EQ(db->saveAs(dir_.file("after.dxf").c_str()), Brim::eOk);
+  EXPECT_EQ(dir_.text("after.dxf"), dir_.text("before.dxf"));
 }
 
 TEST_F(PartialRead, ReadingInFullAgainLoadsEverything) {

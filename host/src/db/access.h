@@ -28,9 +28,21 @@ class Access {
   static std::string_view& type(BmDbObject& o) { return o.type_; }
   static std::uint32_t& changed(BmDbObject& o) { return o.changed_; }
   static std::uint32_t changed(const BmDbObject& o) { return o.changed_; }
-  static bool& erased(BmDbObject& o) { return o.erased_; }
+  static void set_erased(BmDbObject& o, bool erased) { o.erased_ = erased; }
   static bool is_open(const BmDbObject& o) { return o.readers_ > 0 || o.writer_; }
-  static void open_for_write(BmDbObject& o) { o.writer_ = true; }
+  /// A new object its adder holds open for writing.
+  static void open_for_write(BmDbObject& o);
+  /// Undo journal marks: the object's state before the open group is kept.
+  static bool journaled(const BmDbObject& o) { return o.journaled_; }
+  static void set_journaled(BmDbObject& o, bool journaled) { o.journaled_ = journaled; }
+  /// Undo took back the group that added the object: it opens no more.
+  static void remove(BmDbObject& o) {
+    o.removed_ = true;
+    o.erased_ = true;
+  }
+  /// Copies the modelled state (identity, text, fields, change marks, erased)
+  /// of one object into another of the same class; not its openings.
+  static void copy_state(const BmDbObject& from, BmDbObject& to);
   static void added(BmDbObject& o) { o.onAdded(); }
   static constexpr std::uint32_t kChangedIdentity = BmDbObject::kChangedIdentity;
   static constexpr std::uint32_t kChangedXdata = BmDbObject::kChangedXdata;
@@ -40,6 +52,8 @@ class Access {
   /// The current extended data as items (read from the text when unchanged).
   static std::vector<XdataItem> xdata_items(const BmDbObject& o);
   static std::vector<XdataItem>& own_xdata(BmDbObject& o);
+  /// Back to the extended data of the object's text.
+  static void drop_xdata(BmDbObject& o);
 
   // Symbol tables.
   static std::vector<BmDbSymbolTableRecord*>& records(BmDbSymbolTable& t) { return t.records_; }

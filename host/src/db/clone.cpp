@@ -91,7 +91,7 @@ Brim::ErrorStatus BmDbDatabase::wblockCloneObjects(const BmDbObjectIdArray& ids,
   auto* table = BmDbSymbolTable::cast(owner.object_());
   if (!table || table->database() != this) return Brim::eInvalidInput;
   if (cloning != BmDb::kDrcIgnore && cloning != BmDb::kDrcNotApplicable) return Brim::eNotImplementedYet;
-  noteChange_(table);
+  store_ptr_->will_change(table);
   Cloner cloner(*store_ptr_, mapping);
   for (const BmDbObjectId& id : ids) {
     auto* record = BmDbSymbolTableRecord::cast(id.object_());

@@ -1,7 +1,6 @@
 // database.cpp - a drawing database: construction, file I/O and its tables.
 #include "brimlo/bm_db_database.h"
 
-#include <optional>
 
 #include "brimlo/bm_db_dictionary.h"
 #include "brimlo/bm_db_symbol_table.h"
@@ -27,6 +26,16 @@ BmDbDatabase::BmDbDatabase(bool buildDefaultDrawing, bool) : store_ptr_(std::mak
 }
 
 BmDbDatabase::~BmDbDatabase() = default;
+
+void BmDbDatabase::replace_store_(std::unique_ptr<Store> fresh) {
+  // Ids of the old content stay valid for the life of the database: its
+  // objects are kept, as objects that exist no more.
+  for (const auto& o : store_ptr_->owned) Access::remove(*o);
+  fresh->observers = std::move(store_ptr_->observers);
+  if (!store_ptr_->owned.empty()) retired_.push_back(std::move(store_ptr_));
+  store_ptr_ = std::move(fresh);
+  for (brimlo::db::ChangeObserver* o : store_ptr_->observers) o->replaced();
+}
 
 Brim::ErrorStatus BmDbDatabase::readDwgFile(const wchar_t* fileName, int, bool, const wchar_t*) {
   return read_file_(fileName, nullptr);
@@ -64,7 +73,7 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
     return r.status;
   }
   fresh->filename = fileName;
-  store_ptr_ = std::move(fresh);
+  replace_store_(std::move(fresh));
   lastError_.clear();
   lastRepairs_.clear();
   for (const std::string& note : notes) lastRepairs_.push_back(brimlo::text::widen(note));
@@ -85,36 +94,6 @@ Brim::ErrorStatus BmDbDatabase::saveAs(const wchar_t* fileName, bool, int versio
   return status;
 }
 
-void BmDbDatabase::noteChange_(BmDbObject* changing) const {
-  if (changeHook_) changeHook_();
-  store_ptr_->pristine = false;
-  store_ptr_->group_check.note(changing);
-}
-
-std::string BmDbDatabase::writeImage_() const {
-  // Until something changes, the text the drawing was read from is its image;
-  // copying it is much cheaper than writing every object again.
-  if (store_ptr_->pristine) return store_ptr_->bytes;
-  brimlo::dxf::StringSink sink;
-  brimlo::dxf::write(*store_ptr_, sink);
-  return std::move(sink.text);
-}
-
-Brim::ErrorStatus BmDbDatabase::restoreImage_(std::string image) {
-  // Whoever holds an open object would be left with a dangling pointer.
-  if (store_ptr_->any_open()) return Brim::eWasOpenForRead;
-  auto fresh = std::make_unique<Store>(this);
-  // The same entities stay unloaded, though edits may have moved loaded ones off the named layers.
-  std::optional<brimlo::dxf::EntityFilter> filter;
-  if (const auto* unloaded = store_ptr_->unloaded.get())
-    filter = brimlo::dxf::EntityFilter{unloaded->layers, &unloaded->handles()};
-  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(image), *fresh, filter ? &*filter : nullptr);
-  if (r.status != Brim::eOk) return r.status;
-  fresh->filename = store_ptr_->filename;
-  store_ptr_ = std::move(fresh);
-  return Brim::eOk;
-}
-
 const std::wstring& BmDbDatabase::filename() const { return store_ptr_->filename; }
 const std::wstring& BmDbDatabase::lastReadError() const { return lastError_; }
 const std::vector<std::wstring>& BmDbDatabase::lastReadRepairs() const { return lastRepairs_; }
@@ -129,7 +108,7 @@ Brim::ErrorStatus BmDbDatabase::setClayer(BmDbObjectId layerId) {
   if (layer->database() != this) return Brim::eWrongDatabase;
   if (layer->isErased()) return Brim::eWasErased;
   if (layer->isFrozen()) return Brim::eCannotBeCurrent;
-  if (store_ptr_->clayer != layer) noteChange_();
+  if (store_ptr_->clayer != layer) store_ptr_->will_change(nullptr);
   store_ptr_->clayer = layer;
   return Brim::eOk;
 }

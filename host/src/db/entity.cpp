@@ -43,7 +43,11 @@ Brim::ErrorStatus BmDbEntity::applyToAll(bool doSubents, Change change) {
   if (doSubents) {
     std::vector<BmDbEntity*> subs;
     subentities(subs);
-    for (BmDbEntity* sub : subs) change(*sub);
+    // The vertices and end marker change without a write opening of their own.
+    for (BmDbEntity* sub : subs) {
+      if (db_) db_->store_().will_change(sub);
+      change(*sub);
+    }
   }
   return Brim::eOk;
 }

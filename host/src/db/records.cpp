@@ -199,7 +199,7 @@ Brim::ErrorStatus BmDbLayerTableRecord::setDescription(const wchar_t* text) {
   Access::own_xdata(*this) = std::move(items);
   changed_ |= kChangedXdata;
   // Saving registers the application when some layer uses it.
-  if (db_ && !value.empty()) db_->store_().xdata_apps.insert(brimlo::text::folded(names::kLayerDescriptionApp));
+  if (db_ && !value.empty()) db_->store_().use_app(brimlo::text::folded(names::kLayerDescriptionApp));
   return Brim::eOk;
 }
 

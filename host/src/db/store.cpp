@@ -44,13 +44,28 @@ void Store::adopt_new(BmDbObject* object, std::uint64_t owner, std::string text)
   Access::set_span(*object, keep(std::move(text)));
   Access::changed(*object) = ~0u;  // every modelled field is written from the object
   Access::added(*object);
+  note_added(*object);
 }
 
 void Store::materialize(BmDbObject* record) {
-  if (!implicit.erase(record)) return;
+  if (!implicit.count(record)) return;
+  BmDbObject* table = find(Access::owner(*record));
+  will_change(record);
+  if (table) will_change(table);
+  implicit.erase(record);
   adopt(record, new_handle());
   Access::changed(*record) = ~0u;
-  if (BmDbObject* table = find(Access::owner(*record))) Access::changed(*table) |= kChangedTableCount;
+  if (table) Access::changed(*table) |= kChangedTableCount;
+}
+
+void Store::will_change(BmDbObject* object) {
+  for (ChangeObserver* o : observers) o->before_change(object);
+  pristine = false;
+  group_check.note(object);
+}
+
+void Store::note_added(BmDbObject& object) {
+  for (ChangeObserver* o : observers) o->added(object);
 }
 
 std::string_view Store::keep(std::string text) {
@@ -82,6 +97,7 @@ void Store::index_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) 
 }
 
 void Store::append_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) {
+  will_change(table);
   Access::records(*table).push_back(record);
   index_record(table, record);
   Access::changed(*table) |= kChangedTableCount;
@@ -128,6 +144,7 @@ std::uint64_t Store::plot_style_handle(std::wstring_view name, bool add) {
   for (const auto& e : Access::entries(*dict))
     if (text::equal_ignoring_case(e.name, name) && find(e.handle) && !find(e.handle)->isErased()) return e.handle;
   if (!add) return 0;
+  will_change(dict);
   auto* placeholder = new BmDbPlaceHolder;
   std::string h = dxf::format_handle(dict->handle().value());
   adopt_new(placeholder, dict->handle().value(), "  0\nACDBPLACEHOLDER\n  5\n0\n330\n" + h + "\n");
@@ -165,11 +182,5 @@ bool Store::entities_in_entities_section(const BmDbBlockTableRecord* block) cons
 }
 
 Store& store_of(const BmDbObject& object) { return object.database()->store_(); }
-
-bool Store::any_open() const {
-  for (const auto& o : owned)
-    if (Access::is_open(*o)) return true;
-  return false;
-}
 
 }  // namespace brimlo::db

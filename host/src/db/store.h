@@ -34,6 +34,19 @@ struct Section {
 /// Case-insensitive index of a table's records by name.
 using NameIndex = std::unordered_map<std::wstring, BmDbSymbolTableRecord*>;
 
+/// Hears of every change of the store before it is made (the undo journal).
+class ChangeObserver {
+ public:
+  virtual ~ChangeObserver() = default;
+  /// Before an object changes (a write opening, or a change the store makes
+  /// itself); null before a change of the drawing's own settings.
+  virtual void before_change(BmDbObject* object) = 0;
+  /// An object has joined the store.
+  virtual void added(BmDbObject& object) = 0;
+  /// The store's whole content was replaced (a file read into the database).
+  virtual void replaced() = 0;
+};
+
 class Store {
  public:
   explicit Store(BmDbDatabase* db) : db(db) {}
@@ -121,6 +134,7 @@ class Store {
   dxf::LineStyle style;
   std::wstring filename;
   std::unordered_set<std::wstring> xdata_apps;  ///< folded names of applications used by extended data
+  void use_app(std::wstring folded) { xdata_apps.insert(std::move(folded)); }
   /// Records that entities implied (a layer missing from its table): in the
   /// database, written once changed.
   std::unordered_set<const BmDbObject*> implicit;
@@ -129,7 +143,17 @@ class Store {
   /// Makes an implied record one of the file, with a handle of its own.
   void materialize(BmDbObject* record);
   /// Whether some object is open (for reading or writing).
-  bool any_open() const;
+  bool any_open() const { return open_objects > 0; }
+  /// Objects open for reading or writing.
+  std::size_t open_objects = 0;
+
+  void add_observer(ChangeObserver* observer) { observers.push_back(observer); }
+  void remove_observer(ChangeObserver* observer) { std::erase(observers, observer); }
+  /// Before a change of the object (null: of the drawing's settings): the observers hear of it.
+  void will_change(BmDbObject* object);
+  /// After an object joined the store.
+  void note_added(BmDbObject& object);
+  std::vector<ChangeObserver*> observers;
 };
 
 }  // namespace brimlo::db

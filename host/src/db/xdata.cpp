@@ -180,6 +180,8 @@ std::vector<XdataItem> Access::xdata_items(const BmDbObject& o) {
   return xdata_from_text(span(o));
 }
 
+void Access::drop_xdata(BmDbObject& o) { o.xdata_.reset(); }
+
 std::vector<XdataItem>& Access::own_xdata(BmDbObject& o) {
   if (!o.xdata_) o.xdata_ = std::make_unique<std::vector<XdataItem>>(xdata_from_text(span(o)));
   return *o.xdata_;

@@ -230,7 +230,7 @@ Merge merge(db::Store& store, BmDbObject& mtext, std::size_t& merged) {
   tags.insert(tags.begin() + static_cast<long>(e), embedded.begin(), embedded.end());
   set_text(edit, b, e, text);
   Access::set_span(mtext, store.keep(edit.text(store.style)));
-  for (BmDbObject* column : columns) Access::erased(*column) = true;
+  for (BmDbObject* column : columns) Access::set_erased(*column, true);
   merged += columns.size();
   // One linking none (its columns were empty) only changes form.
   return columns.empty() ? Merge::kNone : Merge::kMerged;

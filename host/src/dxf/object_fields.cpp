@@ -299,6 +299,30 @@ bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pend
   return true;
 }
 
+void reload_entity(db::Store& store, BmDbEntity& entity) {
+  std::vector<RawTag> tags;
+  Tokenizer tok(Access::span(entity));
+  RawTag tag;
+  while (!tok.at_end() && tok.next(tag) == Brim::eOk) tags.push_back(tag);
+  if (tags.empty()) return;
+  TagView view;
+  view.split(tags.front().value, std::span<const RawTag>(tags).subspan(1));
+  BmDbLayerTableRecord* layer = Access::layer(entity);
+  Access::linetype(entity) = nullptr;
+  Access::color_index(entity) = 256;
+  Access::true_color(entity) = 0;
+  Access::color_name(entity) = nullptr;
+  Access::transparency(entity) = BmCmTransparency();
+  Access::line_weight(entity) = BmDb::kLnWtByLayer;
+  Access::drop_xdata(entity);
+  if (auto* viewport = BmDbViewport::cast(&entity)) Access::frozen(*viewport).clear();
+  Pending pending;
+  std::string reason;
+  (void)load_entity(entity, view, store, pending, reason);  // it read so once
+  for (auto& [e, name] : pending.linetype_names) Access::linetype(*e) = store.linetype_named(name);
+  Access::layer(entity) = layer;
+}
+
 BmDbObject* object_from_text(std::string_view text, db::Store& store, Pending& pending, std::uint64_t handle) {
   std::vector<RawTag> tags;
   Tokenizer tok(text);
@@ -314,6 +338,7 @@ BmDbObject* object_from_text(std::string_view text, db::Store& store, Pending& p
   Access::db(*object) = store.db;
   Access::owner(*object) = view.owner();
   if (handle != 0) store.adopt(object, handle);
+  store.note_added(*object);
   for (const RawTag& t : view.xdata())
     if (t.code == 1001) store.xdata_apps.insert(text::folded(text::widen(t.value)));
   std::string reason;

@@ -28,6 +28,10 @@ struct Pending {
 /// Reads the modelled fields; false with a reason on a malformed value.
 bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pending& pending, std::string& reason);
 
+/// Reads an entity's modelled values again from its own text, as the reader
+/// read them; its layer stays as it stands (the caller knows it).
+void reload_entity(db::Store& store, BmDbEntity& entity);
+
 /// An object made from DXF text (its "0" pair first) as the reader makes
 /// those it reads: class, type, span, owner, fields and the applications of
 /// its extended data, with that handle when not 0. The store owns it; null

@@ -196,7 +196,7 @@ bool repair_layout_links(LoadContext& ctx) {
       edit_text(store, *layout, [&](TagEdit& edit) { edit.set(names::kSubclassLayout, 330, h, {}); });
       continue;
     }
-    Access::erased(*layout) = true;
+    Access::set_erased(*layout, true);
     for (BmDbObject* d : store.objects)
       if (auto* dict = BmDbDictionary::cast(d)) {
         auto& entries = Access::entries(*dict);

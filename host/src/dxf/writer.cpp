@@ -356,6 +356,8 @@ void prepare_for_write(db::Store& store) {
     std::uint64_t normal = 0;
     for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
       auto& layer = static_cast<BmDbLayerTableRecord&>(*r);
+      // A layer only entities imply is not written, and stays unchanged: saving changes no drawing.
+      if (store.implicit.count(r)) continue;
       if (Access::plot_style(layer) != 0 && store.find(Access::plot_style(layer))) continue;
       if (normal == 0) normal = store.plot_style_handle(names::kDefaultPlotStyle, true);
       if (normal == 0) break;

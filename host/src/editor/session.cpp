@@ -69,7 +69,8 @@ Session::Session(std::ostream& out, std::ostream& err)
     : console_(out, err),
       commands_([this] { return modules_.running(); }),
       modules_([this](const std::function<void()>& f) { for_each_document(f); }),
-      login_name_(user_name()) {
+      login_name_(user_name()),
+      undo_limit_(default_undo_limit()) {
   active_ = this;
   // The program has no resources of its own; modules switch theirs in.
   AFX_MODULE_STATE* state = AfxGetModuleState();
@@ -138,6 +139,8 @@ Document* Session::open_document(const std::wstring& path, std::wstring& error) 
   documents_.push_back(std::make_unique<Document>(std::move(db), full, untitled));
   Document* doc = documents_.back().get();
   doc->set_read_release(std::move(release));
+  doc->undo().set_limit(undo_limit_);
+  doc->undo().set_reporter([this](const std::wstring& line) { console_.report(line); });
   if (!claim.note.empty()) console_.report(L"brimlo: " + path + L": " + claim.note);
   give_claim(*doc, std::move(claim));
   set_current(doc);
@@ -151,6 +154,11 @@ void Session::close_document(Document* document) {
   modules_.broadcast(BmRx::kUnloadDwgMsg);
   std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
   set_current(documents_.empty() ? nullptr : documents_.back().get());
+}
+
+void Session::set_undo_limit(std::uint64_t bytes) {
+  undo_limit_ = bytes;
+  for (auto& doc : documents_) doc->undo().set_limit(bytes);
 }
 
 std::wstring Session::support_path_text() const {
