@@ -78,13 +78,11 @@ void ChangeSet::undo(Store& store, const Reload& reload) {
   for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
     BmDbObject& o = *it->object;
     if (added.count(&o)) continue;
-    std::uint64_t was = Access::handle(o);
+    // The handle map keys objects by their handles: the old one goes before the state changes.
+    std::uint64_t was = Access::handle(o), now = Access::handle(*it->state);
+    if (was != now && store.find(was) == &o) store.by_handle.erase(was);
     Access::copy_state(*it->state, o);
-    std::uint64_t now = Access::handle(o);
-    if (was != now) {
-      if (was != 0 && store.find(was) == &o) store.by_handle.erase(was);
-      if (now != 0) store.by_handle[now] = &o;
-    }
+    if (was != now && now != 0 && !store.find(now)) store.by_handle.insert(&o);
     if (it->implicit) store.implicit.insert(&o);
     if (auto* table = BmDbSymbolTable::cast(&o)) reindex.push_back(table);
     if (BmDbSymbolTableRecord::cast(&o))

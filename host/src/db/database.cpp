@@ -30,9 +30,13 @@ BmDbDatabase::~BmDbDatabase() = default;
 void BmDbDatabase::replace_store_(std::unique_ptr<Store> fresh) {
   // Ids of the old content stay valid for the life of the database: its
   // objects are kept, as objects that exist no more.
-  for (const auto& o : store_ptr_->owned) Access::remove(*o);
+  bool any = false;
+  store_ptr_->for_each_object([&](BmDbObject& o) {
+    Access::remove(o);
+    any = true;
+  });
   fresh->observers = std::move(store_ptr_->observers);
-  if (!store_ptr_->owned.empty()) retired_.push_back(std::move(store_ptr_));
+  if (any) retired_.push_back(std::move(store_ptr_));
   store_ptr_ = std::move(fresh);
   for (brimlo::db::ChangeObserver* o : store_ptr_->observers) o->replaced();
 }

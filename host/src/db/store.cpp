@@ -12,16 +12,16 @@
 namespace brimlo::db {
 
 bool Store::adopt(BmDbObject* object, std::uint64_t handle) {
-  auto [it, inserted] = by_handle.emplace(handle, object);
-  if (!inserted) return false;
+  if (handle == 0 || by_handle.contains(handle)) return false;
   Access::handle(*object) = handle;
+  by_handle.insert(object);
   Access::db(*object) = db;
   if (handle >= next_handle) next_handle = handle + 1;
   return true;
 }
 
 bool Store::handle_taken(std::uint64_t handle) const {
-  return handle == 0 || by_handle.count(handle) || (unloaded && unloaded->holds(handle));
+  return handle == 0 || by_handle.contains(handle) || (unloaded && unloaded->holds(handle));
 }
 
 // A store holds far fewer objects than there are handles, so both searches end.

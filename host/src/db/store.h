@@ -13,6 +13,8 @@
 
 #include "brimlo/brimlo_db.h"
 #include "db/group_check.h"
+#include "db/handle_map.h"
+#include "db/object_arena.h"
 #include "db/unloaded.h"
 #include "dxf/tag_writer.h"
 
@@ -51,10 +53,7 @@ class Store {
  public:
   explicit Store(BmDbDatabase* db) : db(db) {}
 
-  BmDbObject* find(std::uint64_t handle) const {
-    auto it = by_handle.find(handle);
-    return it == by_handle.end() ? nullptr : it->second;
-  }
+  BmDbObject* find(std::uint64_t handle) const { return handle == 0 ? nullptr : by_handle.find(handle); }
   /// Takes ownership; false when the handle is taken.
   bool adopt(BmDbObject* object, std::uint64_t handle);
   /// Adds a new object under the next free handle; it keeps generated text.
@@ -97,8 +96,16 @@ class Store {
   std::deque<std::string> arena;
   std::deque<std::wstring> names;
   std::unordered_map<std::wstring, const std::wstring*> name_index;
+  /// Objects the store made itself (the reader's); those made elsewhere and added are owned.
+  ObjectArena object_arena;
   std::vector<std::unique_ptr<BmDbObject>> owned;
-  std::unordered_map<std::uint64_t, BmDbObject*> by_handle;
+  /// Calls f(BmDbObject&) for every object of the store, made here or added.
+  template <class F>
+  void for_each_object(F&& f) const {
+    object_arena.for_each(f);
+    for (const auto& o : owned) f(*o);
+  }
+  HandleMap by_handle;
   std::uint64_t next_handle = 1;  ///< where new_handle() looks first; 0 once past the largest
 
   // The file's structure, in file order.

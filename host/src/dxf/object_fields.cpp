@@ -331,8 +331,7 @@ BmDbObject* object_from_text(std::string_view text, db::Store& store, Pending& p
   if (tags.empty()) return nullptr;
   TagView view;
   view.split(tags.front().value, std::span<const RawTag>(tags).subspan(1));
-  BmDbObject* object = create_object(view);
-  store.owned.emplace_back(object);
+  BmDbObject* object = create_object(store, view);
   Access::type(*object) = tags.front().value;
   Access::set_span(*object, text);
   Access::db(*object) = store.db;

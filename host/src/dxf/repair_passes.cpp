@@ -22,8 +22,7 @@ namespace {
 
 BmDbSymbolTable* add_table(db::Store& store, std::string_view name) {
   const TableType* kind = table_type(name);
-  BmDbSymbolTable* table = kind->make_table();
-  store.owned.emplace_back(table);
+  BmDbSymbolTable* table = kind->make_table(store);
   std::uint64_t handle = store.new_handle();
   store.adopt(table, handle);
   Access::type(*table) = "TABLE";

@@ -28,8 +28,7 @@ BmDbLayerTableRecord* implied_layer(LoadContext& ctx, const std::wstring& name) 
   db::Store& store = ctx.store;
   auto* layer = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, name));
   if (layer) return layer;
-  layer = new BmDbLayerTableRecord;
-  store.owned.emplace_back(layer);
+  layer = store.object_arena.make<BmDbLayerTableRecord>();
   Access::name(*layer) = name;
   Access::type(*layer) = "LAYER";
   Access::db(*layer) = store.db;
