@@ -67,7 +67,7 @@ bool write_report(const std::string& path, const std::vector<ReportRow>& rows, s
     }
     text += "\r\n";
   }
-  if (io::write_atomically(path, [&](dxf::ByteSink& sink) { sink.append(text); }) == Brim::eOk) return true;
+  if (io::write_atomically(path, [&](io::ByteSink& sink) { sink.append(text); }) == Brim::eOk) return true;
   reason = "cannot write the report " + path + ": " + io::last_failure();
   return false;
 }

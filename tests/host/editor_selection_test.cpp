@@ -1,6 +1,7 @@
 // Selection sets of all entities filtered by layer, the entity names they
 // hand out, and the calls that go to the user interface.
 #include "brimlo/bm_ed.h"
+#include "dialog_library/dialog_driver.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(SelectionTest, RefusesOtherModesAndStaleNames) {
   EXPECT_EQ(bmdbEntUpd(stale), RTERROR);
 }
 
-class FakeUi : public brimlo::editor::UiDriver {
+class FakeUi : public brimlo::uilib::DialogDriver {
  public:
   void update_display() override { ++redraws; }
   int file_nav_dialog(const std::wstring& title, const std::wstring&, const std::wstring&, const std::wstring&, int flags,

@@ -3,6 +3,7 @@
 // that leave the mappings unsaved.
 #include <cstdio>
 
+#include "dialog_library/dialog_driver.h"
 #include "files/mapping_app.h"
 #include "stratmap_fixture.h"
 
@@ -14,7 +15,7 @@ using fixture::StratmapTest;
 /// Answers the file dialog with one path (or cancels, also after the first
 /// call when cancelLater is set) and notes how it was asked; answers the
 /// question about replacing a file with the ids of replaceAnswers in turn.
-class FileDialogDriver : public brimlo::editor::UiDriver {
+class FileDialogDriver : public brimlo::uilib::DialogDriver {
  public:
   void update_display() override {}
   int file_nav_dialog(const std::wstring& title, const std::wstring& defaultName, const std::wstring& extensions,

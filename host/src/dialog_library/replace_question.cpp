@@ -8,22 +8,21 @@
 
 #include "brimlo/kv_task_dialog.h"
 #include "brimlo/win_messages.h"
-#include "dialog_library/task_definitions.h"
-#include "editor/session.h"
+#include "dialog_library/dialog_driver.h"
 
-namespace brimlo::editor {
+namespace brimlo::uilib {
 
 namespace {
 
 /// A question about replacing the file at path: the task dialog of that key,
 /// or a message box of the fallback text when its definition is missing.
-int ask(UiDriver& ui, const wchar_t* key, const std::wstring& path, const std::wstring& fallback,
+int ask(DialogDriver& ui, const wchar_t* key, const std::wstring& path, const std::wstring& fallback,
         const wchar_t* caption) {
-  uilib::TaskDefinition definition;
+  TaskDefinition definition;
   std::string error;
-  if (uilib::load_task_definition(BM_TASK_DIALOGS_FILE, key, {path}, definition, error)) {
+  if (load_task_definition(BM_TASK_DIALOGS_FILE, key, {path}, definition, error)) {
     std::vector<int> ids;
-    for (const uilib::TaskButton& b : definition.buttons) ids.push_back(b.id);
+    for (const TaskButton& b : definition.buttons) ids.push_back(b.id);
     return ui.show_task_dialog(definition, ids);
   }
   return ui.message_box(fallback, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
@@ -31,15 +30,15 @@ int ask(UiDriver& ui, const wchar_t* key, const std::wstring& path, const std::w
 
 }  // namespace
 
-int UiDriver::confirm_replace(const std::wstring& path) {
+int DialogDriver::confirm_replace(const std::wstring& path) {
   return ask(*this, L"BmStandard.ReplaceFile", path, path + L" already exists.\n\nDo you want to replace it?",
              L"Confirm Replace");
 }
 
-int UiDriver::confirm_replace_changed(const std::wstring& path) {
+int DialogDriver::confirm_replace_changed(const std::wstring& path) {
   return ask(*this, L"BmStandard.FileChanged", path,
              path + L" has changed on disk since it was opened.\n\nDo you want to replace it with this drawing?",
              L"Save Drawing");
 }
 
-}  // namespace brimlo::editor
+}  // namespace brimlo::uilib

@@ -4,8 +4,8 @@
 
 #include "brimlo/kv_task_dialog.h"
 #include "brimlo/win_messages.h"
+#include "dialog_library/dialog_driver.h"
 #include "dialog_library/task_definitions.h"
-#include "editor/session.h"
 #include "support/text.h"
 
 using brimlo::uilib::TaskDefinition;
@@ -35,9 +35,7 @@ int KvTaskDialog::ShowDialog(CWnd* /*owner*/) {
   if (!definition_) return -1;
   std::vector<int> ids;
   for (const auto& b : definition_->buttons) ids.push_back(b.id);
-  brimlo::editor::Session* session = brimlo::editor::Session::active();
-  brimlo::editor::UiDriver* ui = session ? session->ui() : nullptr;
-  int chosen = ui ? ui->show_task_dialog(*definition_, ids) : -1;
+  int chosen = brimlo::uilib::show_task_dialog(*definition_, ids);
   for (int id : ids)
     if (id == chosen) return chosen;
   return IDCANCEL;

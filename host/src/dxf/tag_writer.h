@@ -4,20 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "support/byte_sink.h"
+
 namespace brimlo::dxf {
 
-/// Where written bytes go: a file or, in tests, a string.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  virtual void append(std::string_view bytes) = 0;
-};
-
-class StringSink : public ByteSink {
- public:
-  void append(std::string_view bytes) override { text.append(bytes); }
-  std::string text;
-};
+using io::ByteSink;
+using io::StringSink;
 
 /// Line style of a drawing: group codes right-aligned to three columns (or
 /// not) and the line end its file used.

@@ -9,7 +9,6 @@
 
 #include "afx/extension_chain.h"
 #include "brimlo/afx_module.h"
-#include "dialog_library/task_definitions.h"
 #include "db/store.h"
 #include "dxf/reader.h"
 #include "editor/drawing_files.h"
@@ -20,10 +19,6 @@
 #include "support/text.h"
 
 namespace brimlo::editor {
-
-int UiDriver::show_task_dialog(const uilib::TaskDefinition& definition, const std::vector<int>& buttons) {
-  return task_dialog(definition.key, buttons);
-}
 
 Session* Session::active_ = nullptr;
 

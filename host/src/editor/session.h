@@ -19,10 +19,6 @@
 #include "editor/report_values.h"
 #include "modules/module_manager.h"
 
-namespace brimlo::uilib {
-struct TaskDefinition;
-}
-
 namespace brimlo::editor {
 
 /// What the user interface does for the editor; absent when no UI runs.
@@ -37,16 +33,12 @@ class UiDriver {
   /// A task dialog named by its definition key, offering these button ids:
   /// the chosen id, or -1 when the user interface has no answer for it.
   virtual int task_dialog(const std::wstring& /*key*/, const std::vector<int>& /*buttons*/) { return -1; }
-  /// The same with the definition's texts, for a user interface that shows them; task_dialog by default.
-  virtual int show_task_dialog(const uilib::TaskDefinition& definition, const std::vector<int>& buttons);
-  /// Asks whether an existing file chosen to be written may be replaced, as
-  /// the task dialog BmStandard.ReplaceFile (a message box of the same text
-  /// when its definition is missing): IDYES, IDNO, or anything else to cancel.
-  virtual int confirm_replace(const std::wstring& path);
+  /// Asks whether an existing file chosen to be written may be replaced:
+  /// IDYES, IDNO, or anything else to cancel.
+  virtual int confirm_replace(const std::wstring& path) = 0;
   /// Asks whether a drawing's file that another program changed on disk
-  /// since it was opened may be replaced by the drawing, as the task dialog
-  /// BmStandard.FileChanged (a message box when it is missing): IDYES to replace it.
-  virtual int confirm_replace_changed(const std::wstring& path);
+  /// since it was opened may be replaced by the drawing: IDYES to replace it.
+  virtual int confirm_replace_changed(const std::wstring& path) = 0;
   /// The wait cursor was shown (true) or taken away.
   virtual void set_busy(bool /*busy*/) {}
   /// The colour dialog, starting from color: false when it was cancelled or

@@ -67,7 +67,7 @@ bool save_store_text(const std::string& path, const std::string& text, std::stri
     reason = "its folder cannot be made: " + io::system_reason(errno);
     return false;
   }
-  if (io::write_atomically(path, [&](dxf::ByteSink& sink) { sink.append(text); }) == Brim::eOk) return true;
+  if (io::write_atomically(path, [&](io::ByteSink& sink) { sink.append(text); }) == Brim::eOk) return true;
   reason = io::last_failure();
   return false;
 }

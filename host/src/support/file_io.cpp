@@ -29,7 +29,7 @@ void set_pending(const std::string& path) {
 }
 
 /// Buffers writes to a file descriptor; remembers the first failure's errno.
-class FileSink : public dxf::ByteSink {
+class FileSink : public ByteSink {
  public:
   explicit FileSink(int fd) : fd_(fd) { buffer_.reserve(kSize); }
   void append(std::string_view bytes) override {
@@ -168,7 +168,7 @@ int keep_backup(const std::string& target, const struct stat& st, std::string& w
   if (::lstat(backup.c_str(), &old) == 0 && old.st_nlink > 1) (void)::unlink(backup.c_str());
   bool was = keep_backups;
   keep_backups = false;
-  Brim::ErrorStatus written = write_atomically(backup, [&](dxf::ByteSink& sink) { sink.append(bytes); });
+  Brim::ErrorStatus written = write_atomically(backup, [&](ByteSink& sink) { sink.append(bytes); });
   keep_backups = was;
   if (written == Brim::eOk) return 0;
   why = "its backup " + backup + " cannot be written: " + failure;
@@ -217,7 +217,7 @@ Brim::ErrorStatus read_whole_file(const std::string& path, std::string& bytes) {
   return Brim::eOk;
 }
 
-Brim::ErrorStatus write_atomically(const std::string& path, const std::function<void(dxf::ByteSink&)>& produce) {
+Brim::ErrorStatus write_atomically(const std::string& path, const std::function<void(ByteSink&)>& produce) {
   failure.clear();
   const std::string target = final_path(path);
   struct stat st {};

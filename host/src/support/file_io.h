@@ -6,7 +6,7 @@
 #include <string>
 
 #include "brimlo/brim_status.h"
-#include "dxf/tag_writer.h"
+#include "support/byte_sink.h"
 
 namespace brimlo::io {
 
@@ -23,7 +23,7 @@ Brim::ErrorStatus read_whole_file(const std::string& path, std::string& bytes);
 /// read-only file is refused. The temporary file's name is the same for every
 /// save of the file (temporary_name), so the next save takes over what a
 /// killed one left.
-Brim::ErrorStatus write_atomically(const std::string& path, const std::function<void(dxf::ByteSink&)>& produce);
+Brim::ErrorStatus write_atomically(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
 /// The backup of a file: "NAME.bak" beside it.
 std::string backup_name(const std::string& file);

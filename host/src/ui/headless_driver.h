@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_library/dialog_driver.h"
 #include "editor/session.h"
 #include "ui/actions.h"
 #include "ui/script.h"
@@ -22,7 +23,7 @@ struct Failure {
   std::wstring found;
 };
 
-class HeadlessDriver : public editor::UiDriver {
+class HeadlessDriver : public uilib::DialogDriver {
  public:
   /// Failures are reported on err as "ui script line N: STEP: FOUND".
   explicit HeadlessDriver(std::ostream& err) : err_(&err) {}

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "dialog_library/dialog_driver.h"
 #include "editor/session.h"
 #include "web/http_service.h"
 #include "web/shared_state.h"
 
 namespace brimlo::web {
 
-class WebDriver : public editor::UiDriver {
+class WebDriver : public uilib::DialogDriver {
  public:
   /// Serves the page's files from web_folder.
   WebDriver(editor::Session& session, std::string web_folder);
@@ -43,7 +44,7 @@ class WebDriver : public editor::UiDriver {
   /// The state document as last published: what the page is given.
   std::string published_state() { return shared_.wait_state(std::nullopt, std::chrono::milliseconds(0)); }
 
-  // editor::UiDriver
+  // uilib::DialogDriver
   void update_display() override { drawing_dirty_ = true; }
   int file_nav_dialog(const std::wstring& title, const std::wstring& default_name, const std::wstring& extensions,
                       const std::wstring& dialog_name, int flags, std::vector<std::wstring>& chosen) override;
