@@ -21,9 +21,6 @@ class BmDbSymbolTable;
 namespace brimlo::db {
 class Store;
 }
-namespace brimlo::dxf {
-struct EntityFilter;
-}
 
 /// Pairs of source and destination ids made by a copy between drawings.
 class BmDbIdPair {
@@ -145,7 +142,8 @@ class BmDbDatabase {
   /// Host-internal: the store behind the database.
   brimlo::db::Store& store_() const { return *store_ptr_; }
  private:
-  Brim::ErrorStatus read_file_(const wchar_t* fileName, const brimlo::dxf::EntityFilter* filter);
+  /// Reads the file in full, or partially with the layers to load.
+  Brim::ErrorStatus read_file_(const wchar_t* fileName, const std::vector<std::wstring>* layers);
 
   void replace_store_(std::unique_ptr<brimlo::db::Store> fresh);
 

@@ -7,21 +7,18 @@
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "db/access.h"
 #include "db/store.h"
-#include "dxf/default_drawing.h"
-#include "dxf/names.h"
-#include "dxf/reader.h"
-#include "dxf/writer.h"
+#include "db/format.h"
 #include "support/file_io.h"
 #include "support/text.h"
 
 using brimlo::db::Access;
 using brimlo::db::Store;
-namespace names = brimlo::dxf::names;
+using brimlo::db::format;
 
 
 BmDbDatabase::BmDbDatabase(bool buildDefaultDrawing, bool) : store_ptr_(std::make_unique<Store>(this)) {
   if (!buildDefaultDrawing) return;
-  brimlo::dxf::ReadResult r = brimlo::dxf::parse(brimlo::dxf::default_drawing_text(), *store_ptr_);
+  brimlo::db::ReadResult r = format().read_new_drawing(*store_ptr_);
   (void)r;  // the built-in drawing always reads; tests hold it to that
 }
 
@@ -46,11 +43,10 @@ Brim::ErrorStatus BmDbDatabase::readDwgFile(const wchar_t* fileName, int, bool, 
 }
 
 Brim::ErrorStatus BmDbDatabase::readDwgFilePartial(const wchar_t* fileName, const std::vector<std::wstring>& layers) {
-  brimlo::dxf::EntityFilter filter{layers};
-  return read_file_(fileName, &filter);
+  return read_file_(fileName, &layers);
 }
 
-Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo::dxf::EntityFilter* filter) {
+Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const std::vector<std::wstring>* filter) {
   if (!fileName || !*fileName) return Brim::eInvalidInput;
   std::string path = brimlo::text::narrow(fileName);
   std::string bytes;
@@ -61,13 +57,13 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
     return status;
   }
   std::vector<std::string> notes;
-  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(bytes), *fresh, filter);
+  brimlo::db::ReadResult r = format().read(std::move(bytes), *fresh, filter);
   if (filter && r.status == Brim::eDuplicateHandle) {
     // Entities left out keep their handles, so repeated ones cannot be given new ones: the whole drawing loads.
     notes.push_back("opened in full, not partially: a handle of an entity left out is used twice");
     fresh = std::make_unique<Store>(this);
     status = brimlo::io::read_whole_file(path, bytes);
-    if (status == Brim::eOk) r = brimlo::dxf::parse(std::move(bytes), *fresh, nullptr);
+    if (status == Brim::eOk) r = format().read(std::move(bytes), *fresh, nullptr);
     else r.status = status;
   }
   if (r.status != Brim::eOk) {
@@ -89,11 +85,10 @@ Brim::ErrorStatus BmDbDatabase::saveAs(const wchar_t* fileName, bool, int versio
   if (!fileName || !*fileName) return Brim::eInvalidInput;
   if (version != BmDb::kDHL_1032) return Brim::eInvalidDwgVersion;
   if (!store_ptr_->layer_table) return Brim::eNoDatabase;
-  brimlo::dxf::prepare_for_write(*store_ptr_);
+  format().prepare_for_write(*store_ptr_);
   std::string path = brimlo::text::narrow(fileName);
-  Brim::ErrorStatus status = brimlo::io::write_atomically(path, [&](brimlo::dxf::ByteSink& sink) {
-    brimlo::dxf::write(*store_ptr_, sink);
-  });
+  Brim::ErrorStatus status = brimlo::io::write_atomically(
+      path, [&](brimlo::io::ByteSink& sink) { format().write(*store_ptr_, sink); });
   if (status == Brim::eOk) store_ptr_->filename = fileName;
   return status;
 }
@@ -130,7 +125,7 @@ BmDbObjectId BmDbDatabase::continuousLinetype() const { return record_id(*store_
 BmDbObjectId BmDbDatabase::byLayerLinetype() const { return record_id(*store_ptr_, store_ptr_->linetype_table, L"ByLayer"); }
 BmDbObjectId BmDbDatabase::byBlockLinetype() const { return record_id(*store_ptr_, store_ptr_->linetype_table, L"ByBlock"); }
 BmDbObjectId BmDbDatabase::layerZero() const { return record_id(*store_ptr_, store_ptr_->layer_table, L"0"); }
-BmDbObjectId BmDbDatabase::modelSpaceId() const { return record_id(*store_ptr_, store_ptr_->block_table, names::kModelSpaceW); }
+BmDbObjectId BmDbDatabase::modelSpaceId() const { return record_id(*store_ptr_, store_ptr_->block_table, format().names().model_space); }
 
 static BmDbObjectId id_of(BmDbObject* o) { return o ? o->objectId() : BmDbObjectId(); }
 BmDbObjectId BmDbDatabase::layerTableId() const { return id_of(store_ptr_->layer_table); }
@@ -147,8 +142,8 @@ static BmDbObjectId root_entry(const Store& s, std::wstring_view name) {
   return {};
 }
 
-BmDbObjectId BmDbDatabase::layoutDictionaryId() const { return root_entry(*store_ptr_, names::kLayoutDictionary); }
-BmDbObjectId BmDbDatabase::plotStyleNameDictionaryId() const { return root_entry(*store_ptr_, names::kPlotStyleDictionary); }
+BmDbObjectId BmDbDatabase::layoutDictionaryId() const { return root_entry(*store_ptr_, format().names().layout_dictionary); }
+BmDbObjectId BmDbDatabase::plotStyleNameDictionaryId() const { return root_entry(*store_ptr_, format().names().plot_style_dictionary); }
 
 template <class T>
 static Brim::ErrorStatus open_known(T*& out, BmDbObjectId id, BmDb::OpenMode mode) {

@@ -4,7 +4,7 @@
 #include "brimlo/bm_db_database.h"
 #include "db/access.h"
 #include "db/store.h"
-#include "dxf/object_fields.h"
+#include "db/format.h"
 #include "support/text.h"
 
 BMRX_DEFINE_MEMBERS(BmDbDictionary, BmDbObject)
@@ -54,8 +54,8 @@ Brim::ErrorStatus BmDbDictionary::setAt(const wchar_t* name, BmDbObject* object,
     // Only plot-style name placeholders can be made new here; other new objects
     // need a template the host does not have.
     if (!BmDbPlaceHolder::cast(object)) return Brim::eNotImplementedYet;
-    store.adopt_new(object, handle_, "  0\nACDBPLACEHOLDER\n  5\n0\n330\n0\n");
-    Access::type(*object) = "ACDBPLACEHOLDER";
+    store.adopt_new(object, handle_, brimlo::db::format().placeholder_text(handle_));
+    Access::type(*object) = brimlo::db::format().names().placeholder_type;
     store.objects.push_back(object);
     Access::open_for_write(*object);
   }

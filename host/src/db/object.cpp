@@ -5,7 +5,6 @@
 #include "brimlo/bm_db_entity.h"
 #include "db/access.h"
 #include "db/store.h"
-#include "db/templates.h"
 #include "db/xdata.h"
 #include "support/text.h"
 

@@ -10,11 +10,9 @@
 #include "brimlo/bm_db_symbol_table.h"
 #include "db/access.h"
 #include "db/cursor.h"
+#include "db/format.h"
 #include "db/store.h"
-#include "db/templates.h"
 #include "db/xdata.h"
-#include "dxf/names.h"
-#include "dxf/tag_edit.h"
 #include "support/text.h"
 
 BMRX_DEFINE_MEMBERS(BmDbSymbolTableRecord, BmDbObject)
@@ -29,7 +27,7 @@ BMRX_DEFINE_MEMBERS(BmDbDimStyleTableRecord, BmDbSymbolTableRecord)
 BMRX_DEFINE_MEMBERS(BmDbBlockTableRecord, BmDbSymbolTableRecord)
 
 using brimlo::db::Access;
-namespace names = brimlo::dxf::names;
+using brimlo::db::format;
 
 Brim::ErrorStatus BmDbSymbolTableRecord::getName(wchar_t*& name) const {
   name = static_cast<wchar_t*>(std::malloc((name_.size() + 1) * sizeof(wchar_t)));
@@ -107,12 +105,8 @@ BmDbObjectId BmDbLayerTableRecord::linetypeObjectId() const {
 std::wstring BmDbLayerTableRecord::missingLinetypeName() const {
   if (linetype_) return {};
   // The name stays in the tags the layer was read with.
-  brimlo::dxf::TagEdit tags(Access::span(*this));
-  for (const brimlo::dxf::OutTag& t : tags.tags()) {
-    if (t.code == 1001) break;
-    if (t.code == 6) return brimlo::text::widen(t.value);
-  }
-  return {};
+  std::optional<std::string_view> name = format().value_of(Access::span(*this), 6);
+  return name ? brimlo::text::widen(*name) : std::wstring();
 }
 
 Brim::ErrorStatus BmDbLayerTableRecord::setLinetypeObjectId(BmDbObjectId id) {
@@ -175,7 +169,7 @@ Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(BmDbObjectId placeholde
 
 std::wstring BmDbLayerTableRecord::description() const {
   std::vector<brimlo::db::XdataItem> group =
-      brimlo::db::group_of(Access::xdata_items(*this), names::kLayerDescriptionApp);
+      brimlo::db::group_of(Access::xdata_items(*this), format().names().layer_description_app);
   // The application keeps two strings; the second is the description.
   int strings = 0;
   for (const brimlo::db::XdataItem& item : group)
@@ -189,17 +183,18 @@ Brim::ErrorStatus BmDbLayerTableRecord::setDescription(const wchar_t* text) {
   // A line break would end the value's line in the file.
   if (value.find_first_of(L"\r\n") != std::wstring_view::npos) return Brim::eInvalidInput;
   std::vector<brimlo::db::XdataItem> items = Access::xdata_items(*this);
-  std::vector<brimlo::db::XdataItem> group{{1001, brimlo::text::narrow(names::kLayerDescriptionApp)}};
+  std::wstring_view app = format().names().layer_description_app;
+  std::vector<brimlo::db::XdataItem> group{{1001, brimlo::text::narrow(app)}};
   if (!value.empty()) {
     group.push_back({1000, ""});
     group.push_back({1000, brimlo::text::narrow(value)});
   }
-  brimlo::db::replace_group(items, names::kLayerDescriptionApp, group);
+  brimlo::db::replace_group(items, app, group);
   if (brimlo::db::xdata_size(items) > brimlo::db::kMaxXdataSize) return Brim::eXdataSizeExceeded;
   Access::own_xdata(*this) = std::move(items);
   changed_ |= kChangedXdata;
   // Saving registers the application when some layer uses it.
-  if (db_ && !value.empty()) db_->store_().use_app(brimlo::text::folded(names::kLayerDescriptionApp));
+  if (db_ && !value.empty()) db_->store_().use_app(brimlo::text::folded(app));
   return Brim::eOk;
 }
 
@@ -232,7 +227,7 @@ Brim::ErrorStatus BmDbTextStyleTableRecord::eraseBlocked() const {
 }
 
 Brim::ErrorStatus BmDbRegAppTableRecord::eraseBlocked() const {
-  return brimlo::text::equal_ignoring_case(name_, names::kHostApp) ? Brim::eCannotBeErasedByCaller : Brim::eOk;
+  return brimlo::text::equal_ignoring_case(name_, format().names().host_app) ? Brim::eCannotBeErasedByCaller : Brim::eOk;
 }
 
 // Blocks.

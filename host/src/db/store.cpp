@@ -4,9 +4,7 @@
 #include <algorithm>
 
 #include "db/access.h"
-#include "db/templates.h"
-#include "dxf/names.h"
-#include "dxf/object_fields.h"
+#include "db/format.h"
 #include "support/text.h"
 
 namespace brimlo::db {
@@ -104,7 +102,7 @@ void Store::append_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record)
 }
 
 void Store::add_new_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) {
-  adopt_new(record, table->handle().value(), record_template(*record));
+  adopt_new(record, table->handle().value(), format().record_template(*record));
   append_record(table, record);
 }
 
@@ -132,7 +130,7 @@ namespace {
 BmDbDictionary* plot_style_dictionary(const Store& store) {
   if (!store.root) return nullptr;
   for (const auto& e : Access::entries(*store.root))
-    if (text::equal_ignoring_case(e.name, dxf::names::kPlotStyleDictionary))
+    if (text::equal_ignoring_case(e.name, format().names().plot_style_dictionary))
       return BmDbDictionary::cast(store.find(e.handle));
   return nullptr;
 }
@@ -146,9 +144,8 @@ std::uint64_t Store::plot_style_handle(std::wstring_view name, bool add) {
   if (!add) return 0;
   will_change(dict);
   auto* placeholder = new BmDbPlaceHolder;
-  std::string h = dxf::format_handle(dict->handle().value());
-  adopt_new(placeholder, dict->handle().value(), "  0\nACDBPLACEHOLDER\n  5\n0\n330\n" + h + "\n");
-  Access::type(*placeholder) = "ACDBPLACEHOLDER";
+  adopt_new(placeholder, dict->handle().value(), format().placeholder_text(dict->handle().value()));
+  Access::type(*placeholder) = format().names().placeholder_type;
   objects.push_back(placeholder);
   // An entry of that name whose object is gone is repointed, not repeated.
   auto& entries = Access::entries(*dict);
@@ -170,15 +167,17 @@ std::wstring Store::plot_style_name(std::uint64_t handle) const {
 
 bool Store::is_layout_block(const BmDbBlockTableRecord* block) const {
   const std::wstring& n = block->name();
+  const FormatNames& names = format().names();
   return Access::layout(const_cast<BmDbBlockTableRecord&>(*block)) != 0 ||
-         text::equal_ignoring_case(n, dxf::names::kModelSpaceW) ||
-         (n.size() >= dxf::names::kPaperSpaceW.size() &&
-          text::equal_ignoring_case(n.substr(0, dxf::names::kPaperSpaceW.size()), dxf::names::kPaperSpaceW));
+         text::equal_ignoring_case(n, names.model_space) ||
+         (n.size() >= names.paper_space.size() &&
+          text::equal_ignoring_case(n.substr(0, names.paper_space.size()), names.paper_space));
 }
 
 bool Store::entities_in_entities_section(const BmDbBlockTableRecord* block) const {
-  return text::equal_ignoring_case(block->name(), dxf::names::kModelSpaceW) ||
-         text::equal_ignoring_case(block->name(), dxf::names::kPaperSpaceW);
+  const FormatNames& names = format().names();
+  return text::equal_ignoring_case(block->name(), names.model_space) ||
+         text::equal_ignoring_case(block->name(), names.paper_space);
 }
 
 Store& store_of(const BmDbObject& object) { return object.database()->store_(); }

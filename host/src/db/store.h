@@ -14,9 +14,9 @@
 #include "brimlo/brimlo_db.h"
 #include "db/group_check.h"
 #include "db/handle_map.h"
+#include "db/line_style.h"
 #include "db/object_arena.h"
 #include "db/unloaded.h"
-#include "dxf/tag_writer.h"
 
 namespace brimlo::db {
 
@@ -25,6 +25,9 @@ struct XdataItem {
   int code;
   std::string value;
 };
+
+/// Set on a table whose number of records changed.
+inline constexpr std::uint32_t kChangedTableCount = 1u << 8;
 
 enum class SectionKind { kHeader, kClasses, kTables, kBlocks, kEntities, kObjects, kRaw };
 
@@ -138,7 +141,7 @@ class Store {
     int auprec = 0;
   } units;
 
-  dxf::LineStyle style;
+  LineStyle style;
   std::wstring filename;
   std::unordered_set<std::wstring> xdata_apps;  ///< folded names of applications used by extended data
   void use_app(std::wstring folded) { xdata_apps.insert(std::move(folded)); }

@@ -5,8 +5,8 @@
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "db/access.h"
 #include "db/cursor.h"
+#include "db/format.h"
 #include "db/store.h"
-#include "db/templates.h"
 
 BMRX_DEFINE_MEMBERS(BmDbSymbolTable, BmDbObject)
 
@@ -56,7 +56,7 @@ Brim::ErrorStatus BmDbSymbolTable::add(BmDbObjectId& id, BmDbSymbolTableRecord* 
   if (record->database()) return Brim::eAlreadyInDb;
   if (!record->isKindOf(recordClass())) return Brim::eNotThatKindOfClass;
   // New records start from a template; blocks and the unmodelled tables have none.
-  if (!brimlo::db::has_record_template(*record)) return Brim::eNotImplementedYet;
+  if (brimlo::db::format().record_template(*record).empty()) return Brim::eNotImplementedYet;
   if (record->name().empty()) return Brim::eInvalidSymbolTableName;
   brimlo::db::Store& store = db_->store_();
   if (store.lookup(this, record->name())) return Brim::eDuplicateKey;

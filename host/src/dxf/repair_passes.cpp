@@ -6,7 +6,6 @@
 
 #include "db/access.h"
 #include "db/store.h"
-#include "db/templates.h"
 #include "dxf/load_context.h"
 #include "dxf/load_passes.h"
 #include "dxf/names.h"

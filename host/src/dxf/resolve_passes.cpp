@@ -8,10 +8,10 @@
 
 #include "db/access.h"
 #include "db/store.h"
-#include "db/templates.h"
 #include "dxf/load_context.h"
 #include "dxf/load_passes.h"
 #include "dxf/names.h"
+#include "dxf/record_templates.h"
 #include "support/text.h"
 
 namespace brimlo::dxf {
@@ -33,7 +33,7 @@ BmDbLayerTableRecord* implied_layer(LoadContext& ctx, const std::wstring& name) 
   Access::type(*layer) = "LAYER";
   Access::db(*layer) = store.db;
   Access::owner(*layer) = store.layer_table->handle().value();
-  Access::set_span(*layer, store.keep(db::record_template(*layer)));
+  Access::set_span(*layer, store.keep(record_template(*layer)));
   Access::linetype(*layer) = store.linetype_named(names::kContinuous);
   Access::records(*store.layer_table).push_back(layer);
   store.index_record(store.layer_table, layer);

@@ -7,7 +7,6 @@
 
 #include "db/access.h"
 #include "db/store.h"
-#include "db/templates.h"
 #include "db/xdata.h"
 #include "dxf/names.h"
 #include "dxf/object_fields.h"
