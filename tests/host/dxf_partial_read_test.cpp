@@ -57,7 +57,7 @@ class PartialRead : public fixture::DrawingTest {
   }
   /// The same edits of entities loaded in any read of kDrawing, and of records.
   static void edit(BmDbDatabase& db) {
-    auto id = [&](std::uint64_t handle) { return db.store_().find(handle)->objectId(); };
+    auto id = [&](std::uint64_t handle) { return brimlo::db::store_of(db).find(handle)->objectId(); };
     fixture::add<BmDbLayerTableRecord>(db.layerTableId(), L"Added");
     Open<BmDbEntity> recolored(id(0x181), BmDb::kForWrite), erased(id(0x187), BmDb::kForWrite),
         moved(id(0x162), BmDb::kForWrite);
@@ -80,7 +80,7 @@ TEST_F(PartialRead, LoadsOnlyEntitiesOfNamedLayersInModelSpaceAndLayouts) {
   // An unloaded entity's layer that the table lacks is known, as it is on a full read.
   EXPECT_FALSE(fixture::record(db->layerTableId(), L"Ghost").isNull());
   // Unloaded entities cannot be reached by handle.
-  EXPECT_EQ(db->store_().find(0x180), nullptr);
+  EXPECT_EQ(brimlo::db::store_of(*db).find(0x180), nullptr);
 
   auto full = open(nullptr, "full.dxf");
   EXPECT_FALSE(full->isPartiallyOpened());
@@ -120,7 +120,7 @@ TEST_F(PartialRead, UndoKeepsTheSameEntitiesLoaded) {
   auto db = open(&kLayers, "in.dxf");
   ASSERT_EQ(db->saveAs(dir_.file("before.dxf").c_str()), Brim::eOk);
   BmDbObjectId kept = fixture::entities(db->modelSpaceId())[0];  // 181 on Keep
-  brimlo::db::Store& store = db->store_();
+  brimlo::db::Store& store = brimlo::db::store_of(*db);
   brimlo::db::ChangeSet changes(store);
   {
     Open<BmDbEntity> e(kept, BmDb::kForWrite);

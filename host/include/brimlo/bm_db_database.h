@@ -19,6 +19,7 @@ class BmDbBlockTable;
 class BmDbSymbolTable;
 
 namespace brimlo::db {
+class Access;
 class Store;
 }
 
@@ -139,9 +140,9 @@ class BmDbDatabase {
   Brim::ErrorStatus wblockCloneObjects(const BmDbObjectIdArray& ids, BmDbObjectId owner, BmDbIdMapping& mapping,
                                        BmDb::DuplicateRecordCloning cloning, bool deferTranslation = false);
 
-  /// Host-internal: the store behind the database.
-  brimlo::db::Store& store_() const { return *store_ptr_; }
+
  private:
+  friend class brimlo::db::Access;  // the host's own code reaches the store through it
   /// Reads the file in full, or partially with the layers to load.
   Brim::ErrorStatus read_file_(const wchar_t* fileName, const std::vector<std::wstring>* layers);
 

@@ -114,6 +114,9 @@ class Access {
   static std::vector<std::uint64_t>& frozen(BmDbViewport& v) { return v.frozen_; }
   static constexpr std::uint32_t kViewportFrozen = BmDbViewport::kChangedFrozen;
 
+  /// The store behind a database (store_of in db/store.h outside the database's own code).
+  static Store& store(const BmDbDatabase& db);
+
   // Dictionaries and layouts.
   using DictEntry = BmDbDictionary::Entry;
   static std::vector<DictEntry>& entries(BmDbDictionary& d) { return d.entries_; }
@@ -125,5 +128,6 @@ class Access {
 
 /// The store of an object's database.
 Store& store_of(const BmDbObject& object);
+inline Store& Access::store(const BmDbDatabase& db) { return *db.store_ptr_; }
 
 }  // namespace brimlo::db

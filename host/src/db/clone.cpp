@@ -53,7 +53,7 @@ BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source) {
   mapping_.assign(BmDbIdPair(source.objectId(), record->objectId(), true));
 
   // What the record refers to comes along: text styles of a linetype, the linetype of a layer.
-  Store& src = source.database()->store_();
+  Store& src = brimlo::db::store_of(*source.database());
   if (auto* lt = BmDbLinetypeTableRecord::cast(record)) {
     for (std::uint64_t& h : Access::styles(*lt)) {
       auto* style = BmDbTextStyleTableRecord::cast(src.find(h));

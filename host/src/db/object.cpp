@@ -25,13 +25,13 @@ BmDbObjectId BmDbObject::objectId() const {
 
 BmDbObjectId BmDbObject::ownerId() const {
   if (!db_ || owner_ == 0) return {};
-  return BmDbObjectId(db_->store_().find(owner_));
+  return BmDbObjectId(brimlo::db::store_of(*db_).find(owner_));
 }
 
 namespace {
 // The store counts its open objects, so that undo can tell at once whether one is.
 void count_opening(BmDbObject& o, int delta) {
-  if (BmDbDatabase* db = o.database()) db->store_().open_objects += static_cast<std::size_t>(delta);
+  if (BmDbDatabase* db = o.database()) brimlo::db::store_of(*db).open_objects += static_cast<std::size_t>(delta);
 }
 }  // namespace
 
@@ -50,7 +50,7 @@ Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::Op
     if (o->writer_) return Brim::eWasOpenForWrite;
     if (o->readers_ > 0) return Brim::eWasOpenForRead;
     if (Brim::ErrorStatus s = o->writeBlocked(); s != Brim::eOk) return s;
-    if (o->db_) o->db_->store_().will_change(o);
+    if (o->db_) brimlo::db::store_of(*o->db_).will_change(o);
     o->writer_ = true;
     count_opening(*o, 1);
   } else {
@@ -86,7 +86,7 @@ Brim::ErrorStatus BmDbObject::erase(bool erasing) {
   if (erasing == erased_) return erasing ? Brim::eWasErased : Brim::eOk;
   if (erasing)
     if (Brim::ErrorStatus s = eraseBlocked(); s != Brim::eOk) return s;
-  brimlo::db::Store& store = db_->store_();
+  brimlo::db::Store& store = brimlo::db::store_of(*db_);
   auto* record = BmDbSymbolTableRecord::cast(this);
   auto* table = record ? BmDbSymbolTable::cast(store.find(owner_)) : nullptr;
   if (table && !erasing) {
@@ -117,7 +117,7 @@ Brim::ErrorStatus BmDbObject::upgradeOpen() {
   if (readers_ == 0) return Brim::eNotOpenForRead;
   if (readers_ > 1) return Brim::eHadMultipleReaders;
   if (Brim::ErrorStatus s = writeBlocked(); s != Brim::eOk) return s;
-  if (db_) db_->store_().will_change(this);
+  if (db_) brimlo::db::store_of(*db_).will_change(this);
   readers_ = 0;
   writer_ = true;
   return Brim::eOk;
@@ -141,7 +141,7 @@ Brim::ErrorStatus BmDbObject::setXData(const resbuf* chain) {
   std::vector<std::wstring> apps;
   if (Brim::ErrorStatus s = brimlo::db::merge_chain(items, chain, apps); s != Brim::eOk) return s;
   if (db_) {
-    brimlo::db::Store& store = db_->store_();
+    brimlo::db::Store& store = brimlo::db::store_of(*db_);
     for (const std::wstring& app : apps)
       if (!store.regapp_table || !store.lookup(store.regapp_table, app)) return Brim::eRegappIdNotFound;
   }
@@ -149,6 +149,6 @@ Brim::ErrorStatus BmDbObject::setXData(const resbuf* chain) {
   brimlo::db::Access::own_xdata(*this) = std::move(items);
   changed_ |= kChangedXdata;
   if (db_)
-    for (const std::wstring& app : apps) db_->store_().use_app(brimlo::text::folded(app));
+    for (const std::wstring& app : apps) brimlo::db::store_of(*db_).use_app(brimlo::text::folded(app));
   return Brim::eOk;
 }

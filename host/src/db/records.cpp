@@ -48,7 +48,7 @@ Brim::ErrorStatus BmDbSymbolTableRecord::setName(const wchar_t* name) {
   if (n.size() > 255 || n.find_first_of(L"<>/\\\":;?*|,=`") != std::wstring_view::npos) return Brim::eInvalidSymbolTableName;
   if (n.front() == L' ' || n.back() == L' ') return Brim::eInvalidSymbolTableName;
   if (db_) {
-    brimlo::db::Store& store = db_->store_();
+    brimlo::db::Store& store = brimlo::db::store_of(*db_);
     auto* table = static_cast<BmDbSymbolTable*>(store.find(owner_));
     BmDbSymbolTableRecord* other = table ? store.lookup(table, n) : nullptr;
     if (other && other != this) return Brim::eDuplicateKey;
@@ -86,7 +86,7 @@ static std::int16_t with_flag(std::int16_t flags, int bit, bool on) {
 
 Brim::ErrorStatus BmDbLayerTableRecord::setIsOff(bool off) { BM_SET(off_, off, kChangedColor); }
 Brim::ErrorStatus BmDbLayerTableRecord::setIsFrozen(bool frozen) {
-  if (frozen && db_ && db_->store_().clayer == this) return Brim::eCannotBeCurrent;
+  if (frozen && db_ && brimlo::db::store_of(*db_).clayer == this) return Brim::eCannotBeCurrent;
   BM_SET(flags_, with_flag(flags_, 1, frozen), kChangedFlags);
 }
 Brim::ErrorStatus BmDbLayerTableRecord::setIsLocked(bool locked) { BM_SET(flags_, with_flag(flags_, 4, locked), kChangedFlags); }
@@ -131,7 +131,7 @@ Brim::ErrorStatus BmDbLayerTableRecord::setTransparency(const BmCmTransparency& 
 
 Brim::ErrorStatus BmDbLayerTableRecord::plotStyleName(BmString& name) const {
   if (!db_) return Brim::eNotInDatabase;
-  std::wstring n = db_->store_().plot_style_name(plotStyle_);
+  std::wstring n = brimlo::db::store_of(*db_).plot_style_name(plotStyle_);
   if (n.empty()) return Brim::eKeyNotFound;
   name = n.c_str();
   return Brim::eOk;
@@ -144,14 +144,14 @@ BmString BmDbLayerTableRecord::plotStyleName() const {
 }
 
 BmDbObjectId BmDbLayerTableRecord::plotStyleNameId() const {
-  return db_ ? BmDbObjectId(db_->store_().find(plotStyle_)) : BmDbObjectId();
+  return db_ ? BmDbObjectId(brimlo::db::store_of(*db_).find(plotStyle_)) : BmDbObjectId();
 }
 
 Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(const wchar_t* name) {
   if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
   if (!name || !*name) return Brim::eInvalidInput;
   if (!db_) return Brim::eNotInDatabase;
-  std::uint64_t handle = db_->store_().plot_style_handle(name, true);
+  std::uint64_t handle = brimlo::db::store_of(*db_).plot_style_handle(name, true);
   if (handle == 0) return Brim::eKeyNotFound;
   plotStyle_ = handle;
   changed_ |= kChangedPlotStyle;
@@ -194,12 +194,12 @@ Brim::ErrorStatus BmDbLayerTableRecord::setDescription(const wchar_t* text) {
   Access::own_xdata(*this) = std::move(items);
   changed_ |= kChangedXdata;
   // Saving registers the application when some layer uses it.
-  if (db_ && !value.empty()) db_->store_().use_app(brimlo::text::folded(app));
+  if (db_ && !value.empty()) brimlo::db::store_of(*db_).use_app(brimlo::text::folded(app));
   return Brim::eOk;
 }
 
 Brim::ErrorStatus BmDbLayerTableRecord::eraseBlocked() const {
-  const brimlo::db::Store& store = db_->store_();
+  const brimlo::db::Store& store = brimlo::db::store_of(*db_);
   if (name_ == L"0" || store.clayer == this) return Brim::eCannotBeErasedByCaller;
   return Brim::eOk;
 }
@@ -210,7 +210,7 @@ std::vector<BmDbObjectId> BmDbLinetypeTableRecord::textStyleIds() const {
   std::vector<BmDbObjectId> ids;
   if (!db_) return ids;
   for (std::uint64_t h : styles_)
-    if (BmDbObject* o = db_->store_().find(h)) ids.push_back(o->objectId());
+    if (BmDbObject* o = brimlo::db::store_of(*db_).find(h)) ids.push_back(o->objectId());
   return ids;
 }
 
@@ -232,10 +232,10 @@ Brim::ErrorStatus BmDbRegAppTableRecord::eraseBlocked() const {
 
 // Blocks.
 
-bool BmDbBlockTableRecord::isLayout() const { return db_ && db_->store_().is_layout_block(this); }
+bool BmDbBlockTableRecord::isLayout() const { return db_ && brimlo::db::store_of(*db_).is_layout_block(this); }
 
 BmDbObjectId BmDbBlockTableRecord::getLayoutId() const {
-  return db_ ? BmDbObjectId(db_->store_().find(layout_)) : BmDbObjectId();
+  return db_ ? BmDbObjectId(brimlo::db::store_of(*db_).find(layout_)) : BmDbObjectId();
 }
 
 static std::int16_t block_flags(const BmDbBlockBegin* begin) {

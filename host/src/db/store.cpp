@@ -180,6 +180,7 @@ bool Store::entities_in_entities_section(const BmDbBlockTableRecord* block) cons
          text::equal_ignoring_case(block->name(), names.paper_space);
 }
 
-Store& store_of(const BmDbObject& object) { return object.database()->store_(); }
+Store& store_of(const BmDbObject& object) { return Access::store(*object.database()); }
+Store& store_of(const BmDbDatabase& db) { return Access::store(db); }
 
 }  // namespace brimlo::db

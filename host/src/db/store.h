@@ -166,4 +166,7 @@ class Store {
   std::vector<ChangeObserver*> observers;
 };
 
+/// The store behind a database.
+Store& store_of(const BmDbDatabase& db);
+
 }  // namespace brimlo::db

@@ -37,7 +37,7 @@ struct Variable {
   std::function<bool(Session&, const resbuf&, std::wstring&)> set;
 };
 
-db::Store* drawing(Session& s) { return s.current() ? &s.current()->db().store_() : nullptr; }
+db::Store* drawing(Session& s) { return s.current() ? &brimlo::db::store_of(s.current()->db()) : nullptr; }
 
 bool put_short(resbuf& v, int value) {
   v.restype = RTSHORT;

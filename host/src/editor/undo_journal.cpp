@@ -14,12 +14,12 @@ std::uint64_t default_undo_limit() {
 }
 
 UndoJournal::UndoJournal(BmDbDatabase& db) : db_(db), limit_(default_undo_limit()) {
-  db_.store_().add_observer(this);
+  brimlo::db::store_of(db_).add_observer(this);
 }
 
 UndoJournal::~UndoJournal() {
   forget_all();
-  db_.store_().remove_observer(this);
+  brimlo::db::store_of(db_).remove_observer(this);
 }
 
 db::ChangeSet* UndoJournal::journaling() {
@@ -31,7 +31,7 @@ db::ChangeSet* UndoJournal::journaling() {
     return nullptr;
   }
   if (!open_) {
-    db::Store& store = db_.store_();
+    db::Store& store = brimlo::db::store_of(db_);
     open_ = std::make_unique<db::ChangeSet>(store);
     store.group_check.begin(store);
   }
@@ -42,7 +42,7 @@ void UndoJournal::before_change(BmDbObject* object) {
   db::ChangeSet* changes = journaling();
   if (!changes || !object) return;
   std::size_t before = changes->bytes();
-  changes->note(db_.store_(), *object);
+  changes->note(brimlo::db::store_of(db_), *object);
   // Checked when the open group has grown by a step, not at every change.
   if ((changes->bytes() >> 16) != (before >> 16)) keep_to_limit();
 }
@@ -67,7 +67,7 @@ void UndoJournal::close_group() {
   if (!open_) return;
   // A group that put back every layer state it set (a dialog cancelled, a
   // translation with nothing to do) changed nothing.
-  db::Store& store = db_.store_();
+  db::Store& store = brimlo::db::store_of(db_);
   bool unchanged = store.group_check.unchanged(store);
   store.group_check.end();
   std::unique_ptr<db::ChangeSet> group = std::move(open_);
@@ -100,7 +100,7 @@ void UndoJournal::set_limit(std::uint64_t bytes) {
 void UndoJournal::forget_all() {
   groups_.clear();
   closed_bytes_ = 0;
-  if (open_) db_.store_().group_check.end();
+  if (open_) brimlo::db::store_of(db_).group_check.end();
   open_.reset();
 }
 
@@ -114,7 +114,7 @@ int UndoJournal::undo(int count, Brim::ErrorStatus& status) {
   close_group();
   int done = 0;
   Suspend quiet(*this);
-  db::Store& store = db_.store_();
+  db::Store& store = brimlo::db::store_of(db_);
   while (done < count && !groups_.empty()) {
     // Whoever holds an open object would see it change under them.
     if (store.any_open()) {
