@@ -55,20 +55,33 @@ class Access {
   /// Back to the extended data of the object's text.
   static void drop_xdata(BmDbObject& o);
 
+  // Each field that code outside the object writes has a mutable reference;
+  // each that the writer and other readers use has a const read beside it.
+
   // Symbol tables.
   static std::vector<BmDbSymbolTableRecord*>& records(BmDbSymbolTable& t) { return t.records_; }
+  static const std::vector<BmDbSymbolTableRecord*>& records(const BmDbSymbolTable& t) { return t.records_; }
   static std::wstring& name(BmDbSymbolTableRecord& r) { return r.name_; }
+  static const std::wstring& name(const BmDbSymbolTableRecord& r) { return r.name_; }
   static std::int16_t& flags(BmDbSymbolTableRecord& r) { return r.flags_; }
+  static std::int16_t flags(const BmDbSymbolTableRecord& r) { return r.flags_; }
   static constexpr std::uint32_t kRecordName = BmDbSymbolTableRecord::kChangedName;
   static constexpr std::uint32_t kRecordFlags = BmDbSymbolTableRecord::kChangedFlags;
 
   static BmCmColor& color(BmDbLayerTableRecord& r) { return r.color_; }
+  static const BmCmColor& color(const BmDbLayerTableRecord& r) { return r.color_; }
   static bool& off(BmDbLayerTableRecord& r) { return r.off_; }
+  static bool off(const BmDbLayerTableRecord& r) { return r.off_; }
   static bool& plottable(BmDbLayerTableRecord& r) { return r.plottable_; }
+  static bool plottable(const BmDbLayerTableRecord& r) { return r.plottable_; }
   static BmDbObject*& linetype(BmDbLayerTableRecord& r) { return r.linetype_; }
+  static const BmDbObject* linetype(const BmDbLayerTableRecord& r) { return r.linetype_; }
   static std::uint64_t& plot_style(BmDbLayerTableRecord& r) { return r.plotStyle_; }
+  static std::uint64_t plot_style(const BmDbLayerTableRecord& r) { return r.plotStyle_; }
   static BmDb::LineWeight& line_weight(BmDbLayerTableRecord& r) { return r.lineWeight_; }
+  static BmDb::LineWeight line_weight(const BmDbLayerTableRecord& r) { return r.lineWeight_; }
   static BmCmTransparency& transparency(BmDbLayerTableRecord& r) { return r.transparency_; }
+  static const BmCmTransparency& transparency(const BmDbLayerTableRecord& r) { return r.transparency_; }
   static constexpr std::uint32_t kLayerColor = BmDbLayerTableRecord::kChangedColor;
   static constexpr std::uint32_t kLayerLinetype = BmDbLayerTableRecord::kChangedLinetype;
   static constexpr std::uint32_t kLayerLineWeight = BmDbLayerTableRecord::kChangedLineWeight;
@@ -77,16 +90,21 @@ class Access {
   static constexpr std::uint32_t kLayerPlottable = BmDbLayerTableRecord::kChangedPlottable;
 
   static std::vector<std::uint64_t>& styles(BmDbLinetypeTableRecord& r) { return r.styles_; }
+  static const std::vector<std::uint64_t>& styles(const BmDbLinetypeTableRecord& r) { return r.styles_; }
   static std::wstring& comments(BmDbLinetypeTableRecord& r) { return r.comments_; }
   static int& num_dashes(BmDbLinetypeTableRecord& r) { return r.numDashes_; }
   static constexpr std::uint32_t kLinetypeStyles = BmDbLinetypeTableRecord::kChangedStyles;
 
   static BmDbBlockBegin*& begin(BmDbBlockTableRecord& b) { return b.begin_; }
+  static const BmDbBlockBegin* begin(const BmDbBlockTableRecord& b) { return b.begin_; }
   static BmDbBlockEnd*& end(BmDbBlockTableRecord& b) { return b.end_; }
+  static const BmDbBlockEnd* end(const BmDbBlockTableRecord& b) { return b.end_; }
   static std::vector<BmDbEntity*>& entities(BmDbBlockTableRecord& b) { return b.entities_; }
   static const std::vector<BmDbEntity*>& entities(const BmDbBlockTableRecord& b) { return b.entities_; }
   static std::uint64_t& layout(BmDbBlockTableRecord& b) { return b.layout_; }
+  static std::uint64_t layout(const BmDbBlockTableRecord& b) { return b.layout_; }
   static std::int16_t& block_flags(BmDbBlockBegin& b) { return b.blockFlags_; }
+  static std::int16_t block_flags(const BmDbBlockBegin& b) { return b.blockFlags_; }
 
   // Entities.
   static BmDbLayerTableRecord*& layer(BmDbEntity& e) { return e.layer_; }
@@ -94,10 +112,15 @@ class Access {
   static BmDbLinetypeTableRecord*& linetype(BmDbEntity& e) { return e.linetype_; }
   static BmDbLinetypeTableRecord* linetype(const BmDbEntity& e) { return e.linetype_; }
   static std::int16_t& color_index(BmDbEntity& e) { return e.colorIndex_; }
+  static std::int16_t color_index(const BmDbEntity& e) { return e.colorIndex_; }
   static std::uint32_t& true_color(BmDbEntity& e) { return e.trueColor_; }
+  static std::uint32_t true_color(const BmDbEntity& e) { return e.trueColor_; }
   static const std::wstring*& color_name(BmDbEntity& e) { return e.colorName_; }
+  static const std::wstring* color_name(const BmDbEntity& e) { return e.colorName_; }
   static BmCmTransparency& transparency(BmDbEntity& e) { return e.transparency_; }
+  static const BmCmTransparency& transparency(const BmDbEntity& e) { return e.transparency_; }
   static BmDb::LineWeight& line_weight(BmDbEntity& e) { return e.lineWeight_; }
+  static BmDb::LineWeight line_weight(const BmDbEntity& e) { return e.lineWeight_; }
   static void subentities(const BmDbEntity& e, std::vector<BmDbEntity*>& out) { e.subentities(out); }
   static constexpr std::uint32_t kEntityLayer = BmDbEntity::kChangedLayer;
   static constexpr std::uint32_t kEntityColor = BmDbEntity::kChangedColor;
@@ -106,12 +129,18 @@ class Access {
   static constexpr std::uint32_t kEntityLineWeight = BmDbEntity::kChangedLineWeight;
 
   static std::uint64_t& block(BmDbBlockReference& r) { return r.block_; }
+  static std::uint64_t block(const BmDbBlockReference& r) { return r.block_; }
   static std::vector<BmDbAttribute*>& attributes(BmDbBlockReference& r) { return r.attributes_; }
+  static const std::vector<BmDbAttribute*>& attributes(const BmDbBlockReference& r) { return r.attributes_; }
   static BmDbSequenceEnd*& seqend(BmDbBlockReference& r) { return r.seqend_; }
+  static BmDbSequenceEnd* seqend(const BmDbBlockReference& r) { return r.seqend_; }
   static std::vector<BmDbVertex*>& vertices(BmDbPolylineBase& p) { return p.vertices_; }
+  static const std::vector<BmDbVertex*>& vertices(const BmDbPolylineBase& p) { return p.vertices_; }
   static BmDbSequenceEnd*& seqend(BmDbPolylineBase& p) { return p.seqend_; }
+  static BmDbSequenceEnd* seqend(const BmDbPolylineBase& p) { return p.seqend_; }
   static int& number(BmDbViewport& v) { return v.number_; }
   static std::vector<std::uint64_t>& frozen(BmDbViewport& v) { return v.frozen_; }
+  static const std::vector<std::uint64_t>& frozen(const BmDbViewport& v) { return v.frozen_; }
   static constexpr std::uint32_t kViewportFrozen = BmDbViewport::kChangedFrozen;
 
   /// The store behind a database (store_of in db/store.h outside the database's own code).
@@ -120,6 +149,7 @@ class Access {
   // Dictionaries and layouts.
   using DictEntry = BmDbDictionary::Entry;
   static std::vector<DictEntry>& entries(BmDbDictionary& d) { return d.entries_; }
+  static const std::vector<DictEntry>& entries(const BmDbDictionary& d) { return d.entries_; }
   static constexpr std::uint32_t kDictEntries = BmDbDictionary::kChangedEntries;
   static std::wstring& layout_name(BmDbLayout& l) { return l.name_; }
   static int& tab_order(BmDbLayout& l) { return l.tabOrder_; }

@@ -8,7 +8,7 @@ namespace brimlo::db {
 
 namespace {
 std::size_t hash(std::uint64_t handle) { return static_cast<std::size_t>(handle * 0x9E3779B97F4A7C15ull >> 17); }
-std::uint64_t key(const BmDbObject* o) { return Access::handle(const_cast<BmDbObject&>(*o)); }
+std::uint64_t key(const BmDbObject* o) { return o->handle().value(); }
 }  // namespace
 
 void HandleMap::reserve(std::size_t n) {

@@ -97,10 +97,10 @@ std::size_t state_bytes(const BmDbObject& object) {
   std::size_t bytes = kind_of(object).size + 16;
   if (auto* x = Access::xdata(object)) bytes += x->size() * sizeof(XdataItem);
   if (auto* table = BmDbSymbolTable::cast(&object))
-    bytes += Access::records(const_cast<BmDbSymbolTable&>(*table)).size() * sizeof(void*);
+    bytes += Access::records(*table).size() * sizeof(void*);
   if (auto* block = BmDbBlockTableRecord::cast(&object)) bytes += Access::entities(*block).size() * sizeof(void*);
   if (auto* dict = BmDbDictionary::cast(&object))
-    bytes += Access::entries(const_cast<BmDbDictionary&>(*dict)).size() * sizeof(Access::DictEntry);
+    bytes += Access::entries(*dict).size() * sizeof(Access::DictEntry);
   return bytes;
 }
 

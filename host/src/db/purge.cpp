@@ -80,7 +80,7 @@ void mark_entity(const BmDbEntity& e, References& refs, Wanted want) {
   if (want.linetypes) refs.used.insert(Access::linetype(e));
   if (want.blocks)
     if (auto* insert = BmDbBlockReference::cast(&e))
-      refs.used.insert(brimlo::db::store_of(e).find(Access::block(*const_cast<BmDbBlockReference*>(insert))));
+      refs.used.insert(brimlo::db::store_of(e).find(Access::block(*insert)));
   bool styles = want.styles && names_text_style(e);
   bool dimension = want.blocks && e.dxfName() == "DIMENSION";
   if (!styles && !dimension) return;
@@ -93,11 +93,10 @@ void mark_entity(const BmDbEntity& e, References& refs, Wanted want) {
 }
 
 void mark_block(const BmDbBlockTableRecord& block, References& refs, Wanted want) {
-  auto& b = const_cast<BmDbBlockTableRecord&>(block);
-  if (Access::begin(b)) mark_entity(*Access::begin(b), refs, want);
-  if (Access::end(b)) mark_entity(*Access::end(b), refs, want);
+  if (Access::begin(block)) mark_entity(*Access::begin(block), refs, want);
+  if (Access::end(block)) mark_entity(*Access::end(block), refs, want);
   std::vector<BmDbEntity*> subs;
-  for (BmDbEntity* e : Access::entities(b)) {
+  for (BmDbEntity* e : Access::entities(block)) {
     if (e->isErased()) continue;
     mark_entity(*e, refs, want);
     subs.clear();

@@ -239,13 +239,12 @@ BmDbObjectId BmDbBlockTableRecord::getLayoutId() const {
 }
 
 static std::int16_t block_flags(const BmDbBlockBegin* begin) {
-  return begin ? Access::block_flags(const_cast<BmDbBlockBegin&>(*begin)) : 0;
+  return begin ? Access::block_flags(*begin) : 0;
 }
 
 static std::int16_t record_flags(const BmDbSymbolTableRecord& record) {
-  auto& r = const_cast<BmDbSymbolTableRecord&>(record);
-  if (auto* block = BmDbBlockTableRecord::cast(&r)) return block_flags(Access::begin(*block));
-  return Access::flags(r);
+  if (auto* block = BmDbBlockTableRecord::cast(&record)) return block_flags(Access::begin(*block));
+  return Access::flags(record);
 }
 
 bool BmDbBlockTableRecord::isAnonymous() const { return (block_flags(begin_) & 1) || (!name_.empty() && name_[0] == L'*'); }

@@ -168,7 +168,7 @@ std::wstring Store::plot_style_name(std::uint64_t handle) const {
 bool Store::is_layout_block(const BmDbBlockTableRecord* block) const {
   const std::wstring& n = block->name();
   const FormatNames& names = format().names();
-  return Access::layout(const_cast<BmDbBlockTableRecord&>(*block)) != 0 ||
+  return Access::layout(*block) != 0 ||
          text::equal_ignoring_case(n, names.model_space) ||
          (n.size() >= names.paper_space.size() &&
           text::equal_ignoring_case(n.substr(0, names.paper_space.size()), names.paper_space));

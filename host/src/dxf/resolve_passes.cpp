@@ -142,8 +142,7 @@ bool refuse_block_cycles(LoadContext& ctx) {
   std::unordered_map<const BmDbBlockTableRecord*, Mark> marks;
   auto target_of = [&](const BmDbEntity* e) -> const BmDbBlockTableRecord* {
     auto* insert = BmDbBlockReference::cast(e);
-    return insert ? BmDbBlockTableRecord::cast(store.find(Access::block(*const_cast<BmDbBlockReference*>(insert))))
-                  : nullptr;
+    return insert ? BmDbBlockTableRecord::cast(store.find(Access::block(*insert))) : nullptr;
   };
   std::vector<std::pair<const BmDbBlockTableRecord*, std::size_t>> stack;
   for (const BmDbBlockTableRecord* root : store.blocks) {
