@@ -62,7 +62,7 @@ std::vector<std::string> Repairs::lines() const {
 
 void LoadContext::note_apps(std::span<const RawTag> xdata) {
   for (const RawTag& t : xdata)
-    if (t.code == 1001 && seen_apps.insert(t.value).second) store.xdata_apps.insert(text::folded(text::widen(t.value)));
+    if (t.code == 1001 && seen_apps.insert(t.value).second) store.use_app(text::folded(text::widen(t.value)));
 }
 
 void LoadContext::own(BmDbObject& object, std::string_view type, std::string_view text) {

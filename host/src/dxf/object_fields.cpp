@@ -339,7 +339,7 @@ BmDbObject* object_from_text(std::string_view text, db::Store& store, Pending& p
   if (handle != 0) store.adopt(object, handle);
   store.note_added(*object);
   for (const RawTag& t : view.xdata())
-    if (t.code == 1001) store.xdata_apps.insert(text::folded(text::widen(t.value)));
+    if (t.code == 1001) store.use_app(text::folded(text::widen(t.value)));
   std::string reason;
   load_fields(*object, view, store, pending, reason);
   return object;

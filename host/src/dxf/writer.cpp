@@ -363,7 +363,7 @@ void prepare_for_write(db::Store& store) {
     for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
       auto& layer = static_cast<BmDbLayerTableRecord&>(*r);
       if (!layer.isErased() && Access::transparency(layer).isByAlpha())
-        store.xdata_apps.insert(text::folded(names::kTransparencyApp));
+        store.use_app(text::folded(names::kTransparencyApp));
     }
   }
   if (store.regapp_table) {
