@@ -19,7 +19,7 @@ void ReportValues::declare(const std::wstring& column) { (void)column_named(colu
 
 void ReportValues::add(const std::wstring& column, const std::wstring& value) {
   std::vector<std::wstring>& values = column_named(column).second;
-  if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+  if (recorded_.insert(column + L'\0' + value).second) values.push_back(value);
 }
 
 }  // namespace brimlo::editor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ class ReportValues {
  private:
   Column& column_named(const std::wstring& name);
   std::vector<Column> columns_;
+  /// Each column's name, a NUL and one of its values: a module that records a
+  /// value per layer of a drawing with 50,000 layers finds it at once.
+  std::unordered_set<std::wstring> recorded_;
 };
 
 }  // namespace brimlo::editor
