@@ -49,12 +49,13 @@ bool load_common_value(BmDbEntity& e, const RawTag& t, db::Store& store, Pending
   long v = 0;
   switch (t.code) {
     case 8: {
-      std::wstring name = text::widen(t.value);
-      BmDbSymbolTableRecord* layer = store.layer_table ? store.lookup(store.layer_table, name) : nullptr;
-      if (layer)
-        Access::layer(e) = static_cast<BmDbLayerTableRecord*>(layer);
+      auto [known, first] = pending.layers_by_spelling.try_emplace(t.value, nullptr);
+      if (first && store.layer_table)
+        known->second = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, text::widen(t.value)));
+      if (known->second)
+        Access::layer(e) = known->second;
       else
-        pending.layer_names.emplace_back(&e, std::move(name));
+        pending.layer_names.emplace_back(&e, text::widen(t.value));
       return true;
     }
     case 6: {
