@@ -62,7 +62,7 @@ TEST_F(UiScript, StepsAndChecksThatHold) {
     int files = 0;
     for (resbuf* rb = chosen; rb; rb = rb->rbnext) ++files;
     bmutRelRb(chosen);
-    brimlo::editor::UiDriver* ui = brimlo::editor::Session::active()->ui();
+    brimlo::editor::UiDriver* ui = brimlo::editor::host_ui();
     BmCmColor color;
     bool picked = ui->color_dialog(color);
     int task = ui->task_dialog(L"Probe.Question", {1001, 1002, 2});

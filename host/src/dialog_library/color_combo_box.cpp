@@ -3,7 +3,8 @@
 // colours and "Select Colour...".
 #include "brimlo/bm_ui_color_combo_box.h"
 #include "dialog_library/color_items.h"
-#include "editor/session.h"
+#include "editor/host_services.h"
+#include "editor/ui_driver.h"
 
 using brimlo::uilib::kChooseColorData;
 
@@ -106,8 +107,7 @@ BOOL CBmUiTrueColorComboBox::OnSelChangeReflect() {
     return FALSE;
   }
   BmCmColor chosen = last_;
-  brimlo::editor::Session* session = brimlo::editor::Session::active();
-  brimlo::editor::UiDriver* ui = session ? session->ui() : nullptr;
+  brimlo::editor::UiDriver* ui = brimlo::editor::host_ui();
   if (ui && ui->color_dialog(chosen) && (chosen.isByACI() || chosen.isByColor() || FindColor(chosen) != CB_ERR)) {
     int found = AddColorToMRU(chosen);
     if (found != CB_ERR) {

@@ -1,6 +1,8 @@
 // dialog_driver.cpp - task dialogs shown through the session's user interface.
 #include "dialog_library/dialog_driver.h"
 
+#include "editor/host_services.h"
+
 namespace brimlo::uilib {
 
 int DialogDriver::show_task_dialog(const TaskDefinition& definition, const std::vector<int>& buttons) {
@@ -8,8 +10,7 @@ int DialogDriver::show_task_dialog(const TaskDefinition& definition, const std::
 }
 
 int show_task_dialog(const TaskDefinition& definition, const std::vector<int>& buttons) {
-  editor::Session* session = editor::Session::active();
-  editor::UiDriver* ui = session ? session->ui() : nullptr;
+  editor::UiDriver* ui = editor::host_ui();
   if (!ui) return -1;
   // The editor knows user interfaces only as UiDriver; one that shows the
   // dialog library's texts says so by being a DialogDriver.

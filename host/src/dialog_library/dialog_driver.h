@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialog_library/task_definitions.h"
-#include "editor/session.h"
+#include "editor/ui_driver.h"
 
 namespace brimlo::uilib {
 

@@ -3,14 +3,14 @@
 #include "brimlo/bm_db_line_weight.h"
 #include "brimlo/bm_ui_line_weight_combo_box.h"
 #include "dialog_library/line_weight_items.h"
-#include "editor/session.h"
+#include "editor/host_services.h"
 
 CBmUiLineWeightComboBox::~CBmUiLineWeightComboBox() = default;
 
 void CBmUiLineWeightComboBox::AddItems() {
   ResetContent();
-  brimlo::editor::Session* session = brimlo::editor::Session::active();
-  int lwunits = session ? session->lwunits() : 1;
+  brimlo::editor::HostServices* host = brimlo::editor::host_services();
+  int lwunits = host ? host->line_weight_units() : 1;
   std::vector<std::int32_t> weights;
   if (useByLayer_) weights.push_back(BmDb::kLnWtByLayer);
   if (useByBlock_) weights.push_back(BmDb::kLnWtByBlock);

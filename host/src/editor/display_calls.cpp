@@ -6,10 +6,12 @@
 
 #include "brimlo/bm_ed.h"
 #include "brimlo/win_messages.h"
-#include "editor/session.h"
+#include "editor/host_services.h"
+#include "editor/ui_driver.h"
 #include "support/text.h"
 
-using brimlo::editor::Session;
+using brimlo::editor::host_ui;
+using brimlo::editor::UiDriver;
 
 namespace {
 
@@ -19,11 +21,11 @@ constexpr int kWriteFile = 1;
 }  // namespace
 
 void bmedUpdateDisplay() {
-  if (Session* s = Session::active(); s && s->ui()) s->ui()->update_display();
+  if (UiDriver* ui = host_ui()) ui->update_display();
 }
 
 Brim::ErrorStatus applyCurDwgLayerTableChanges() {
-  Session* s = Session::active();
+  brimlo::editor::HostServices* s = brimlo::editor::host_services();
   if (!s || !s->current()) return Brim::eNoDatabase;
   bmedUpdateDisplay();
   return Brim::eOk;
@@ -32,20 +34,20 @@ Brim::ErrorStatus applyCurDwgLayerTableChanges() {
 int bmedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultName, const wchar_t* extensions,
                          const wchar_t* dialogName, int flags, resbuf** result) {
   if (result) *result = nullptr;
-  Session* s = Session::active();
-  if (!result || !s || !s->ui()) return RTERROR;
+  UiDriver* ui = host_ui();
+  if (!result || !ui) return RTERROR;
   std::vector<std::wstring> chosen;
   // A file to write that exists already is replaced only when the user says
   // so; No asks for another file, as desktop save dialogs do.
   for (;;) {
     chosen.clear();
-    int rc = s->ui()->file_nav_dialog(title ? title : L"", defaultName ? defaultName : L"",
-                                      extensions ? extensions : L"", dialogName ? dialogName : L"", flags, chosen);
+    int rc = ui->file_nav_dialog(title ? title : L"", defaultName ? defaultName : L"", extensions ? extensions : L"",
+                                 dialogName ? dialogName : L"", flags, chosen);
     if (rc != RTNORM) return rc;
     std::error_code ec;
     if (!(flags & kWriteFile) || chosen.empty() || !std::filesystem::exists(brimlo::text::narrow(chosen.front()), ec))
       break;
-    int answer = s->ui()->confirm_replace(chosen.front());
+    int answer = ui->confirm_replace(chosen.front());
     if (answer == IDYES) break;
     if (answer != IDNO) return RTCAN;
   }
@@ -59,7 +61,7 @@ int bmedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultName, const
 }
 
 int bmedHelp(const wchar_t* helpFile, const wchar_t* topic, int command) {
-  Session* s = Session::active();
-  if (!s || !s->ui()) return RTERROR;
-  return s->ui()->help(helpFile ? helpFile : L"", topic ? topic : L"", command);
+  UiDriver* ui = host_ui();
+  if (!ui) return RTERROR;
+  return ui->help(helpFile ? helpFile : L"", topic ? topic : L"", command);
 }

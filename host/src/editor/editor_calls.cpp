@@ -7,30 +7,33 @@
 #include <vector>
 
 #include "brimlo/bm_ed.h"
+#include "editor/console.h"
+#include "editor/host_services.h"
 #include "editor/script_context.h"
-#include "editor/session.h"
-#include "editor/system_variables.h"
 #include "support/wide_format.h"
 
-using brimlo::editor::Session;
+using brimlo::editor::host_services;
+using brimlo::editor::HostServices;
 
 int bmedGetVar(const wchar_t* name, resbuf* result) {
-  if (!name || !result || !Session::active()) return RTERROR;
+  HostServices* host = host_services();
+  if (!name || !result || !host) return RTERROR;
   resbuf value{};
-  if (!brimlo::editor::get_system_variable(*Session::active(), name, value)) return RTERROR;
+  if (!host->get_variable(name, value)) return RTERROR;
   result->restype = value.restype;
   result->resval = value.resval;
   return RTNORM;
 }
 
 int bmedSetVar(const wchar_t* name, const resbuf* value) {
-  if (!name || !value || !Session::active()) return RTERROR;
+  HostServices* host = host_services();
+  if (!name || !value || !host) return RTERROR;
   std::wstring reason;
-  return brimlo::editor::set_system_variable(*Session::active(), name, *value, reason) ? RTNORM : RTERROR;
+  return host->set_variable(name, *value, reason) ? RTNORM : RTERROR;
 }
 
 int bmedCommandS(int firstType, ...) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   if (!s || !s->current()) return RTERROR;
   // The arguments become a chain so that they read as the script's command does.
   std::vector<resbuf> items;
@@ -69,7 +72,7 @@ int bmutPrintf(const wchar_t* format, ...) {
   va_start(ap, format);
   std::wstring text = brimlo::text::format_wide(format, ap);
   va_end(ap);
-  if (Session* s = Session::active()) s->console().print(text);
+  if (HostServices* s = host_services()) s->console().print(text);
   return static_cast<int>(text.size());
 }
 
@@ -81,17 +84,11 @@ void bmrx_abort(const wchar_t* format, ...) {
     text = brimlo::text::format_wide(format, ap);
     va_end(ap);
   }
-  if (Session* s = Session::active()) {
-    s->console().report(text);
-    s->count_report();
-  }
+  if (HostServices* s = host_services()) s->report_fatal(text);
 }
 
 void bmdbFail(const wchar_t* message) {
-  if (Session* s = Session::active()) {
-    s->console().report(message ? message : L"");
-    s->count_report();
-  }
+  if (HostServices* s = host_services()) s->report_fatal(message ? message : L"");
 }
 
 Brim::ErrorStatus bmutNewString(const wchar_t* text, wchar_t*& copy) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "brimlo/bm_ed.h"
+#include "editor/host_services.h"
 #include "editor/session.h"
 #include "support/text.h"
 
@@ -48,9 +49,9 @@ std::optional<std::wstring> find_file(Session& session, const std::wstring& name
 }  // namespace brimlo::editor
 
 int bmedFindFile(const wchar_t* fileName, wchar_t* result, std::size_t resultChars) {
-  using brimlo::editor::Session;
-  if (!fileName || !result || resultChars == 0 || !Session::active()) return RTERROR;
-  std::optional<std::wstring> found = brimlo::editor::find_file(*Session::active(), fileName);
+  brimlo::editor::HostServices* host = brimlo::editor::host_services();
+  if (!fileName || !result || resultChars == 0 || !host) return RTERROR;
+  std::optional<std::wstring> found = host->find_file(fileName);
   if (!found) return RTERROR;
   if (found->size() + 1 > resultChars) return RTERROR;  // a cut path would name another file
   std::wmemcpy(result, found->c_str(), found->size() + 1);
@@ -58,10 +59,9 @@ int bmedFindFile(const wchar_t* fileName, wchar_t* result, std::size_t resultCha
 }
 
 int bmedFindFileFolders(const wchar_t* fileName, wchar_t** folders) {
-  using brimlo::editor::Session;
-  if (!fileName || !folders || !Session::active()) return RTERROR;
+  brimlo::editor::HostServices* host = brimlo::editor::host_services();
+  if (!fileName || !folders || !host) return RTERROR;
   std::wstring list;
-  for (const std::wstring& folder : brimlo::editor::search_folders(*Session::active(), fileName))
-    list += (list.empty() ? L"" : L"; ") + folder;
+  for (const std::wstring& folder : host->find_file_folders(fileName)) list += (list.empty() ? L"" : L"; ") + folder;
   return bmutNewString(list.c_str(), *folders) == Brim::eOk ? RTNORM : RTERROR;
 }

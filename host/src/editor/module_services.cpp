@@ -9,18 +9,21 @@
 
 #include "brimlo/bm_rx_modules.h"
 #include "brimlo/win_module.h"
-#include "editor/session.h"
+#include "editor/command_stack.h"
+#include "editor/host_services.h"
+#include "modules/module_manager.h"
 #include "support/text.h"
 
 BMRX_DEFINE_MEMBERS(BmRxDictionary, BmRxObject)
 BMRX_DEFINE_MEMBERS(BmRxDynamicLinker, BmRxObject)
 
-using brimlo::editor::Session;
+using brimlo::editor::host_services;
+using brimlo::editor::HostServices;
 
 namespace {
 
 brimlo::mod::Module* module_of(void* packet) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   return s ? s->modules().find(packet) : nullptr;
 }
 
@@ -37,7 +40,7 @@ class DynamicLinker : public BmRxDynamicLinker {
     return m != nullptr;
   }
   bool isApplicationLocked(const wchar_t* name) const override {
-    Session* s = Session::active();
+    HostServices* s = host_services();
     if (!s || !name) return false;
     for (const auto& m : s->modules().modules())
       if (brimlo::text::equal_ignoring_case(m->file_name(), name)) return m->locked;
@@ -53,7 +56,7 @@ class DynamicLinker : public BmRxDynamicLinker {
 class SysRegistry : public BmRxDictionary {
  public:
   BmRxObject* at(const wchar_t* key) const override {
-    Session* s = Session::active();
+    HostServices* s = host_services();
     if (!s || !key) return nullptr;
     if (std::wcscmp(key, L"DynamicLinker") == 0) return &linker_;
     if (std::wcscmp(key, L"BRIM_REGISTERED_COMMANDS") == 0) return &s->commands();
@@ -72,12 +75,12 @@ BmRxDictionary* bmrxSysRegistry() {
 }
 
 HINSTANCE BmUtResource::loadDll(const wchar_t* fileName, int, int) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   return s && fileName ? s->modules().load_resources(fileName) : nullptr;
 }
 
 bool BmUtResource::freeDll(HINSTANCE instance) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   return s && instance && s->modules().free_resources(instance);
 }
 
@@ -89,7 +92,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
     path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec) return 0;
   } else {
-    Session* s = Session::active();
+    HostServices* s = host_services();
     if (!s || !s->modules().knows(module)) return 0;
     path = brimlo::mod::from_handle(module)->path;
   }
@@ -102,7 +105,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
 }
 
 HMODULE bmrxInstanceOfAddress(const void* address) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   Dl_info info{};
   if (!s || !address || !dladdr(address, &info)) return nullptr;
   return brimlo::mod::to_handle(s->modules().instance_at(info.dli_fbase));

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "brimlo/bm_ed_report.h"
-#include "editor/session.h"
+#include "editor/document.h"
+#include "editor/host_services.h"
 
 namespace brimlo::editor {
 
@@ -24,17 +25,18 @@ void ReportValues::add(const std::wstring& column, const std::wstring& value) {
 
 }  // namespace brimlo::editor
 
-using brimlo::editor::Session;
+using brimlo::editor::host_services;
+using brimlo::editor::HostServices;
 
 int bmedReportColumn(const wchar_t* column) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   if (!s || !column || !*column) return RTERROR;
   s->report_columns().declare(column);
   return RTNORM;
 }
 
 int bmedReportValue(const wchar_t* column, const wchar_t* value) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   if (!s || !s->current() || !column || !*column || !value) return RTERROR;
   s->report_columns().declare(column);
   s->current()->report().add(column, value);

@@ -3,7 +3,9 @@
 #include "editor/script_bridge.h"
 
 #include "brimlo/bm_ed_script.h"
-#include "editor/session.h"
+#include "editor/document.h"
+#include "editor/host_services.h"
+#include "modules/module_manager.h"
 #include "support/text.h"
 
 namespace brimlo::editor {
@@ -50,10 +52,11 @@ resbuf* CallFrame::take_result() {
 }  // namespace brimlo::editor
 
 using brimlo::editor::CallFrame;
-using brimlo::editor::Session;
+using brimlo::editor::host_services;
+using brimlo::editor::HostServices;
 
 int bmedDefun(const wchar_t* name, short functionCode) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   if (!s || !name || !*name || !s->current()) return RTERROR;
   brimlo::mod::Module* module = s->modules().running();
   if (!module) return RTERROR;
@@ -63,7 +66,7 @@ int bmedDefun(const wchar_t* name, short functionCode) {
 }
 
 int bmedRegFunc(int (*body)(), int functionCode) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   brimlo::mod::Module* module = s ? s->modules().running() : nullptr;
   if (!module) return RTERROR;
   if (body) module->function_bodies[functionCode] = body;
@@ -72,7 +75,7 @@ int bmedRegFunc(int (*body)(), int functionCode) {
 }
 
 int bmedUndef(const wchar_t* name, short functionCode) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   if (!s || !name || !s->current()) return RTERROR;
   brimlo::mod::Module* module = s->modules().running();
   auto& functions = s->current()->functions();

@@ -7,17 +7,19 @@
 #include "brimlo/bm_ut_text.h"
 #include "brimlo/brimlo_db.h"
 #include "db/store.h"
-#include "editor/session.h"
+#include "editor/document.h"
+#include "editor/host_services.h"
 
 using brimlo::editor::Document;
-using brimlo::editor::Session;
+using brimlo::editor::host_services;
+using brimlo::editor::HostServices;
 
 namespace {
 
 std::int64_t tag_of(const Document* doc) { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(doc)); }
 
 Document* document_of(std::int64_t tag) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   if (!s) return nullptr;
   for (const auto& d : s->documents())
     if (tag_of(d.get()) == tag) return d.get();
@@ -44,7 +46,7 @@ std::vector<BmDbObjectId>* selection(const bm_name ss, Document*& doc) {
 }  // namespace
 
 int bmedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filter, bm_name ss) {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   if (!ss || !mode || !s || !s->current()) return RTERROR;
   ss[0] = ss[1] = 0;
   std::wstring m(mode);
@@ -97,7 +99,7 @@ Brim::ErrorStatus bmdbGetAdsName(bm_name entity, BmDbObjectId id) {
   if (!entity) return Brim::eNullObjectPointer;
   entity[0] = entity[1] = 0;
   if (id.isNull()) return Brim::eNullObjectId;
-  Session* s = Session::active();
+  HostServices* s = host_services();
   if (!s) return Brim::eNoDatabase;
   for (const auto& d : s->documents()) {
     if (&d->db() != id.database()) continue;

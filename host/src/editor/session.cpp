@@ -12,15 +12,15 @@
 #include "db/store.h"
 #include "dxf/reader.h"
 #include "editor/drawing_files.h"
+#include "editor/find_file.h"
 #include "editor/host_commands.h"
 #include "editor/script_context.h"
+#include "editor/system_variables.h"
 #include "script/interpreter.h"
 #include "support/host_folder.h"
 #include "support/text.h"
 
 namespace brimlo::editor {
-
-Session* Session::active_ = nullptr;
 
 namespace {
 
@@ -66,7 +66,7 @@ Session::Session(std::ostream& out, std::ostream& err)
       modules_([this](const std::function<void()>& f) { for_each_document(f); }),
       login_name_(user_name()),
       undo_limit_(default_undo_limit()) {
-  active_ = this;
+  set_host_services(this);
   // The program has no resources of its own; modules switch theirs in.
   AFX_MODULE_STATE* state = AfxGetModuleState();
   state->m_hCurrentInstanceHandle = nullptr;
@@ -87,7 +87,7 @@ Session::Session(std::ostream& out, std::ostream& err)
 Session::~Session() {
   while (!documents_.empty()) close_document(documents_.back().get());
   modules_.unload_all();
-  if (active_ == this) active_ = nullptr;
+  if (host_services() == this) set_host_services(nullptr);
 }
 
 void Session::drop_module_registrations(mod::Module* module) {
@@ -258,5 +258,20 @@ InputResult Session::run_input(const std::wstring& raw) {
   if (ui_ && !ui_->input_done() && result.ok) result = {false, L"the UI script failed", L""};
   return result;
 }
+
+void Session::report_fatal(std::wstring_view text) {
+  console_.report(text);
+  ++reports_;
+}
+
+bool Session::get_variable(const std::wstring& name, resbuf& value) { return get_system_variable(*this, name, value); }
+
+bool Session::set_variable(const std::wstring& name, const resbuf& value, std::wstring& reason) {
+  return set_system_variable(*this, name, value, reason);
+}
+
+std::optional<std::wstring> Session::find_file(const std::wstring& name) { return editor::find_file(*this, name); }
+
+std::vector<std::wstring> Session::find_file_folders(const std::wstring& name) { return search_folders(*this, name); }
 
 }  // namespace brimlo::editor

@@ -1,6 +1,6 @@
 // session.h - the running host: its open drawings, the current one, the
 // command stack, the loaded modules, the command line and its settings.
-// The SDK's free functions reach it through Session::active().
+// While it runs it is the host's services that the SDK's free functions use.
 #pragma once
 
 #include <deque>
@@ -11,51 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "brimlo/bm_cm_color.h"
 #include "brimlo/bm_rx_modules.h"
 #include "editor/command_stack.h"
 #include "editor/console.h"
 #include "editor/document.h"
+#include "editor/host_services.h"
 #include "editor/report_values.h"
+#include "editor/ui_driver.h"
 #include "modules/module_manager.h"
 
 namespace brimlo::editor {
-
-/// What the user interface does for the editor; absent when no UI runs.
-class UiDriver {
- public:
-  virtual ~UiDriver() = default;
-  virtual void update_display() = 0;
-  virtual int file_nav_dialog(const std::wstring& title, const std::wstring& default_name,
-                              const std::wstring& extensions, const std::wstring& dialog_name, int flags,
-                              std::vector<std::wstring>& chosen) = 0;
-  virtual int help(const std::wstring& file, const std::wstring& topic, int command) = 0;
-  /// A task dialog named by its definition key, offering these button ids:
-  /// the chosen id, or -1 when the user interface has no answer for it.
-  virtual int task_dialog(const std::wstring& /*key*/, const std::vector<int>& /*buttons*/) { return -1; }
-  /// Asks whether an existing file chosen to be written may be replaced:
-  /// IDYES, IDNO, or anything else to cancel.
-  virtual int confirm_replace(const std::wstring& path) = 0;
-  /// Asks whether a drawing's file that another program changed on disk
-  /// since it was opened may be replaced by the drawing: IDYES to replace it.
-  virtual int confirm_replace_changed(const std::wstring& path) = 0;
-  /// The wait cursor was shown (true) or taken away.
-  virtual void set_busy(bool /*busy*/) {}
-  /// The colour dialog, starting from color: false when it was cancelled or
-  /// the user interface has no answer for it.
-  virtual bool color_dialog(BmCmColor& /*color*/) { return false; }
-  /// A message box (MB_ type flags): the button chosen; without a person, OK or Yes.
-  virtual int message_box(const std::wstring& /*text*/, const std::wstring& /*caption*/, unsigned type) {
-    return (type & 0xF) == 3 || (type & 0xF) == 4 ? 6 : 1;
-  }
-  /// Called by a modal loop whose queue is empty: gives the next input (it
-  /// may wait for it) and returns true, or false when no input will come,
-  /// and the loop then cancels its dialog.
-  virtual bool idle() { return false; }
-  /// Called when a command-line input is done: false when the user
-  /// interface failed meanwhile (the input then counts as failed).
-  virtual bool input_done() { return true; }
-};
 
 /// The outcome of one command-line input.
 struct InputResult {
@@ -66,19 +31,16 @@ struct InputResult {
   std::wstring message;
 };
 
-class Session {
+class Session final : public HostServices {
  public:
   Session(std::ostream& out, std::ostream& err);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  /// The session the SDK's functions act on; null outside one.
-  static Session* active() { return active_; }
-
-  Console& console() { return console_; }
-  CommandStack& commands() { return commands_; }
-  mod::ModuleManager& modules() { return modules_; }
+  Console& console() override { return console_; }
+  CommandStack& commands() override { return commands_; }
+  mod::ModuleManager& modules() override { return modules_; }
 
   /// Opens a drawing file, or a new default drawing for an empty path; it
   /// becomes current and the modules hear of it. Null with the reason. The
@@ -90,8 +52,8 @@ class Session {
   void set_partial_layers(std::optional<std::vector<std::wstring>> layers) { partial_layers_ = std::move(layers); }
   /// The modules hear first; then the drawing goes (unsaved changes too).
   void close_document(Document* document);
-  Document* current() const { return current_; }
-  const std::vector<std::unique_ptr<Document>>& documents() const { return documents_; }
+  Document* current() const override { return current_; }
+  const std::vector<std::unique_ptr<Document>>& documents() const override { return documents_; }
   /// Runs f with each open drawing current in turn (module messages).
   void for_each_document(const std::function<void()>& f);
 
@@ -99,7 +61,7 @@ class Session {
   InputResult run_input(const std::wstring& line);
   /// Runs a command with its inputs (bmedCommandS, the script's command).
   /// RTNORM, RTERROR (unknown command) or RTCAN (it failed).
-  int run_command(const std::vector<std::wstring>& words, std::wstring& reason);
+  int run_command(const std::vector<std::wstring>& words, std::wstring& reason) override;
 
   /// Inputs of the running command, taken by host commands as they prompt.
   std::deque<std::wstring>& command_inputs() { return command_inputs_; }
@@ -107,7 +69,13 @@ class Session {
 
   /// Fatal-error reports so far; an input during which one came counts as failed.
   int reports() const { return reports_; }
-  void count_report() { ++reports_; }
+  void report_fatal(std::wstring_view text) override;
+
+  short line_weight_units() const override { return lwunits_; }
+  bool get_variable(const std::wstring& name, resbuf& value) override;
+  bool set_variable(const std::wstring& name, const resbuf& value, std::wstring& reason) override;
+  std::optional<std::wstring> find_file(const std::wstring& name) override;
+  std::vector<std::wstring> find_file_folders(const std::wstring& name) override;
 
   std::vector<std::wstring>& support_path() { return support_path_; }
   /// The support path as text: folders separated by ':' (empty parts dropped).
@@ -125,9 +93,9 @@ class Session {
   /// Saves keep the file they replace as NAME.bak.
   bool& backups() { return backups_; }
   /// The report columns modules declared, in order (no values).
-  ReportValues& report_columns() { return report_columns_; }
+  ReportValues& report_columns() override { return report_columns_; }
 
-  UiDriver* ui() const { return ui_; }
+  UiDriver* ui() const override { return ui_; }
   void set_ui(UiDriver* ui) { ui_ = ui; }
 
  private:
@@ -137,7 +105,6 @@ class Session {
   void fail_input(InputResult& result, const std::wstring& reason, const std::wstring& line);
   void drop_module_registrations(mod::Module* module);
 
-  static Session* active_;
   Console console_;
   CommandStack commands_;
   mod::ModuleManager modules_;

@@ -3,16 +3,18 @@
 
 #include "brimlo/bm_ed.h"
 #include "db/store.h"
-#include "editor/session.h"
+#include "editor/document.h"
+#include "editor/host_services.h"
 #include "support/unit_format.h"
 
-using brimlo::editor::Session;
+using brimlo::editor::host_services;
+using brimlo::editor::HostServices;
 
 namespace {
 
 /// The current drawing's units; the defaults without a drawing.
 brimlo::db::Store::Units units() {
-  Session* s = Session::active();
+  HostServices* s = host_services();
   return s && s->current() ? brimlo::db::store_of(s->current()->db()).units : brimlo::db::Store::Units{};
 }
 

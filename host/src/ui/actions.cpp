@@ -9,7 +9,8 @@
 #include "brimlo/bm_db_object.h"
 #include "brimlo/bm_db_symbol_table.h"
 #include "brimlo/bm_db_symbol_table_record.h"
-#include "editor/session.h"
+#include "editor/document.h"
+#include "editor/host_services.h"
 #include "win/dialog_manager.h"
 #include "win/input_messages.h"
 #include "win/list_state.h"
@@ -558,10 +559,10 @@ Outcome expect_layer(const std::wstring& name, const std::wstring& state) {
   if (std::find_if(std::begin(states), std::end(states), [&](const wchar_t* s) { return state == s; }) ==
       std::end(states))
     return Outcome::fail(L"unknown layer state " + quote(state));
-  editor::Session* session = editor::Session::active();
-  if (!session || !session->current()) return Outcome::fail(L"no drawing is open");
+  editor::HostServices* host = editor::host_services();
+  if (!host || !host->current()) return Outcome::fail(L"no drawing is open");
   BmDbLayerTable* table = nullptr;
-  if (session->current()->db().getSymbolTable(table, BmDb::kForRead) != Brim::eOk || !table)
+  if (host->current()->db().getSymbolTable(table, BmDb::kForRead) != Brim::eOk || !table)
     return Outcome::fail(L"the layer table cannot be read");
   BmDbObjectId id;
   bool exists = table->getAt(name.c_str(), id) == Brim::eOk;

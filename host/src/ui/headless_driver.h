@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dialog_library/dialog_driver.h"
-#include "editor/session.h"
 #include "ui/actions.h"
 #include "ui/script.h"
 

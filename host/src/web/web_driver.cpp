@@ -8,6 +8,7 @@
 #include "brimlo/resbuf.h"
 #include "brimlo/win_messages.h"
 #include "dialog_library/task_definitions.h"
+#include "editor/document.h"
 #include "render/aci_palette.h"
 #include "render/svg_view.h"
 #include "render/view_colours.h"
@@ -77,8 +78,8 @@ std::vector<BoxButton> box_buttons(unsigned type) {
 
 }  // namespace
 
-WebDriver::WebDriver(editor::Session& session, std::string web_folder)
-    : session_(session), token_(new_session_token()), http_(shared_, std::move(web_folder), token_) {}
+WebDriver::WebDriver(editor::HostServices& host, std::string web_folder)
+    : host_(host), token_(new_session_token()), http_(shared_, std::move(web_folder), token_) {}
 
 WebDriver::~WebDriver() { stop(); }
 
@@ -112,7 +113,7 @@ void WebDriver::add_output(std::wstring_view text) {
 }
 
 json WebDriver::state_json() {
-  editor::Document* doc = session_.current();
+  editor::Document* doc = host_.current();
   json output = output_;
   if (!partial_line_.empty()) output.push_back(utf8(partial_line_));
   json dialogs = dialogs_json();
@@ -136,9 +137,9 @@ json WebDriver::state_json() {
 
 void WebDriver::publish() {
   if (drawing_dirty_) {
-    editor::Document* doc = session_.current();
+    editor::Document* doc = host_.current();
     shared_.publish_drawing(doc ? render::model_space_svg(doc->db()) : std::string());
-    layers_ = doc ? layers_json(doc->db(), session_.lwunits()) : json::array();
+    layers_ = doc ? layers_json(doc->db(), host_.line_weight_units()) : json::array();
     ++drawing_version_;
     drawing_dirty_ = false;
   }
@@ -214,7 +215,7 @@ int WebDriver::file_nav_dialog(const std::wstring& title, const std::wstring& de
   bool save = (flags & 1) != 0, multiple = (flags & 4096) != 0;
   std::error_code ec;
   fs::path start = fs::current_path(ec);
-  if (editor::Document* doc = session_.current(); doc && !doc->prefix().empty()) start = fs::path(doc->prefix());
+  if (editor::Document* doc = host_.current(); doc && !doc->prefix().empty()) start = fs::path(doc->prefix());
   fs::path named(default_name);
   if (named.is_absolute() && named.has_parent_path() && fs::is_directory(named.parent_path(), ec))
     start = named.parent_path();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dialog_library/dialog_driver.h"
-#include "editor/session.h"
+#include "editor/host_services.h"
 #include "web/http_service.h"
 #include "web/shared_state.h"
 
@@ -19,8 +19,8 @@ namespace brimlo::web {
 
 class WebDriver : public uilib::DialogDriver {
  public:
-  /// Serves the page's files from web_folder.
-  WebDriver(editor::Session& session, std::string web_folder);
+  /// Shows the drawings of host; serves the page's files from web_folder.
+  WebDriver(editor::HostServices& host, std::string web_folder);
   ~WebDriver() override;
 
   /// Starts the server on 127.0.0.1:port (0: a free one); false with the reason.
@@ -65,7 +65,7 @@ class WebDriver : public uilib::DialogDriver {
   /// Parses a queued input; null for malformed text.
   static nlohmann::json parse(const std::string& text);
 
-  editor::Session& session_;
+  editor::HostServices& host_;
   SharedState shared_;
   std::string token_;  ///< before http_, which is made with it
   HttpService http_;

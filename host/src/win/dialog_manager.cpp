@@ -4,7 +4,8 @@
 
 #include <cwctype>
 
-#include "editor/session.h"
+#include "editor/host_services.h"
+#include "editor/ui_driver.h"
 #include "win/procs.h"
 
 namespace brimlo::win {
@@ -181,8 +182,7 @@ int run_modal_loop(Window* dialog) {
       process_queued(*q);
       continue;
     }
-    editor::Session* session = editor::Session::active();
-    editor::UiDriver* ui = session ? session->ui() : nullptr;
+    editor::UiDriver* ui = editor::host_ui();
     if (ui && ui->idle()) continue;
     if (!from_handle(h) || dialog->dialog.ended) break;
     if (!dialog->dialog.cancel_sent) {

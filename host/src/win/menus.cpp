@@ -2,9 +2,11 @@
 // its own message loop.
 #include "win/menus.h"
 
+#include <algorithm>
 #include <unordered_map>
 
-#include "editor/session.h"
+#include "editor/host_services.h"
+#include "editor/ui_driver.h"
 #include "resources/resource_table.h"
 #include "win/dialog_manager.h"
 #include "win/messages.h"
@@ -211,8 +213,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRE
       process_queued(*q);
       continue;
     }
-    brimlo::editor::Session* session = brimlo::editor::Session::active();
-    brimlo::editor::UiDriver* ui = session ? session->ui() : nullptr;
+    brimlo::editor::UiDriver* ui = brimlo::editor::host_ui();
     if (!ui || !ui->idle()) open.closed = true;
   }
   open_menus().pop_back();

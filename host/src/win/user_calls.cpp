@@ -4,7 +4,8 @@
 
 #include "brimlo/win_display.h"
 #include "brimlo/win_user.h"
-#include "editor/session.h"
+#include "editor/host_services.h"
+#include "editor/ui_driver.h"
 #include "win/dialog_manager.h"
 #include "win/messages.h"
 #include "win/procs.h"
@@ -273,8 +274,8 @@ BOOL SetCursorPos(int x, int y) {
 BOOL MessageBeep(UINT) { return TRUE; }
 
 int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
-  brimlo::editor::Session* s = brimlo::editor::Session::active();
-  if (s && s->ui()) return s->ui()->message_box(text ? text : L"", caption ? caption : L"", type);
+  if (brimlo::editor::UiDriver* ui = brimlo::editor::host_ui())
+    return ui->message_box(text ? text : L"", caption ? caption : L"", type);
   UINT kind = type & MB_TYPEMASK;
   return kind == MB_YESNO || kind == MB_YESNOCANCEL ? IDYES : IDOK;
 }

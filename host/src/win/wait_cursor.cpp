@@ -2,7 +2,8 @@
 #include "brimlo/afx_cmd_target.h"
 #include "brimlo/afx_gdi.h"
 #include "brimlo/win_user.h"
-#include "editor/session.h"
+#include "editor/host_services.h"
+#include "editor/ui_driver.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR wait = reinterpret_cast<HCURSOR>(&wait_cursor_shape);
   // The user interface shows the wait cursor while the thread is busy and cannot draw.
   if ((old == wait) != (cursor == wait))
-    if (auto* s = brimlo::editor::Session::active(); s && s->ui()) s->ui()->set_busy(cursor == wait);
+    if (auto* ui = brimlo::editor::host_ui()) ui->set_busy(cursor == wait);
   return old;
 }
 
