@@ -13,7 +13,7 @@ set(BRIMLO_HOST_SRC ${PROJECT_SOURCE_DIR}/host/src)
 set(BRIMLO_LAYERING_DIR ${CMAKE_BINARY_DIR}/host/layering)
 
 function(host_folder name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;LIBRARIES;ALLOW_CYCLE_WITH")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;LIBRARIES")
   file(GLOB sources CONFIGURE_DEPENDS ${BRIMLO_HOST_SRC}/${name}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${BRIMLO_HOST_SRC}/${name}/*.h)
   list(TRANSFORM arg_USES PREPEND host_ OUTPUT_VARIABLE used)
@@ -22,8 +22,7 @@ function(host_folder name)
   target_include_directories(host_${name} PUBLIC ${PROJECT_SOURCE_DIR}/host/include ${BRIMLO_HOST_SRC})
   target_link_libraries(host_${name} PUBLIC ${used} ${arg_LIBRARIES})
 
-  set(may_include ${arg_USES} ${arg_ALLOW_CYCLE_WITH})
-  list(JOIN may_include "," may_include)
+  list(JOIN arg_USES "," may_include)
   # The check runs again when a file of the folder changes, and also when the
   # folder gains a file or its uses change (an old file moved in is not newer
   # than the last check): this list is rewritten only when it differs.
@@ -48,16 +47,4 @@ function(host_folder name)
     target_link_options(host_${name}_check PRIVATE -shared-libsan)
   endif()
   set_target_properties(host_${name}_check PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${BRIMLO_LAYERING_DIR})
-
-  # A folder allowed a cycle with a folder declared later checks the two
-  # together: that folder's objects join its check library, with what they use.
-  if(arg_ALLOW_CYCLE_WITH)
-    set_property(GLOBAL APPEND PROPERTY BRIMLO_CYCLE_WITH_${arg_ALLOW_CYCLE_WITH} ${name})
-  endif()
-  get_property(tolerating GLOBAL PROPERTY BRIMLO_CYCLE_WITH_${name})
-  foreach(other ${tolerating})
-    list(REMOVE_ITEM used_checks host_${other}_check)
-    target_sources(host_${other}_check PRIVATE $<TARGET_OBJECTS:host_${name}>)
-    target_link_libraries(host_${other}_check PRIVATE ${used_checks} ${arg_LIBRARIES})
-  endforeach()
 endfunction()

@@ -1,6 +1,6 @@
 // Partial opening: which entities of model space, the layouts and blocks
 // load, and that those left out are saved back byte for byte in their place,
-// after edits and undo images too.
+// after edits and undo too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
+#include "db/change_set.h"
 #include "db/store.h"
+#include "dxf/object_fields.h"
 #include "db_fixture.h"
 
 using fixture::Open;
@@ -55,7 +57,7 @@ class PartialRead : public fixture::DrawingTest {
   }
   /// The same edits of entities loaded in any read of kDrawing, and of records.
   static void edit(BmDbDatabase& db) {
-    auto id = [&](std::uint64_t handle) { return db.store_().find(handle)->objectId(); };
+    auto id = [&](std::uint64_t handle) { return brimlo::db::store_of(db).find(handle)->objectId(); };
     fixture::add<BmDbLayerTableRecord>(db.layerTableId(), L"Added");
     Open<BmDbEntity> recolored(id(0x181), BmDb::kForWrite), erased(id(0x187), BmDb::kForWrite),
         moved(id(0x162), BmDb::kForWrite);
@@ -78,7 +80,7 @@ TEST_F(PartialRead, LoadsOnlyEntitiesOfNamedLayersInModelSpaceAndLayouts) {
   // An unloaded entity's layer that the table lacks is known, as it is on a full read.
   EXPECT_FALSE(fixture::record(db->layerTableId(), L"Ghost").isNull());
   // Unloaded entities cannot be reached by handle.
-  EXPECT_EQ(db->store_().find(0x180), nullptr);
+  EXPECT_EQ(brimlo::db::store_of(*db).find(0x180), nullptr);
 
   auto full = open(nullptr, "full.dxf");
   EXPECT_FALSE(full->isPartiallyOpened());
@@ -114,19 +116,22 @@ TEST_F(PartialRead, AnyLayerListAndNoneSaveAsAFullRead) {
   }
 }
 
-TEST_F(PartialRead, ImageRestoreKeepsTheSameEntitiesLoaded) {
+TEST_F(PartialRead, UndoKeepsTheSameEntitiesLoaded) {
   auto db = open(&kLayers, "in.dxf");
+  ASSERT_EQ(db->saveAs(dir_.file("before.dxf").c_str()), Brim::eOk);
   BmDbObjectId kept = fixture::entities(db->modelSpaceId())[0];  // 181 on Keep
+  brimlo::db::Store& store = brimlo::db::store_of(*db);
+  brimlo::db::ChangeSet changes(store);
   {
     Open<BmDbEntity> e(kept, BmDb::kForWrite);
+    changes.note(store, *e.ptr);
     ASSERT_EQ(e->setLayer(L"Drop"), Brim::eOk);
   }
-  std::string image = db->writeImage_();
-  ASSERT_EQ(db->restoreImage_(image), Brim::eOk);
+  changes.undo(store, brimlo::dxf::reload_entity);
   EXPECT_TRUE(db->isPartiallyOpened());
-  // 181 now lies on an unnamed layer but was loaded; 180 stays out.
   EXPECT_EQ(handles(db->modelSpaceId()), (Handles{0x181, 0x187}));
-  EXPECT_EQ(db->writeImage_(), image);
+  ASSERT_EQ(db->saveAs(dir_.file("after.dxf").c_str()), Brim::eOk);
+  EXPECT_EQ(dir_.text("after.dxf"), dir_.text("before.dxf"));
 }
 
 TEST_F(PartialRead, ReadingInFullAgainLoadsEverything) {

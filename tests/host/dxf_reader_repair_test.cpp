@@ -419,9 +419,11 @@ TEST_F(ReaderRepair, LayerNamedOnlyByAnEntityIsKnownAndWrittenOnceChanged) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->layerId(), layer);
   }
-  // Unchanged, the drawing saves as it was read.
-  ASSERT_EQ(db->saveAs(dir_.file("same.dxf").c_str()), Brim::eOk);
-  EXPECT_EQ(dir_.text("same.dxf"), text);
+  // Unchanged, the drawing saves as it was read, and saving changes nothing.
+  for (const char* name : {"same.dxf", "again.dxf"}) {
+    ASSERT_EQ(db->saveAs(dir_.file(name).c_str()), Brim::eOk);
+    EXPECT_EQ(dir_.text(name), text) << name;
+  }
 
   {
     fixture::Open<BmDbLayerTableRecord> l(layer, BmDb::kForWrite);

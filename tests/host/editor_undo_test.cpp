@@ -127,6 +127,80 @@ TEST_F(UndoTest, RefusedWhileObjectsAreOpen) {
   EXPECT_EQ(color(), 7);
 }
 
+// A module keeps ids (and even pointers of objects it closed) across inputs:
+// undo puts the objects back in place, and an object that undo took back
+// opens as erased.
+TEST_F(UndoTest, IdsTakenBeforeUOpenTheRestoredObjects) {
+  using fixture::Open;
+  ASSERT_EQ(session_.commands().add_host_command(L"TEST", L"MOVETONEW",
+                                                 [](brimlo::editor::Session& s, std::wstring&) {
+                                                   BmDbDatabase& db = s.current()->db();
+                                                   BmDbObjectId layer = fixture::add<BmDbLayerTableRecord>(
+                                                       db.layerTableId(), L"new");
+                                                   Open<BmDbEntity> line(fixture::entities(db.modelSpaceId())[0],
+                                                                         BmDb::kForWrite);
+                                                   return line && line->setLayer(layer) == Brim::eOk;
+                                                 }),
+            Brim::eOk);
+  BmDbDatabase& db = session_.current()->db();
+  const BmDbObjectId layer = wall(session_), line = fixture::entities(db.modelSpaceId())[0];
+  const BmDbObject* line_object = line.object_();
+  std::string before = saved("before.dxf");
+  run(L"RECOLOR 3");
+  run(L"MOVETONEW");
+  const BmDbObjectId added = fixture::record(db.layerTableId(), L"new");
+  ASSERT_FALSE(added.isNull());
+  run(L"U");
+  run(L"U");
+  EXPECT_EQ(color(), 7);
+  {
+    Open<BmDbEntity> e(line, BmDb::kForRead);
+    ASSERT_EQ(e.status, Brim::eOk);
+    EXPECT_EQ(e.ptr, line_object);
+    EXPECT_EQ(e->layer(), L"wall");
+    EXPECT_EQ(e->layerId(), layer);
+  }
+  EXPECT_EQ(Open<BmDbLayerTableRecord>(added, BmDb::kForRead).status, Brim::eWasErased);
+  EXPECT_EQ(Open<BmDbLayerTableRecord>(added, BmDb::kForRead, true).status, Brim::eNullObjectId);
+  EXPECT_TRUE(fixture::record(db.layerTableId(), L"new").isNull());
+  EXPECT_EQ(saved("after.dxf"), before);
+  // The name is free again.
+  run(L"MOVETONEW");
+  EXPECT_NE(fixture::record(db.layerTableId(), L"new"), added);
+}
+
+TEST_F(UndoTest, UndoMemoryGrowsWithTheChangesNotWithTheDrawing) {
+  // A drawing of some hundred kilobytes; each group changes one layer.
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += fixture::line(fixture::handle_after("1000", i), fixture::kModel, "wall");
+  open(fixture::drawing({.layers = fixture::layer_record("100", "wall"), .entities = lines}), "big.dxf");
+  ASSERT_GT(dir_.text("big.dxf").size(), 300000u);
+  run(L"(setvar \"UNDOMEMORY\" 64)");
+  EXPECT_EQ(run(L"(getvar \"UNDOMEMORY\")"), "64\n");
+  for (int i = 1; i <= 3; ++i) run(L"RECOLOR " + std::to_wstring(i));
+  EXPECT_LT(session_.current()->undo().bytes(), 8192u);
+  run(L"UNDO 3");
+  EXPECT_EQ(color(), 7);
+  EXPECT_EQ(err_.str().find("dropped"), std::string::npos) << err_.str();
+}
+
+TEST_F(UndoTest, PastUndoMemoryTheOldestGroupsGo) {
+  run(L"(setvar \"UNDOMEMORY\" 1)");
+  for (int i = 1; i <= 8; ++i) run(L"RECOLOR " + std::to_wstring(i));
+  EXPECT_NE(err_.str().find("oldest undo group"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("UNDOMEMORY"), std::string::npos);
+  int kept = session_.current()->undo().groups();
+  EXPECT_GE(kept, 1);
+  EXPECT_LT(kept, 8);
+  // The groups kept are the latest, each taken back in turn.
+  for (int i = 0; i < kept; ++i) {
+    run(L"U");
+    EXPECT_EQ(color(), 7 - i);
+  }
+  EXPECT_NE(run(L"U").find("Nothing to undo"), std::string::npos);
+  run(L"(setvar \"UNDOMEMORY\" 0)", false);
+}
+
 TEST_F(UndoTest, ControlNoneSwitchesUndoOff) {
   run(L"RECOLOR 1");
   run(L"UNDO C N");

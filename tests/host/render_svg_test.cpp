@@ -378,7 +378,7 @@ TEST_F(RenderSvgTest, ReferencesThatLoopStopAtTheNestingLimit) {
                        line("183", 0, 0, 1, 0, "0", "180") + insert("184", "Other", "10 0\n20 1\n30 0", "0", "180")) +
                  block("190", "191", "Other", ""),
        .entities = insert("200", "Loop", "10 0\n20 0\n30 0")});
-  auto& store = db_->store_();
+  auto& store = brimlo::db::store_of(*db_);
   auto* nested = BmDbBlockReference::cast(store.find(0x184));
   ASSERT_TRUE(nested);
   brimlo::db::Access::block(*nested) = 0x180;

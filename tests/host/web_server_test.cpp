@@ -232,6 +232,30 @@ TEST_F(WebServerTest, ARequestMustArriveWithinItsDeadline) {
   EXPECT_LT(std::chrono::steady_clock::now() - began, 3s);
 }
 
+// The session ends, and the server stops, once the page has its last state: the
+// state counts as seen when its answer has been written, not when a handler took it.
+TEST_F(WebServerTest, TheStateIsSeenOnceItsAnswerIsWritten) {
+  // Larger than the socket's buffers, so that writing waits on the client reading.
+  state_.publish(2, R"({"version":2,"pad":")" + std::string(32 << 20, 'x') + "\"}");
+  EXPECT_FALSE(state_.seen_since_publish());
+  int s = connect_to(port_);
+  ASSERT_GE(s, 0);
+  std::string text = "GET /api/state HTTP/1.1\r\n" + auth() + "Connection: close\r\n\r\n";
+  send(s, text.data(), text.size(), MSG_NOSIGNAL);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(state_.seen_since_publish()) << "taken but not yet written";
+  std::size_t received = 0;
+  char buffer[65536];
+  for (ssize_t n; (n = recv(s, buffer, sizeof buffer, 0)) > 0;) received += static_cast<std::size_t>(n);
+  close(s);
+  EXPECT_GT(received, std::size_t{32 << 20});
+  for (int i = 0; i < 100 && !state_.seen_since_publish(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(state_.seen_since_publish());
+  // A newer state is not seen until an answer carries it.
+  state_.publish(3, R"({"version":3})");
+  EXPECT_FALSE(state_.seen_since_publish());
+}
+
 // Room for a new connection is made by cutting the one that has waited longest on its client; a
 // connection serving a request with the token is never cut, and with only those in the way none is let in.
 TEST(WebConnections, TheLongestWaitingUntrustedConnectionMakesRoom) {

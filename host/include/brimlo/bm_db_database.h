@@ -1,7 +1,6 @@
 // bm_db_database.h - a drawing database: its tables, dictionaries and file I/O.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +19,8 @@ class BmDbBlockTable;
 class BmDbSymbolTable;
 
 namespace brimlo::db {
+class Access;
 class Store;
-}
-namespace brimlo::dxf {
-struct EntityFilter;
 }
 
 /// Pairs of source and destination ids made by a copy between drawings.
@@ -143,29 +140,18 @@ class BmDbDatabase {
   Brim::ErrorStatus wblockCloneObjects(const BmDbObjectIdArray& ids, BmDbObjectId owner, BmDbIdMapping& mapping,
                                        BmDb::DuplicateRecordCloning cloning, bool deferTranslation = false);
 
-  /// Host-internal: the store behind the database.
-  brimlo::db::Store& store_() const { return *store_ptr_; }
-  /// Host-internal: called before each change of an object (a write opening)
-  /// or of the drawing's own settings, so that the undo journal can keep
-  /// what was there.
-  void setChangeHook_(std::function<void()> hook) { changeHook_ = std::move(hook); }
-  /// Before a change: the object about to be written, or null for the
-  /// current layer.
-  void noteChange_(BmDbObject* changing = nullptr) const;
-  /// Host-internal: the whole drawing as DXF text that reads back to the
-  /// same content (the text it was read from while nothing has changed).
-  std::string writeImage_() const;
-  /// Host-internal: replaces the whole content by an image of writeImage_;
-  /// every object id of the old content becomes invalid.
-  Brim::ErrorStatus restoreImage_(std::string image);
 
  private:
-  Brim::ErrorStatus read_file_(const wchar_t* fileName, const brimlo::dxf::EntityFilter* filter);
+  friend class brimlo::db::Access;  // the host's own code reaches the store through it
+  /// Reads the file in full, or partially with the layers to load.
+  Brim::ErrorStatus read_file_(const wchar_t* fileName, const std::vector<std::wstring>* layers);
+
+  void replace_store_(std::unique_ptr<brimlo::db::Store> fresh);
 
   std::unique_ptr<brimlo::db::Store> store_ptr_;
+  std::vector<std::unique_ptr<brimlo::db::Store>> retired_;  ///< contents replaced by a read
   std::wstring lastError_;
   std::vector<std::wstring> lastRepairs_;
-  std::function<void()> changeHook_;
 };
 
 /// The host's application services: the working drawing.

@@ -93,14 +93,17 @@ class BmDbObject : public BmRxObject {
   std::unique_ptr<std::vector<brimlo::db::XdataItem>> xdata_;  ///< extended data once changed
   std::uint32_t changed_ = 0;  // beside the small members, so that the object stays as small
   std::uint16_t readers_ = 0;
-  bool writer_ = false;
-  bool erased_ = false;
+  bool writer_ : 1 = false;
+  bool erased_ : 1 = false;
+  bool journaled_ : 1 = false;  ///< its state before the open undo group's first change is kept
+  bool removed_ : 1 = false;    ///< undo took back the group that added it: it exists no more
 };
 
 Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased);
 
 /// Opens the object of an id as class T: eNullObjectId, eWasErased (unless
-/// openErased), eNotThatKindOfClass, eWasOpenForWrite, eWasOpenForRead (a
+/// openErased; an object that undo took back opens as erased, and with
+/// openErased as eNullObjectId), eNotThatKindOfClass, eWasOpenForWrite, eWasOpenForRead (a
 /// write opening while readers hold it), eOnLockedLayer, eAtMaxReaders.
 template <class T>
 Brim::ErrorStatus bmdbOpenObject(T*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased = false) {

@@ -10,7 +10,8 @@ class BmDbDatabase;
 class BmDbObject;
 
 /// A value naming an object of a database; the null id names none. Ids stay
-/// valid while their database exists (erased objects keep their id).
+/// valid while their database exists: erased objects keep their id, undo puts
+/// objects back in place, and an object that undo took back stays erased.
 class BmDbObjectId {
  public:
   constexpr BmDbObjectId() = default;

@@ -28,9 +28,21 @@ class Access {
   static std::string_view& type(BmDbObject& o) { return o.type_; }
   static std::uint32_t& changed(BmDbObject& o) { return o.changed_; }
   static std::uint32_t changed(const BmDbObject& o) { return o.changed_; }
-  static bool& erased(BmDbObject& o) { return o.erased_; }
+  static void set_erased(BmDbObject& o, bool erased) { o.erased_ = erased; }
   static bool is_open(const BmDbObject& o) { return o.readers_ > 0 || o.writer_; }
-  static void open_for_write(BmDbObject& o) { o.writer_ = true; }
+  /// A new object its adder holds open for writing.
+  static void open_for_write(BmDbObject& o);
+  /// Undo journal marks: the object's state before the open group is kept.
+  static bool journaled(const BmDbObject& o) { return o.journaled_; }
+  static void set_journaled(BmDbObject& o, bool journaled) { o.journaled_ = journaled; }
+  /// Undo took back the group that added the object: it opens no more.
+  static void remove(BmDbObject& o) {
+    o.removed_ = true;
+    o.erased_ = true;
+  }
+  /// Copies the modelled state (identity, text, fields, change marks, erased)
+  /// of one object into another of the same class; not its openings.
+  static void copy_state(const BmDbObject& from, BmDbObject& to);
   static void added(BmDbObject& o) { o.onAdded(); }
   static constexpr std::uint32_t kChangedIdentity = BmDbObject::kChangedIdentity;
   static constexpr std::uint32_t kChangedXdata = BmDbObject::kChangedXdata;
@@ -40,21 +52,36 @@ class Access {
   /// The current extended data as items (read from the text when unchanged).
   static std::vector<XdataItem> xdata_items(const BmDbObject& o);
   static std::vector<XdataItem>& own_xdata(BmDbObject& o);
+  /// Back to the extended data of the object's text.
+  static void drop_xdata(BmDbObject& o);
+
+  // Each field that code outside the object writes has a mutable reference;
+  // each that the writer and other readers use has a const read beside it.
 
   // Symbol tables.
   static std::vector<BmDbSymbolTableRecord*>& records(BmDbSymbolTable& t) { return t.records_; }
+  static const std::vector<BmDbSymbolTableRecord*>& records(const BmDbSymbolTable& t) { return t.records_; }
   static std::wstring& name(BmDbSymbolTableRecord& r) { return r.name_; }
+  static const std::wstring& name(const BmDbSymbolTableRecord& r) { return r.name_; }
   static std::int16_t& flags(BmDbSymbolTableRecord& r) { return r.flags_; }
+  static std::int16_t flags(const BmDbSymbolTableRecord& r) { return r.flags_; }
   static constexpr std::uint32_t kRecordName = BmDbSymbolTableRecord::kChangedName;
   static constexpr std::uint32_t kRecordFlags = BmDbSymbolTableRecord::kChangedFlags;
 
   static BmCmColor& color(BmDbLayerTableRecord& r) { return r.color_; }
+  static const BmCmColor& color(const BmDbLayerTableRecord& r) { return r.color_; }
   static bool& off(BmDbLayerTableRecord& r) { return r.off_; }
+  static bool off(const BmDbLayerTableRecord& r) { return r.off_; }
   static bool& plottable(BmDbLayerTableRecord& r) { return r.plottable_; }
+  static bool plottable(const BmDbLayerTableRecord& r) { return r.plottable_; }
   static BmDbObject*& linetype(BmDbLayerTableRecord& r) { return r.linetype_; }
+  static const BmDbObject* linetype(const BmDbLayerTableRecord& r) { return r.linetype_; }
   static std::uint64_t& plot_style(BmDbLayerTableRecord& r) { return r.plotStyle_; }
+  static std::uint64_t plot_style(const BmDbLayerTableRecord& r) { return r.plotStyle_; }
   static BmDb::LineWeight& line_weight(BmDbLayerTableRecord& r) { return r.lineWeight_; }
+  static BmDb::LineWeight line_weight(const BmDbLayerTableRecord& r) { return r.lineWeight_; }
   static BmCmTransparency& transparency(BmDbLayerTableRecord& r) { return r.transparency_; }
+  static const BmCmTransparency& transparency(const BmDbLayerTableRecord& r) { return r.transparency_; }
   static constexpr std::uint32_t kLayerColor = BmDbLayerTableRecord::kChangedColor;
   static constexpr std::uint32_t kLayerLinetype = BmDbLayerTableRecord::kChangedLinetype;
   static constexpr std::uint32_t kLayerLineWeight = BmDbLayerTableRecord::kChangedLineWeight;
@@ -63,16 +90,21 @@ class Access {
   static constexpr std::uint32_t kLayerPlottable = BmDbLayerTableRecord::kChangedPlottable;
 
   static std::vector<std::uint64_t>& styles(BmDbLinetypeTableRecord& r) { return r.styles_; }
+  static const std::vector<std::uint64_t>& styles(const BmDbLinetypeTableRecord& r) { return r.styles_; }
   static std::wstring& comments(BmDbLinetypeTableRecord& r) { return r.comments_; }
   static int& num_dashes(BmDbLinetypeTableRecord& r) { return r.numDashes_; }
   static constexpr std::uint32_t kLinetypeStyles = BmDbLinetypeTableRecord::kChangedStyles;
 
   static BmDbBlockBegin*& begin(BmDbBlockTableRecord& b) { return b.begin_; }
+  static const BmDbBlockBegin* begin(const BmDbBlockTableRecord& b) { return b.begin_; }
   static BmDbBlockEnd*& end(BmDbBlockTableRecord& b) { return b.end_; }
+  static const BmDbBlockEnd* end(const BmDbBlockTableRecord& b) { return b.end_; }
   static std::vector<BmDbEntity*>& entities(BmDbBlockTableRecord& b) { return b.entities_; }
   static const std::vector<BmDbEntity*>& entities(const BmDbBlockTableRecord& b) { return b.entities_; }
   static std::uint64_t& layout(BmDbBlockTableRecord& b) { return b.layout_; }
+  static std::uint64_t layout(const BmDbBlockTableRecord& b) { return b.layout_; }
   static std::int16_t& block_flags(BmDbBlockBegin& b) { return b.blockFlags_; }
+  static std::int16_t block_flags(const BmDbBlockBegin& b) { return b.blockFlags_; }
 
   // Entities.
   static BmDbLayerTableRecord*& layer(BmDbEntity& e) { return e.layer_; }
@@ -80,10 +112,15 @@ class Access {
   static BmDbLinetypeTableRecord*& linetype(BmDbEntity& e) { return e.linetype_; }
   static BmDbLinetypeTableRecord* linetype(const BmDbEntity& e) { return e.linetype_; }
   static std::int16_t& color_index(BmDbEntity& e) { return e.colorIndex_; }
+  static std::int16_t color_index(const BmDbEntity& e) { return e.colorIndex_; }
   static std::uint32_t& true_color(BmDbEntity& e) { return e.trueColor_; }
+  static std::uint32_t true_color(const BmDbEntity& e) { return e.trueColor_; }
   static const std::wstring*& color_name(BmDbEntity& e) { return e.colorName_; }
+  static const std::wstring* color_name(const BmDbEntity& e) { return e.colorName_; }
   static BmCmTransparency& transparency(BmDbEntity& e) { return e.transparency_; }
+  static const BmCmTransparency& transparency(const BmDbEntity& e) { return e.transparency_; }
   static BmDb::LineWeight& line_weight(BmDbEntity& e) { return e.lineWeight_; }
+  static BmDb::LineWeight line_weight(const BmDbEntity& e) { return e.lineWeight_; }
   static void subentities(const BmDbEntity& e, std::vector<BmDbEntity*>& out) { e.subentities(out); }
   static constexpr std::uint32_t kEntityLayer = BmDbEntity::kChangedLayer;
   static constexpr std::uint32_t kEntityColor = BmDbEntity::kChangedColor;
@@ -92,17 +129,27 @@ class Access {
   static constexpr std::uint32_t kEntityLineWeight = BmDbEntity::kChangedLineWeight;
 
   static std::uint64_t& block(BmDbBlockReference& r) { return r.block_; }
+  static std::uint64_t block(const BmDbBlockReference& r) { return r.block_; }
   static std::vector<BmDbAttribute*>& attributes(BmDbBlockReference& r) { return r.attributes_; }
+  static const std::vector<BmDbAttribute*>& attributes(const BmDbBlockReference& r) { return r.attributes_; }
   static BmDbSequenceEnd*& seqend(BmDbBlockReference& r) { return r.seqend_; }
+  static BmDbSequenceEnd* seqend(const BmDbBlockReference& r) { return r.seqend_; }
   static std::vector<BmDbVertex*>& vertices(BmDbPolylineBase& p) { return p.vertices_; }
+  static const std::vector<BmDbVertex*>& vertices(const BmDbPolylineBase& p) { return p.vertices_; }
   static BmDbSequenceEnd*& seqend(BmDbPolylineBase& p) { return p.seqend_; }
+  static BmDbSequenceEnd* seqend(const BmDbPolylineBase& p) { return p.seqend_; }
   static int& number(BmDbViewport& v) { return v.number_; }
   static std::vector<std::uint64_t>& frozen(BmDbViewport& v) { return v.frozen_; }
+  static const std::vector<std::uint64_t>& frozen(const BmDbViewport& v) { return v.frozen_; }
   static constexpr std::uint32_t kViewportFrozen = BmDbViewport::kChangedFrozen;
+
+  /// The store behind a database (store_of in db/store.h outside the database's own code).
+  static Store& store(const BmDbDatabase& db);
 
   // Dictionaries and layouts.
   using DictEntry = BmDbDictionary::Entry;
   static std::vector<DictEntry>& entries(BmDbDictionary& d) { return d.entries_; }
+  static const std::vector<DictEntry>& entries(const BmDbDictionary& d) { return d.entries_; }
   static constexpr std::uint32_t kDictEntries = BmDbDictionary::kChangedEntries;
   static std::wstring& layout_name(BmDbLayout& l) { return l.name_; }
   static int& tab_order(BmDbLayout& l) { return l.tabOrder_; }
@@ -111,5 +158,6 @@ class Access {
 
 /// The store of an object's database.
 Store& store_of(const BmDbObject& object);
+inline Store& Access::store(const BmDbDatabase& db) { return *db.store_ptr_; }
 
 }  // namespace brimlo::db

@@ -4,9 +4,7 @@
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "db/access.h"
 #include "db/store.h"
-#include "dxf/object_fields.h"
-#include "dxf/tag_edit.h"
-#include "dxf/tag_writer.h"
+#include "db/format.h"
 #include "support/text.h"
 
 using brimlo::db::Access;
@@ -45,16 +43,9 @@ BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source) {
     mapping_.assign(BmDbIdPair(source.objectId(), existing->objectId(), false));
     return existing;
   }
-  // The copy starts from the source's text without its reactors and dictionaries.
-  brimlo::dxf::TagEdit edit(Access::span(source));
-  edit.drop_app_groups();
-  brimlo::dxf::StringSink sink;
-  brimlo::dxf::TagWriter writer(sink, brimlo::dxf::LineStyle{});
-  for (const auto& t : edit.tags()) writer.tag(t.code, t.value);
-  std::string_view text = dest_.keep(std::move(sink.text));
-
-  brimlo::dxf::Pending pending;
-  auto* record = BmDbSymbolTableRecord::cast(brimlo::dxf::object_from_text(text, dest_, pending, dest_.new_handle()));
+  std::optional<std::wstring> layer_linetype;
+  auto* record = BmDbSymbolTableRecord::cast(
+      brimlo::db::format().copy_record(Access::span(source), dest_, dest_.new_handle(), layer_linetype));
   if (!record) return nullptr;
   Access::owner(*record) = table->handle().value();
   Access::changed(*record) |= Access::kChangedIdentity;
@@ -62,7 +53,7 @@ BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source) {
   mapping_.assign(BmDbIdPair(source.objectId(), record->objectId(), true));
 
   // What the record refers to comes along: text styles of a linetype, the linetype of a layer.
-  Store& src = source.database()->store_();
+  Store& src = brimlo::db::store_of(*source.database());
   if (auto* lt = BmDbLinetypeTableRecord::cast(record)) {
     for (std::uint64_t& h : Access::styles(*lt)) {
       auto* style = BmDbTextStyleTableRecord::cast(src.find(h));
@@ -72,8 +63,8 @@ BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source) {
     Access::changed(*lt) |= Access::kLinetypeStyles;
   }
   if (auto* layer = BmDbLayerTableRecord::cast(record)) {
-    for (auto& [l, name] : pending.layer_linetypes) {
-      BmDbSymbolTableRecord* lt = src.linetype_named(name);
+    if (layer_linetype) {
+      BmDbSymbolTableRecord* lt = src.linetype_named(*layer_linetype);
       Access::linetype(*layer) = lt ? clone(*lt) : dest_.linetype_named(L"Continuous");
     }
     std::wstring style = src.plot_style_name(Access::plot_style(static_cast<BmDbLayerTableRecord&>(source)));
@@ -91,7 +82,7 @@ Brim::ErrorStatus BmDbDatabase::wblockCloneObjects(const BmDbObjectIdArray& ids,
   auto* table = BmDbSymbolTable::cast(owner.object_());
   if (!table || table->database() != this) return Brim::eInvalidInput;
   if (cloning != BmDb::kDrcIgnore && cloning != BmDb::kDrcNotApplicable) return Brim::eNotImplementedYet;
-  noteChange_(table);
+  store_ptr_->will_change(table);
   Cloner cloner(*store_ptr_, mapping);
   for (const BmDbObjectId& id : ids) {
     auto* record = BmDbSymbolTableRecord::cast(id.object_());

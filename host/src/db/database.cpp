@@ -1,43 +1,52 @@
 // database.cpp - a drawing database: construction, file I/O and its tables.
 #include "brimlo/bm_db_database.h"
 
-#include <optional>
 
 #include "brimlo/bm_db_dictionary.h"
 #include "brimlo/bm_db_symbol_table.h"
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "db/access.h"
 #include "db/store.h"
-#include "dxf/default_drawing.h"
-#include "dxf/names.h"
-#include "dxf/reader.h"
-#include "dxf/writer.h"
+#include "db/format.h"
 #include "support/file_io.h"
 #include "support/text.h"
 
 using brimlo::db::Access;
 using brimlo::db::Store;
-namespace names = brimlo::dxf::names;
+using brimlo::db::format;
 
 
 BmDbDatabase::BmDbDatabase(bool buildDefaultDrawing, bool) : store_ptr_(std::make_unique<Store>(this)) {
   if (!buildDefaultDrawing) return;
-  brimlo::dxf::ReadResult r = brimlo::dxf::parse(brimlo::dxf::default_drawing_text(), *store_ptr_);
+  brimlo::db::ReadResult r = format().read_new_drawing(*store_ptr_);
   (void)r;  // the built-in drawing always reads; tests hold it to that
 }
 
 BmDbDatabase::~BmDbDatabase() = default;
+
+void BmDbDatabase::replace_store_(std::unique_ptr<Store> fresh) {
+  // Ids of the old content stay valid for the life of the database: its
+  // objects are kept, as objects that exist no more.
+  bool any = false;
+  store_ptr_->for_each_object([&](BmDbObject& o) {
+    Access::remove(o);
+    any = true;
+  });
+  fresh->observers = std::move(store_ptr_->observers);
+  if (any) retired_.push_back(std::move(store_ptr_));
+  store_ptr_ = std::move(fresh);
+  for (brimlo::db::ChangeObserver* o : store_ptr_->observers) o->replaced();
+}
 
 Brim::ErrorStatus BmDbDatabase::readDwgFile(const wchar_t* fileName, int, bool, const wchar_t*) {
   return read_file_(fileName, nullptr);
 }
 
 Brim::ErrorStatus BmDbDatabase::readDwgFilePartial(const wchar_t* fileName, const std::vector<std::wstring>& layers) {
-  brimlo::dxf::EntityFilter filter{layers};
-  return read_file_(fileName, &filter);
+  return read_file_(fileName, &layers);
 }
 
-Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo::dxf::EntityFilter* filter) {
+Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const std::vector<std::wstring>* filter) {
   if (!fileName || !*fileName) return Brim::eInvalidInput;
   std::string path = brimlo::text::narrow(fileName);
   std::string bytes;
@@ -48,13 +57,13 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
     return status;
   }
   std::vector<std::string> notes;
-  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(bytes), *fresh, filter);
+  brimlo::db::ReadResult r = format().read(std::move(bytes), *fresh, filter);
   if (filter && r.status == Brim::eDuplicateHandle) {
     // Entities left out keep their handles, so repeated ones cannot be given new ones: the whole drawing loads.
     notes.push_back("opened in full, not partially: a handle of an entity left out is used twice");
     fresh = std::make_unique<Store>(this);
     status = brimlo::io::read_whole_file(path, bytes);
-    if (status == Brim::eOk) r = brimlo::dxf::parse(std::move(bytes), *fresh, nullptr);
+    if (status == Brim::eOk) r = format().read(std::move(bytes), *fresh, nullptr);
     else r.status = status;
   }
   if (r.status != Brim::eOk) {
@@ -64,7 +73,7 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const brimlo
     return r.status;
   }
   fresh->filename = fileName;
-  store_ptr_ = std::move(fresh);
+  replace_store_(std::move(fresh));
   lastError_.clear();
   lastRepairs_.clear();
   for (const std::string& note : notes) lastRepairs_.push_back(brimlo::text::widen(note));
@@ -76,43 +85,12 @@ Brim::ErrorStatus BmDbDatabase::saveAs(const wchar_t* fileName, bool, int versio
   if (!fileName || !*fileName) return Brim::eInvalidInput;
   if (version != BmDb::kDHL_1032) return Brim::eInvalidDwgVersion;
   if (!store_ptr_->layer_table) return Brim::eNoDatabase;
-  brimlo::dxf::prepare_for_write(*store_ptr_);
+  format().prepare_for_write(*store_ptr_);
   std::string path = brimlo::text::narrow(fileName);
-  Brim::ErrorStatus status = brimlo::io::write_atomically(path, [&](brimlo::dxf::ByteSink& sink) {
-    brimlo::dxf::write(*store_ptr_, sink);
-  });
+  Brim::ErrorStatus status = brimlo::io::write_atomically(
+      path, [&](brimlo::io::ByteSink& sink) { format().write(*store_ptr_, sink); });
   if (status == Brim::eOk) store_ptr_->filename = fileName;
   return status;
-}
-
-void BmDbDatabase::noteChange_(BmDbObject* changing) const {
-  if (changeHook_) changeHook_();
-  store_ptr_->pristine = false;
-  store_ptr_->group_check.note(changing);
-}
-
-std::string BmDbDatabase::writeImage_() const {
-  // Until something changes, the text the drawing was read from is its image;
-  // copying it is much cheaper than writing every object again.
-  if (store_ptr_->pristine) return store_ptr_->bytes;
-  brimlo::dxf::StringSink sink;
-  brimlo::dxf::write(*store_ptr_, sink);
-  return std::move(sink.text);
-}
-
-Brim::ErrorStatus BmDbDatabase::restoreImage_(std::string image) {
-  // Whoever holds an open object would be left with a dangling pointer.
-  if (store_ptr_->any_open()) return Brim::eWasOpenForRead;
-  auto fresh = std::make_unique<Store>(this);
-  // The same entities stay unloaded, though edits may have moved loaded ones off the named layers.
-  std::optional<brimlo::dxf::EntityFilter> filter;
-  if (const auto* unloaded = store_ptr_->unloaded.get())
-    filter = brimlo::dxf::EntityFilter{unloaded->layers, &unloaded->handles()};
-  brimlo::dxf::ReadResult r = brimlo::dxf::parse(std::move(image), *fresh, filter ? &*filter : nullptr);
-  if (r.status != Brim::eOk) return r.status;
-  fresh->filename = store_ptr_->filename;
-  store_ptr_ = std::move(fresh);
-  return Brim::eOk;
 }
 
 const std::wstring& BmDbDatabase::filename() const { return store_ptr_->filename; }
@@ -129,7 +107,7 @@ Brim::ErrorStatus BmDbDatabase::setClayer(BmDbObjectId layerId) {
   if (layer->database() != this) return Brim::eWrongDatabase;
   if (layer->isErased()) return Brim::eWasErased;
   if (layer->isFrozen()) return Brim::eCannotBeCurrent;
-  if (store_ptr_->clayer != layer) noteChange_();
+  if (store_ptr_->clayer != layer) store_ptr_->will_change(nullptr);
   store_ptr_->clayer = layer;
   return Brim::eOk;
 }
@@ -147,7 +125,7 @@ BmDbObjectId BmDbDatabase::continuousLinetype() const { return record_id(*store_
 BmDbObjectId BmDbDatabase::byLayerLinetype() const { return record_id(*store_ptr_, store_ptr_->linetype_table, L"ByLayer"); }
 BmDbObjectId BmDbDatabase::byBlockLinetype() const { return record_id(*store_ptr_, store_ptr_->linetype_table, L"ByBlock"); }
 BmDbObjectId BmDbDatabase::layerZero() const { return record_id(*store_ptr_, store_ptr_->layer_table, L"0"); }
-BmDbObjectId BmDbDatabase::modelSpaceId() const { return record_id(*store_ptr_, store_ptr_->block_table, names::kModelSpaceW); }
+BmDbObjectId BmDbDatabase::modelSpaceId() const { return record_id(*store_ptr_, store_ptr_->block_table, format().names().model_space); }
 
 static BmDbObjectId id_of(BmDbObject* o) { return o ? o->objectId() : BmDbObjectId(); }
 BmDbObjectId BmDbDatabase::layerTableId() const { return id_of(store_ptr_->layer_table); }
@@ -164,8 +142,8 @@ static BmDbObjectId root_entry(const Store& s, std::wstring_view name) {
   return {};
 }
 
-BmDbObjectId BmDbDatabase::layoutDictionaryId() const { return root_entry(*store_ptr_, names::kLayoutDictionary); }
-BmDbObjectId BmDbDatabase::plotStyleNameDictionaryId() const { return root_entry(*store_ptr_, names::kPlotStyleDictionary); }
+BmDbObjectId BmDbDatabase::layoutDictionaryId() const { return root_entry(*store_ptr_, format().names().layout_dictionary); }
+BmDbObjectId BmDbDatabase::plotStyleNameDictionaryId() const { return root_entry(*store_ptr_, format().names().plot_style_dictionary); }
 
 template <class T>
 static Brim::ErrorStatus open_known(T*& out, BmDbObjectId id, BmDb::OpenMode mode) {

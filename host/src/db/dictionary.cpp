@@ -4,7 +4,7 @@
 #include "brimlo/bm_db_database.h"
 #include "db/access.h"
 #include "db/store.h"
-#include "dxf/object_fields.h"
+#include "db/format.h"
 #include "support/text.h"
 
 BMRX_DEFINE_MEMBERS(BmDbDictionary, BmDbObject)
@@ -18,7 +18,7 @@ using brimlo::text::equal_ignoring_case;
 std::uint32_t BmDbDictionary::numEntries() const {
   std::uint32_t n = 0;
   for (const Entry& e : entries_) {
-    BmDbObject* o = db_ ? db_->store_().find(e.handle) : nullptr;
+    BmDbObject* o = db_ ? brimlo::db::store_of(*db_).find(e.handle) : nullptr;
     if (o && !o->isErased()) ++n;
   }
   return n;
@@ -30,7 +30,7 @@ Brim::ErrorStatus BmDbDictionary::getAt(const wchar_t* name, BmDbObjectId& id) c
   if (!db_) return Brim::eNotInDatabase;
   for (const Entry& e : entries_) {
     if (!equal_ignoring_case(e.name, name)) continue;
-    BmDbObject* o = db_->store_().find(e.handle);
+    BmDbObject* o = brimlo::db::store_of(*db_).find(e.handle);
     if (!o || o->isErased()) continue;
     id = o->objectId();
     return Brim::eOk;
@@ -48,14 +48,14 @@ Brim::ErrorStatus BmDbDictionary::setAt(const wchar_t* name, BmDbObject* object,
   if (!name || !*name || !object) return Brim::eInvalidInput;
   if (!db_) return Brim::eNotInDatabase;
   if (!writer_) return Brim::eNotOpenForWrite;
-  brimlo::db::Store& store = db_->store_();
+  brimlo::db::Store& store = brimlo::db::store_of(*db_);
   if (object->database() && object->database() != db_) return Brim::eWrongDatabase;
   if (!object->database()) {
     // Only plot-style name placeholders can be made new here; other new objects
     // need a template the host does not have.
     if (!BmDbPlaceHolder::cast(object)) return Brim::eNotImplementedYet;
-    store.adopt_new(object, handle_, "  0\nACDBPLACEHOLDER\n  5\n0\n330\n0\n");
-    Access::type(*object) = "ACDBPLACEHOLDER";
+    store.adopt_new(object, handle_, brimlo::db::format().placeholder_text(handle_));
+    Access::type(*object) = brimlo::db::format().names().placeholder_type;
     store.objects.push_back(object);
     Access::open_for_write(*object);
   }
@@ -91,7 +91,7 @@ BmDbDictionaryIterator::BmDbDictionaryIterator(const BmDbDictionary* dict) : dic
 void BmDbDictionaryIterator::skip() {
   const auto& entries = dict_->entries_;
   while (index_ < entries.size()) {
-    BmDbObject* o = dict_->db_ ? dict_->db_->store_().find(entries[index_].handle) : nullptr;
+    BmDbObject* o = dict_->db_ ? brimlo::db::store_of(*dict_->db_).find(entries[index_].handle) : nullptr;
     if (o && !o->isErased()) break;
     ++index_;
   }
@@ -110,9 +110,9 @@ std::wstring BmDbDictionaryIterator::name() const { return done() ? std::wstring
 
 BmDbObjectId BmDbDictionaryIterator::objectId() const {
   if (done() || !dict_->db_) return {};
-  return BmDbObjectId(dict_->db_->store_().find(dict_->entries_[index_].handle));
+  return BmDbObjectId(brimlo::db::store_of(*dict_->db_).find(dict_->entries_[index_].handle));
 }
 
 BmDbObjectId BmDbLayout::getBlockTableRecordId() const {
-  return db_ ? BmDbObjectId(db_->store_().find(block_)) : BmDbObjectId();
+  return db_ ? BmDbObjectId(brimlo::db::store_of(*db_).find(block_)) : BmDbObjectId();
 }

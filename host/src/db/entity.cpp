@@ -43,7 +43,11 @@ Brim::ErrorStatus BmDbEntity::applyToAll(bool doSubents, Change change) {
   if (doSubents) {
     std::vector<BmDbEntity*> subs;
     subentities(subs);
-    for (BmDbEntity* sub : subs) change(*sub);
+    // The vertices and end marker change without a write opening of their own.
+    for (BmDbEntity* sub : subs) {
+      if (db_) brimlo::db::store_of(*db_).will_change(sub);
+      change(*sub);
+    }
   }
   return Brim::eOk;
 }
@@ -57,7 +61,7 @@ BmDbObjectId BmDbEntity::layerId() const { return layer_ ? BmDbObjectId(layer_) 
 Brim::ErrorStatus BmDbEntity::setLayer(const wchar_t* layerName, bool doSubents) {
   if (!layerName) return Brim::eInvalidInput;
   if (!db_) return Brim::eNotInDatabase;
-  brimlo::db::Store& store = db_->store_();
+  brimlo::db::Store& store = brimlo::db::store_of(*db_);
   auto* record = store.layer_table ? static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, layerName)) : nullptr;
   if (!record) return Brim::eKeyNotFound;
   return setLayer(record->objectId(), doSubents);
@@ -99,7 +103,7 @@ Brim::ErrorStatus BmDbEntity::setColor(const BmCmColor& color, bool doSubents) {
   const std::wstring* name = nullptr;
   if (color.isByColor() && color.hasBookName()) {
     if (!db_) return Brim::eNotInDatabase;
-    name = db_->store_().intern(color.bookName() + L"$" + color.colorName());
+    name = brimlo::db::store_of(*db_).intern(color.bookName() + L"$" + color.colorName());
   }
   return applyToAll(doSubents, [&](BmDbEntity& e) {
     if (e.colorIndex_ == index && e.trueColor_ == true_color && e.colorName_ == name) return;
@@ -138,7 +142,7 @@ Brim::ErrorStatus BmDbEntity::setLinetype(BmDbObjectId linetypeId, bool doSubent
 Brim::ErrorStatus BmDbEntity::setLinetype(const wchar_t* linetypeName, bool doSubents) {
   if (!linetypeName) return Brim::eInvalidInput;
   if (!db_) return Brim::eNotInDatabase;
-  BmDbLinetypeTableRecord* record = db_->store_().linetype_named(linetypeName);
+  BmDbLinetypeTableRecord* record = brimlo::db::store_of(*db_).linetype_named(linetypeName);
   if (!record) return Brim::eKeyNotFound;
   return setLinetype(record->objectId(), doSubents);
 }
@@ -164,7 +168,7 @@ Brim::ErrorStatus BmDbEntity::setLineWeight(BmDb::LineWeight weight, bool doSube
 // Block references.
 
 BmDbObjectId BmDbBlockReference::blockTableRecord() const {
-  return db_ ? BmDbObjectId(db_->store_().find(block_)) : BmDbObjectId();
+  return db_ ? BmDbObjectId(brimlo::db::store_of(*db_).find(block_)) : BmDbObjectId();
 }
 
 BmDbObjectIterator* BmDbBlockReference::attributeIterator() const {
@@ -215,7 +219,7 @@ Brim::ErrorStatus BmDbViewport::getFrozenLayerList(BmDbObjectIdArray& ids) const
   ids.removeAll();
   if (!db_) return Brim::eOk;
   for (std::uint64_t h : frozen_) {
-    BmDbObject* o = db_->store_().find(h);
+    BmDbObject* o = brimlo::db::store_of(*db_).find(h);
     if (o && o->isKindOf(BmDbLayerTableRecord::desc())) ids.append(o->objectId());
   }
   return Brim::eOk;
@@ -236,7 +240,7 @@ Brim::ErrorStatus BmDbViewport::freezeLayersInViewport(const BmDbObjectIdArray& 
   }
   for (const BmDbObjectId& id : layerIds) {
     if (isLayerFrozenInViewport(id)) continue;
-    db_->store_().materialize(id.object_());  // a layer only implied by entities needs its handle now
+    brimlo::db::store_of(*db_).materialize(id.object_());  // a layer only implied by entities needs its handle now
     frozen_.push_back(id.handle().value());
     changed_ |= kChangedFrozen;
   }

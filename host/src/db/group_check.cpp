@@ -12,7 +12,7 @@ namespace {
 
 LayerState state_of(BmDbLayerTableRecord& r) {
   return {Access::name(r),        Access::flags(r),        Access::off(r),      Access::plottable(r),
-          Access::erased(r),      Access::color(r),        Access::linetype(r), Access::plot_style(r),
+          r.isErased(),      Access::color(r),        Access::linetype(r), Access::plot_style(r),
           Access::line_weight(r), Access::transparency(r), Access::changed(r)};
 }
 

@@ -5,7 +5,6 @@
 #include "brimlo/bm_db_entity.h"
 #include "db/access.h"
 #include "db/store.h"
-#include "db/templates.h"
 #include "db/xdata.h"
 #include "support/text.h"
 
@@ -26,24 +25,38 @@ BmDbObjectId BmDbObject::objectId() const {
 
 BmDbObjectId BmDbObject::ownerId() const {
   if (!db_ || owner_ == 0) return {};
-  return BmDbObjectId(db_->store_().find(owner_));
+  return BmDbObjectId(brimlo::db::store_of(*db_).find(owner_));
+}
+
+namespace {
+// The store counts its open objects, so that undo can tell at once whether one is.
+void count_opening(BmDbObject& o, int delta) {
+  if (BmDbDatabase* db = o.database()) brimlo::db::store_of(*db).open_objects += static_cast<std::size_t>(delta);
+}
+}  // namespace
+
+void brimlo::db::Access::open_for_write(BmDbObject& o) {
+  if (!is_open(o)) count_opening(o, 1);
+  o.writer_ = true;
 }
 
 Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased) {
   obj = nullptr;
   BmDbObject* o = id.object_();
   if (!o) return Brim::eNullObjectId;
+  if (o->removed_) return openErased ? Brim::eNullObjectId : Brim::eWasErased;
   if (o->erased_ && !openErased) return Brim::eWasErased;
   if (mode == BmDb::kForWrite) {
     if (o->writer_) return Brim::eWasOpenForWrite;
     if (o->readers_ > 0) return Brim::eWasOpenForRead;
     if (Brim::ErrorStatus s = o->writeBlocked(); s != Brim::eOk) return s;
-    if (o->db_) o->db_->noteChange_(o);
+    if (o->db_) brimlo::db::store_of(*o->db_).will_change(o);
     o->writer_ = true;
+    count_opening(*o, 1);
   } else {
     if (o->writer_) return Brim::eWasOpenForWrite;
     if (o->readers_ == 0xFFFF) return Brim::eAtMaxReaders;
-    ++o->readers_;
+    if (o->readers_++ == 0) count_opening(*o, 1);
   }
   obj = o;
   return Brim::eOk;
@@ -53,10 +66,11 @@ Brim::ErrorStatus BmDbObject::close() {
   if (!db_) return Brim::eNotInDatabase;
   if (writer_) {
     writer_ = false;
+    count_opening(*this, -1);
     return Brim::eOk;
   }
   if (readers_ == 0) return Brim::eNotOpenForRead;
-  --readers_;
+  if (--readers_ == 0) count_opening(*this, -1);
   return Brim::eOk;
 }
 
@@ -72,27 +86,29 @@ Brim::ErrorStatus BmDbObject::erase(bool erasing) {
   if (erasing == erased_) return erasing ? Brim::eWasErased : Brim::eOk;
   if (erasing)
     if (Brim::ErrorStatus s = eraseBlocked(); s != Brim::eOk) return s;
-  brimlo::db::Store& store = db_->store_();
+  brimlo::db::Store& store = brimlo::db::store_of(*db_);
   auto* record = BmDbSymbolTableRecord::cast(this);
   auto* table = record ? BmDbSymbolTable::cast(store.find(owner_)) : nullptr;
   if (table && !erasing) {
     // Back under its name, unless a record added meanwhile holds it.
     if (store.lookup(table, record->name())) return Brim::eDuplicateKey;
-    store.index_record(table, record);
   }
-  erased_ = erasing;
-  // The table writes its count of live records.
-  if (table) brimlo::db::Access::changed(*table) |= brimlo::db::kChangedTableCount;
   // The parts of a complex entity go with it: vertices and end marker, attributes.
+  std::vector<BmDbEntity*> parts;
   if (auto* entity = BmDbEntity::cast(this)) {
-    std::vector<BmDbEntity*> parts;
     brimlo::db::Access::subentities(*entity, parts);
     if (auto* insert = BmDbBlockReference::cast(entity)) {
       for (BmDbAttribute* a : brimlo::db::Access::attributes(*insert)) parts.push_back(a);
       if (BmDbSequenceEnd* end = brimlo::db::Access::seqend(*insert)) parts.push_back(end);
     }
-    for (BmDbEntity* part : parts) brimlo::db::Access::erased(*part) = erasing;
   }
+  if (table) store.will_change(table);
+  for (BmDbEntity* part : parts) store.will_change(part);
+  if (table && !erasing) store.index_record(table, record);
+  erased_ = erasing;
+  // The table writes its count of live records.
+  if (table) brimlo::db::Access::changed(*table) |= brimlo::db::kChangedTableCount;
+  for (BmDbEntity* part : parts) brimlo::db::Access::set_erased(*part, erasing);
   return Brim::eOk;
 }
 
@@ -101,7 +117,7 @@ Brim::ErrorStatus BmDbObject::upgradeOpen() {
   if (readers_ == 0) return Brim::eNotOpenForRead;
   if (readers_ > 1) return Brim::eHadMultipleReaders;
   if (Brim::ErrorStatus s = writeBlocked(); s != Brim::eOk) return s;
-  if (db_) db_->noteChange_(this);
+  if (db_) brimlo::db::store_of(*db_).will_change(this);
   readers_ = 0;
   writer_ = true;
   return Brim::eOk;
@@ -125,7 +141,7 @@ Brim::ErrorStatus BmDbObject::setXData(const resbuf* chain) {
   std::vector<std::wstring> apps;
   if (Brim::ErrorStatus s = brimlo::db::merge_chain(items, chain, apps); s != Brim::eOk) return s;
   if (db_) {
-    brimlo::db::Store& store = db_->store_();
+    brimlo::db::Store& store = brimlo::db::store_of(*db_);
     for (const std::wstring& app : apps)
       if (!store.regapp_table || !store.lookup(store.regapp_table, app)) return Brim::eRegappIdNotFound;
   }
@@ -133,6 +149,6 @@ Brim::ErrorStatus BmDbObject::setXData(const resbuf* chain) {
   brimlo::db::Access::own_xdata(*this) = std::move(items);
   changed_ |= kChangedXdata;
   if (db_)
-    for (const std::wstring& app : apps) db_->store_().xdata_apps.insert(brimlo::text::folded(app));
+    for (const std::wstring& app : apps) brimlo::db::store_of(*db_).use_app(brimlo::text::folded(app));
   return Brim::eOk;
 }

@@ -9,9 +9,8 @@
 #include "brimlo/bm_db_symbol_table.h"
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "db/access.h"
+#include "db/format.h"
 #include "db/store.h"
-#include "dxf/names.h"
-#include "dxf/tokenizer.h"
 #include "support/text.h"
 
 using brimlo::db::Access;
@@ -81,28 +80,23 @@ void mark_entity(const BmDbEntity& e, References& refs, Wanted want) {
   if (want.linetypes) refs.used.insert(Access::linetype(e));
   if (want.blocks)
     if (auto* insert = BmDbBlockReference::cast(&e))
-      refs.used.insert(brimlo::db::store_of(e).find(Access::block(*const_cast<BmDbBlockReference*>(insert))));
+      refs.used.insert(brimlo::db::store_of(e).find(Access::block(*insert)));
   bool styles = want.styles && names_text_style(e);
   bool dimension = want.blocks && e.dxfName() == "DIMENSION";
   if (!styles && !dimension) return;
-  brimlo::dxf::Tokenizer tok(Access::span(e));
-  brimlo::dxf::RawTag tag;
-  std::string_view subclass;
-  while (!tok.at_end() && tok.next(tag) == Brim::eOk) {
-    if (tag.code == 1001) break;
-    if (tag.code == 100) subclass = tag.value;
-    if (styles && tag.code == 7) refs.style_names.insert(brimlo::text::folded(brimlo::text::widen(tag.value)));
-    if (dimension && tag.code == 2 && subclass != brimlo::dxf::names::kSubclassEntity)
-      refs.block_names.insert(brimlo::text::folded(brimlo::text::widen(tag.value)));
-  }
+  brimlo::db::format().names_in_entity(Access::span(e), styles, dimension,
+                                       [&](brimlo::db::NamedIn kind, std::string_view name) {
+                                         auto& names = kind == brimlo::db::NamedIn::kTextStyle ? refs.style_names
+                                                                                              : refs.block_names;
+                                         names.insert(brimlo::text::folded(brimlo::text::widen(name)));
+                                       });
 }
 
 void mark_block(const BmDbBlockTableRecord& block, References& refs, Wanted want) {
-  auto& b = const_cast<BmDbBlockTableRecord&>(block);
-  if (Access::begin(b)) mark_entity(*Access::begin(b), refs, want);
-  if (Access::end(b)) mark_entity(*Access::end(b), refs, want);
+  if (Access::begin(block)) mark_entity(*Access::begin(block), refs, want);
+  if (Access::end(block)) mark_entity(*Access::end(block), refs, want);
   std::vector<BmDbEntity*> subs;
-  for (BmDbEntity* e : Access::entities(b)) {
+  for (BmDbEntity* e : Access::entities(block)) {
     if (e->isErased()) continue;
     mark_entity(*e, refs, want);
     subs.clear();

@@ -10,11 +10,9 @@
 #include "brimlo/bm_db_symbol_table.h"
 #include "db/access.h"
 #include "db/cursor.h"
+#include "db/format.h"
 #include "db/store.h"
-#include "db/templates.h"
 #include "db/xdata.h"
-#include "dxf/names.h"
-#include "dxf/tag_edit.h"
 #include "support/text.h"
 
 BMRX_DEFINE_MEMBERS(BmDbSymbolTableRecord, BmDbObject)
@@ -29,7 +27,7 @@ BMRX_DEFINE_MEMBERS(BmDbDimStyleTableRecord, BmDbSymbolTableRecord)
 BMRX_DEFINE_MEMBERS(BmDbBlockTableRecord, BmDbSymbolTableRecord)
 
 using brimlo::db::Access;
-namespace names = brimlo::dxf::names;
+using brimlo::db::format;
 
 Brim::ErrorStatus BmDbSymbolTableRecord::getName(wchar_t*& name) const {
   name = static_cast<wchar_t*>(std::malloc((name_.size() + 1) * sizeof(wchar_t)));
@@ -50,7 +48,7 @@ Brim::ErrorStatus BmDbSymbolTableRecord::setName(const wchar_t* name) {
   if (n.size() > 255 || n.find_first_of(L"<>/\\\":;?*|,=`") != std::wstring_view::npos) return Brim::eInvalidSymbolTableName;
   if (n.front() == L' ' || n.back() == L' ') return Brim::eInvalidSymbolTableName;
   if (db_) {
-    brimlo::db::Store& store = db_->store_();
+    brimlo::db::Store& store = brimlo::db::store_of(*db_);
     auto* table = static_cast<BmDbSymbolTable*>(store.find(owner_));
     BmDbSymbolTableRecord* other = table ? store.lookup(table, n) : nullptr;
     if (other && other != this) return Brim::eDuplicateKey;
@@ -88,7 +86,7 @@ static std::int16_t with_flag(std::int16_t flags, int bit, bool on) {
 
 Brim::ErrorStatus BmDbLayerTableRecord::setIsOff(bool off) { BM_SET(off_, off, kChangedColor); }
 Brim::ErrorStatus BmDbLayerTableRecord::setIsFrozen(bool frozen) {
-  if (frozen && db_ && db_->store_().clayer == this) return Brim::eCannotBeCurrent;
+  if (frozen && db_ && brimlo::db::store_of(*db_).clayer == this) return Brim::eCannotBeCurrent;
   BM_SET(flags_, with_flag(flags_, 1, frozen), kChangedFlags);
 }
 Brim::ErrorStatus BmDbLayerTableRecord::setIsLocked(bool locked) { BM_SET(flags_, with_flag(flags_, 4, locked), kChangedFlags); }
@@ -107,12 +105,8 @@ BmDbObjectId BmDbLayerTableRecord::linetypeObjectId() const {
 std::wstring BmDbLayerTableRecord::missingLinetypeName() const {
   if (linetype_) return {};
   // The name stays in the tags the layer was read with.
-  brimlo::dxf::TagEdit tags(Access::span(*this));
-  for (const brimlo::dxf::OutTag& t : tags.tags()) {
-    if (t.code == 1001) break;
-    if (t.code == 6) return brimlo::text::widen(t.value);
-  }
-  return {};
+  std::optional<std::string_view> name = format().value_of(Access::span(*this), 6);
+  return name ? brimlo::text::widen(*name) : std::wstring();
 }
 
 Brim::ErrorStatus BmDbLayerTableRecord::setLinetypeObjectId(BmDbObjectId id) {
@@ -137,7 +131,7 @@ Brim::ErrorStatus BmDbLayerTableRecord::setTransparency(const BmCmTransparency& 
 
 Brim::ErrorStatus BmDbLayerTableRecord::plotStyleName(BmString& name) const {
   if (!db_) return Brim::eNotInDatabase;
-  std::wstring n = db_->store_().plot_style_name(plotStyle_);
+  std::wstring n = brimlo::db::store_of(*db_).plot_style_name(plotStyle_);
   if (n.empty()) return Brim::eKeyNotFound;
   name = n.c_str();
   return Brim::eOk;
@@ -150,14 +144,14 @@ BmString BmDbLayerTableRecord::plotStyleName() const {
 }
 
 BmDbObjectId BmDbLayerTableRecord::plotStyleNameId() const {
-  return db_ ? BmDbObjectId(db_->store_().find(plotStyle_)) : BmDbObjectId();
+  return db_ ? BmDbObjectId(brimlo::db::store_of(*db_).find(plotStyle_)) : BmDbObjectId();
 }
 
 Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(const wchar_t* name) {
   if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
   if (!name || !*name) return Brim::eInvalidInput;
   if (!db_) return Brim::eNotInDatabase;
-  std::uint64_t handle = db_->store_().plot_style_handle(name, true);
+  std::uint64_t handle = brimlo::db::store_of(*db_).plot_style_handle(name, true);
   if (handle == 0) return Brim::eKeyNotFound;
   plotStyle_ = handle;
   changed_ |= kChangedPlotStyle;
@@ -175,7 +169,7 @@ Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(BmDbObjectId placeholde
 
 std::wstring BmDbLayerTableRecord::description() const {
   std::vector<brimlo::db::XdataItem> group =
-      brimlo::db::group_of(Access::xdata_items(*this), names::kLayerDescriptionApp);
+      brimlo::db::group_of(Access::xdata_items(*this), format().names().layer_description_app);
   // The application keeps two strings; the second is the description.
   int strings = 0;
   for (const brimlo::db::XdataItem& item : group)
@@ -189,22 +183,23 @@ Brim::ErrorStatus BmDbLayerTableRecord::setDescription(const wchar_t* text) {
   // A line break would end the value's line in the file.
   if (value.find_first_of(L"\r\n") != std::wstring_view::npos) return Brim::eInvalidInput;
   std::vector<brimlo::db::XdataItem> items = Access::xdata_items(*this);
-  std::vector<brimlo::db::XdataItem> group{{1001, brimlo::text::narrow(names::kLayerDescriptionApp)}};
+  std::wstring_view app = format().names().layer_description_app;
+  std::vector<brimlo::db::XdataItem> group{{1001, brimlo::text::narrow(app)}};
   if (!value.empty()) {
     group.push_back({1000, ""});
     group.push_back({1000, brimlo::text::narrow(value)});
   }
-  brimlo::db::replace_group(items, names::kLayerDescriptionApp, group);
+  brimlo::db::replace_group(items, app, group);
   if (brimlo::db::xdata_size(items) > brimlo::db::kMaxXdataSize) return Brim::eXdataSizeExceeded;
   Access::own_xdata(*this) = std::move(items);
   changed_ |= kChangedXdata;
   // Saving registers the application when some layer uses it.
-  if (db_ && !value.empty()) db_->store_().xdata_apps.insert(brimlo::text::folded(names::kLayerDescriptionApp));
+  if (db_ && !value.empty()) brimlo::db::store_of(*db_).use_app(brimlo::text::folded(app));
   return Brim::eOk;
 }
 
 Brim::ErrorStatus BmDbLayerTableRecord::eraseBlocked() const {
-  const brimlo::db::Store& store = db_->store_();
+  const brimlo::db::Store& store = brimlo::db::store_of(*db_);
   if (name_ == L"0" || store.clayer == this) return Brim::eCannotBeErasedByCaller;
   return Brim::eOk;
 }
@@ -215,7 +210,7 @@ std::vector<BmDbObjectId> BmDbLinetypeTableRecord::textStyleIds() const {
   std::vector<BmDbObjectId> ids;
   if (!db_) return ids;
   for (std::uint64_t h : styles_)
-    if (BmDbObject* o = db_->store_().find(h)) ids.push_back(o->objectId());
+    if (BmDbObject* o = brimlo::db::store_of(*db_).find(h)) ids.push_back(o->objectId());
   return ids;
 }
 
@@ -232,25 +227,24 @@ Brim::ErrorStatus BmDbTextStyleTableRecord::eraseBlocked() const {
 }
 
 Brim::ErrorStatus BmDbRegAppTableRecord::eraseBlocked() const {
-  return brimlo::text::equal_ignoring_case(name_, names::kHostApp) ? Brim::eCannotBeErasedByCaller : Brim::eOk;
+  return brimlo::text::equal_ignoring_case(name_, format().names().host_app) ? Brim::eCannotBeErasedByCaller : Brim::eOk;
 }
 
 // Blocks.
 
-bool BmDbBlockTableRecord::isLayout() const { return db_ && db_->store_().is_layout_block(this); }
+bool BmDbBlockTableRecord::isLayout() const { return db_ && brimlo::db::store_of(*db_).is_layout_block(this); }
 
 BmDbObjectId BmDbBlockTableRecord::getLayoutId() const {
-  return db_ ? BmDbObjectId(db_->store_().find(layout_)) : BmDbObjectId();
+  return db_ ? BmDbObjectId(brimlo::db::store_of(*db_).find(layout_)) : BmDbObjectId();
 }
 
 static std::int16_t block_flags(const BmDbBlockBegin* begin) {
-  return begin ? Access::block_flags(const_cast<BmDbBlockBegin&>(*begin)) : 0;
+  return begin ? Access::block_flags(*begin) : 0;
 }
 
 static std::int16_t record_flags(const BmDbSymbolTableRecord& record) {
-  auto& r = const_cast<BmDbSymbolTableRecord&>(record);
-  if (auto* block = BmDbBlockTableRecord::cast(&r)) return block_flags(Access::begin(*block));
-  return Access::flags(r);
+  if (auto* block = BmDbBlockTableRecord::cast(&record)) return block_flags(Access::begin(*block));
+  return Access::flags(record);
 }
 
 bool BmDbBlockTableRecord::isAnonymous() const { return (block_flags(begin_) & 1) || (!name_.empty() && name_[0] == L'*'); }

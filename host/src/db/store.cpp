@@ -4,24 +4,22 @@
 #include <algorithm>
 
 #include "db/access.h"
-#include "db/templates.h"
-#include "dxf/names.h"
-#include "dxf/object_fields.h"
+#include "db/format.h"
 #include "support/text.h"
 
 namespace brimlo::db {
 
 bool Store::adopt(BmDbObject* object, std::uint64_t handle) {
-  auto [it, inserted] = by_handle.emplace(handle, object);
-  if (!inserted) return false;
+  if (handle == 0 || by_handle.contains(handle)) return false;
   Access::handle(*object) = handle;
+  by_handle.insert(object);
   Access::db(*object) = db;
   if (handle >= next_handle) next_handle = handle + 1;
   return true;
 }
 
 bool Store::handle_taken(std::uint64_t handle) const {
-  return handle == 0 || by_handle.count(handle) || (unloaded && unloaded->holds(handle));
+  return handle == 0 || by_handle.contains(handle) || (unloaded && unloaded->holds(handle));
 }
 
 // A store holds far fewer objects than there are handles, so both searches end.
@@ -44,13 +42,28 @@ void Store::adopt_new(BmDbObject* object, std::uint64_t owner, std::string text)
   Access::set_span(*object, keep(std::move(text)));
   Access::changed(*object) = ~0u;  // every modelled field is written from the object
   Access::added(*object);
+  note_added(*object);
 }
 
 void Store::materialize(BmDbObject* record) {
-  if (!implicit.erase(record)) return;
+  if (!implicit.count(record)) return;
+  BmDbObject* table = find(Access::owner(*record));
+  will_change(record);
+  if (table) will_change(table);
+  implicit.erase(record);
   adopt(record, new_handle());
   Access::changed(*record) = ~0u;
-  if (BmDbObject* table = find(Access::owner(*record))) Access::changed(*table) |= kChangedTableCount;
+  if (table) Access::changed(*table) |= kChangedTableCount;
+}
+
+void Store::will_change(BmDbObject* object) {
+  for (ChangeObserver* o : observers) o->before_change(object);
+  pristine = false;
+  group_check.note(object);
+}
+
+void Store::note_added(BmDbObject& object) {
+  for (ChangeObserver* o : observers) o->added(object);
 }
 
 std::string_view Store::keep(std::string text) {
@@ -82,13 +95,14 @@ void Store::index_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) 
 }
 
 void Store::append_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) {
+  will_change(table);
   Access::records(*table).push_back(record);
   index_record(table, record);
   Access::changed(*table) |= kChangedTableCount;
 }
 
 void Store::add_new_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record) {
-  adopt_new(record, table->handle().value(), record_template(*record));
+  adopt_new(record, table->handle().value(), format().record_template(*record));
   append_record(table, record);
 }
 
@@ -116,7 +130,7 @@ namespace {
 BmDbDictionary* plot_style_dictionary(const Store& store) {
   if (!store.root) return nullptr;
   for (const auto& e : Access::entries(*store.root))
-    if (text::equal_ignoring_case(e.name, dxf::names::kPlotStyleDictionary))
+    if (text::equal_ignoring_case(e.name, format().names().plot_style_dictionary))
       return BmDbDictionary::cast(store.find(e.handle));
   return nullptr;
 }
@@ -128,10 +142,10 @@ std::uint64_t Store::plot_style_handle(std::wstring_view name, bool add) {
   for (const auto& e : Access::entries(*dict))
     if (text::equal_ignoring_case(e.name, name) && find(e.handle) && !find(e.handle)->isErased()) return e.handle;
   if (!add) return 0;
+  will_change(dict);
   auto* placeholder = new BmDbPlaceHolder;
-  std::string h = dxf::format_handle(dict->handle().value());
-  adopt_new(placeholder, dict->handle().value(), "  0\nACDBPLACEHOLDER\n  5\n0\n330\n" + h + "\n");
-  Access::type(*placeholder) = "ACDBPLACEHOLDER";
+  adopt_new(placeholder, dict->handle().value(), format().placeholder_text(dict->handle().value()));
+  Access::type(*placeholder) = format().names().placeholder_type;
   objects.push_back(placeholder);
   // An entry of that name whose object is gone is repointed, not repeated.
   auto& entries = Access::entries(*dict);
@@ -153,23 +167,20 @@ std::wstring Store::plot_style_name(std::uint64_t handle) const {
 
 bool Store::is_layout_block(const BmDbBlockTableRecord* block) const {
   const std::wstring& n = block->name();
-  return Access::layout(const_cast<BmDbBlockTableRecord&>(*block)) != 0 ||
-         text::equal_ignoring_case(n, dxf::names::kModelSpaceW) ||
-         (n.size() >= dxf::names::kPaperSpaceW.size() &&
-          text::equal_ignoring_case(n.substr(0, dxf::names::kPaperSpaceW.size()), dxf::names::kPaperSpaceW));
+  const FormatNames& names = format().names();
+  return Access::layout(*block) != 0 ||
+         text::equal_ignoring_case(n, names.model_space) ||
+         (n.size() >= names.paper_space.size() &&
+          text::equal_ignoring_case(n.substr(0, names.paper_space.size()), names.paper_space));
 }
 
 bool Store::entities_in_entities_section(const BmDbBlockTableRecord* block) const {
-  return text::equal_ignoring_case(block->name(), dxf::names::kModelSpaceW) ||
-         text::equal_ignoring_case(block->name(), dxf::names::kPaperSpaceW);
+  const FormatNames& names = format().names();
+  return text::equal_ignoring_case(block->name(), names.model_space) ||
+         text::equal_ignoring_case(block->name(), names.paper_space);
 }
 
-Store& store_of(const BmDbObject& object) { return object.database()->store_(); }
-
-bool Store::any_open() const {
-  for (const auto& o : owned)
-    if (Access::is_open(*o)) return true;
-  return false;
-}
+Store& store_of(const BmDbObject& object) { return Access::store(*object.database()); }
+Store& store_of(const BmDbDatabase& db) { return Access::store(db); }
 
 }  // namespace brimlo::db

@@ -13,8 +13,10 @@
 
 #include "brimlo/brimlo_db.h"
 #include "db/group_check.h"
+#include "db/handle_map.h"
+#include "db/line_style.h"
+#include "db/object_arena.h"
 #include "db/unloaded.h"
-#include "dxf/tag_writer.h"
 
 namespace brimlo::db {
 
@@ -23,6 +25,9 @@ struct XdataItem {
   int code;
   std::string value;
 };
+
+/// Set on a table whose number of records changed.
+inline constexpr std::uint32_t kChangedTableCount = 1u << 8;
 
 enum class SectionKind { kHeader, kClasses, kTables, kBlocks, kEntities, kObjects, kRaw };
 
@@ -34,14 +39,24 @@ struct Section {
 /// Case-insensitive index of a table's records by name.
 using NameIndex = std::unordered_map<std::wstring, BmDbSymbolTableRecord*>;
 
+/// Hears of every change of the store before it is made (the undo journal).
+class ChangeObserver {
+ public:
+  virtual ~ChangeObserver() = default;
+  /// Before an object changes (a write opening, or a change the store makes
+  /// itself); null before a change of the drawing's own settings.
+  virtual void before_change(BmDbObject* object) = 0;
+  /// An object has joined the store.
+  virtual void added(BmDbObject& object) = 0;
+  /// The store's whole content was replaced (a file read into the database).
+  virtual void replaced() = 0;
+};
+
 class Store {
  public:
   explicit Store(BmDbDatabase* db) : db(db) {}
 
-  BmDbObject* find(std::uint64_t handle) const {
-    auto it = by_handle.find(handle);
-    return it == by_handle.end() ? nullptr : it->second;
-  }
+  BmDbObject* find(std::uint64_t handle) const { return handle == 0 ? nullptr : by_handle.find(handle); }
   /// Takes ownership; false when the handle is taken.
   bool adopt(BmDbObject* object, std::uint64_t handle);
   /// Adds a new object under the next free handle; it keeps generated text.
@@ -84,8 +99,16 @@ class Store {
   std::deque<std::string> arena;
   std::deque<std::wstring> names;
   std::unordered_map<std::wstring, const std::wstring*> name_index;
+  /// Objects the store made itself (the reader's); those made elsewhere and added are owned.
+  ObjectArena object_arena;
   std::vector<std::unique_ptr<BmDbObject>> owned;
-  std::unordered_map<std::uint64_t, BmDbObject*> by_handle;
+  /// Calls f(BmDbObject&) for every object of the store, made here or added.
+  template <class F>
+  void for_each_object(F&& f) const {
+    object_arena.for_each(f);
+    for (const auto& o : owned) f(*o);
+  }
+  HandleMap by_handle;
   std::uint64_t next_handle = 1;  ///< where new_handle() looks first; 0 once past the largest
 
   // The file's structure, in file order.
@@ -118,9 +141,10 @@ class Store {
     int auprec = 0;
   } units;
 
-  dxf::LineStyle style;
+  LineStyle style;
   std::wstring filename;
   std::unordered_set<std::wstring> xdata_apps;  ///< folded names of applications used by extended data
+  void use_app(std::wstring folded) { xdata_apps.insert(std::move(folded)); }
   /// Records that entities implied (a layer missing from its table): in the
   /// database, written once changed.
   std::unordered_set<const BmDbObject*> implicit;
@@ -129,7 +153,20 @@ class Store {
   /// Makes an implied record one of the file, with a handle of its own.
   void materialize(BmDbObject* record);
   /// Whether some object is open (for reading or writing).
-  bool any_open() const;
+  bool any_open() const { return open_objects > 0; }
+  /// Objects open for reading or writing.
+  std::size_t open_objects = 0;
+
+  void add_observer(ChangeObserver* observer) { observers.push_back(observer); }
+  void remove_observer(ChangeObserver* observer) { std::erase(observers, observer); }
+  /// Before a change of the object (null: of the drawing's settings): the observers hear of it.
+  void will_change(BmDbObject* object);
+  /// After an object joined the store.
+  void note_added(BmDbObject& object);
+  std::vector<ChangeObserver*> observers;
 };
+
+/// The store behind a database.
+Store& store_of(const BmDbDatabase& db);
 
 }  // namespace brimlo::db

@@ -5,8 +5,8 @@
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "db/access.h"
 #include "db/cursor.h"
+#include "db/format.h"
 #include "db/store.h"
-#include "db/templates.h"
 
 BMRX_DEFINE_MEMBERS(BmDbSymbolTable, BmDbObject)
 
@@ -32,7 +32,7 @@ Brim::ErrorStatus BmDbSymbolTable::getIdAt(const wchar_t* name, BmDbObjectId& id
   id = BmDbObjectId();
   if (!name) return Brim::eInvalidInput;
   if (!db_) return Brim::eNotInDatabase;
-  BmDbSymbolTableRecord* r = db_->store_().lookup(this, name, getErased);
+  BmDbSymbolTableRecord* r = brimlo::db::store_of(*db_).lookup(this, name, getErased);
   if (!r) return Brim::eKeyNotFound;
   id = r->objectId();
   return Brim::eOk;
@@ -56,9 +56,9 @@ Brim::ErrorStatus BmDbSymbolTable::add(BmDbObjectId& id, BmDbSymbolTableRecord* 
   if (record->database()) return Brim::eAlreadyInDb;
   if (!record->isKindOf(recordClass())) return Brim::eNotThatKindOfClass;
   // New records start from a template; blocks and the unmodelled tables have none.
-  if (!brimlo::db::has_record_template(*record)) return Brim::eNotImplementedYet;
+  if (brimlo::db::format().record_template(*record).empty()) return Brim::eNotImplementedYet;
   if (record->name().empty()) return Brim::eInvalidSymbolTableName;
-  brimlo::db::Store& store = db_->store_();
+  brimlo::db::Store& store = brimlo::db::store_of(*db_);
   if (store.lookup(this, record->name())) return Brim::eDuplicateKey;
   store.add_new_record(this, record);
   Access::open_for_write(*record);

@@ -4,13 +4,10 @@
 
 #include <algorithm>
 
-#include "dxf/names.h"
 #include "support/text.h"
 #include "support/wildcard.h"
 
 namespace brimlo::db {
-
-namespace names = dxf::names;
 
 bool UnloadedEntities::loads_layer(std::wstring_view layer) const {
   for (const std::wstring& wanted : layers) {
@@ -33,30 +30,12 @@ void UnloadedEntities::keep(const BmDbBlockTableRecord* sequence, const BmDbEnti
   ++entity_count_;
 }
 
-void UnloadedEntities::note(const dxf::TagView& view) {
-  if (view.handle() != 0) handles_.push_back(view.handle());
-  auto add = [](std::unordered_set<std::wstring>& set, std::string_view value) {
-    return set.insert(text::folded(text::widen(value))).second;
-  };
-  // An entity naming no layer lies on layer 0.
-  const dxf::RawTag* layer = view.common(8);
-  std::string_view layer_name = layer ? layer->value : "0";
-  if (add(layer_names, layer_name)) layer_spellings.push_back(text::widen(layer_name));
-  if (const dxf::RawTag* linetype = view.common(6)) add(linetype_names, linetype->value);
-  std::string_view type = view.type();
-  bool names_style = type == "TEXT" || type == "MTEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "SHAPE";
-  bool names_block = type == "INSERT" || type == "DIMENSION";
-  if (!names_style && !names_block) return;
-  bool saw_block = false;
-  view.each([&](std::string_view subclass, const dxf::RawTag& t) {
-    if (names_style && t.code == 7) {
-      add(style_names, t.value);
-    } else if (names_block && t.code == 2 && !saw_block && subclass != names::kSubclassEntity) {
-      saw_block = true;
-      add(block_names, t.value);
-    }
-    return true;
-  });
+void UnloadedEntities::note_name(std::unordered_set<std::wstring>& names, std::string_view name) {
+  names.insert(text::folded(text::widen(name)));
+}
+
+void UnloadedEntities::note_layer(std::string_view name) {
+  if (layer_names.insert(text::folded(text::widen(name))).second) layer_spellings.push_back(text::widen(name));
 }
 
 bool UnloadedEntities::seal() {

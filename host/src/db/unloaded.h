@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
-#include "dxf/tag_view.h"
 
 namespace brimlo::db {
 
@@ -26,8 +25,14 @@ class UnloadedEntities {
   /// the loaded entity it follows, or at the start of `sequence` (null: the
   /// ENTITIES section, else a block written in BLOCKS) when none does.
   void keep(const BmDbBlockTableRecord* sequence, const BmDbEntity* after, std::string_view text);
-  /// Notes the handle and the names one object of the kept text uses.
-  void note(const dxf::TagView& view);
+  /// Notes the handle of one object of the kept text (0: it has none).
+  void note_handle(std::uint64_t handle) {
+    if (handle != 0) handles_.push_back(handle);
+  }
+  /// Notes a layer the kept text names, as the file spells it.
+  void note_layer(std::string_view name);
+  /// Notes a name of the kept text into one of the sets below.
+  static void note_name(std::unordered_set<std::wstring>& names, std::string_view name);
   /// Sorts the handles; false when one is there twice.
   bool seal();
 

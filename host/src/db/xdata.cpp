@@ -8,14 +8,13 @@
 #include <cwchar>
 
 #include "db/access.h"
-#include "dxf/tokenizer.h"
+#include "db/format.h"
 #include "support/text.h"
 
 namespace brimlo::db {
 
 namespace {
 
-bool is_point(int code) { return code >= 1010 && code <= 1013; }
 bool is_real(int code) { return code >= 1040 && code <= 1042; }
 bool is_text(int code) { return code == 1000 || code == 1001 || code == 1002 || code == 1003 || code == 1005; }
 
@@ -38,25 +37,6 @@ std::string format_real(double v) {
   return s;
 }
 
-std::vector<XdataItem> xdata_from_text(std::string_view object_text) {
-  std::vector<XdataItem> items;
-  dxf::Tokenizer tok(object_text);
-  dxf::RawTag tag;
-  bool started = false;
-  // Points are three tags in the file (1010, 1020, 1030) and one item here.
-  while (!tok.at_end() && tok.next(tag) == Brim::eOk) {
-    if (tag.code == 1001) started = true;
-    if (!started || tag.code < 1000) continue;
-    if (tag.code >= 1020 && tag.code <= 1033 && !items.empty() && is_point(items.back().code)) {
-      items.back().value += '\n';
-      items.back().value += tag.value;
-      continue;
-    }
-    items.push_back({tag.code, std::string(tag.value)});
-  }
-  return items;
-}
-
 resbuf* xdata_to_chain(const std::vector<XdataItem>& items, const wchar_t* app) {
   resbuf head{};
   resbuf* tail = &head;
@@ -74,7 +54,7 @@ resbuf* xdata_to_chain(const std::vector<XdataItem>& items, const wchar_t* app) 
       rb->resval.rbinary.buf = static_cast<char*>(std::malloc(n ? n : 1));
       for (std::size_t i = 0; i < n; ++i)
         rb->resval.rbinary.buf[i] = static_cast<char>(std::strtol(item.value.substr(2 * i, 2).c_str(), nullptr, 16));
-    } else if (is_point(item.code)) {
+    } else if (is_xdata_point(item.code)) {
       double p[3] = {0, 0, 0};
       std::sscanf(item.value.c_str(), "%lf\n%lf\n%lf", &p[0], &p[1], &p[2]);
       std::memcpy(rb->resval.rpoint, p, sizeof p);
@@ -118,7 +98,7 @@ Brim::ErrorStatus merge_chain(std::vector<XdataItem>& items, const resbuf* chain
         item.value += hex[b >> 4];
         item.value += hex[b & 15];
       }
-    } else if (is_point(code)) {
+    } else if (is_xdata_point(code)) {
       item.value = format_real(rb->resval.rpoint[0]) + "\n" + format_real(rb->resval.rpoint[1]) + "\n" +
                    format_real(rb->resval.rpoint[2]);
     } else if (is_real(code)) {
@@ -167,7 +147,7 @@ std::size_t xdata_size(const std::vector<XdataItem>& items) {
     if (item.code == 1001) size += 2;
     else if (is_text(item.code)) size += item.value.size() + 2;
     else if (item.code == 1004) size += item.value.size() / 2 + 1;
-    else if (is_point(item.code)) size += 24;
+    else if (is_xdata_point(item.code)) size += 24;
     else if (is_real(item.code)) size += 8;
     else if (item.code == 1070) size += 2;
     else if (item.code == 1071) size += 4;
@@ -177,11 +157,13 @@ std::size_t xdata_size(const std::vector<XdataItem>& items) {
 
 std::vector<XdataItem> Access::xdata_items(const BmDbObject& o) {
   if (o.xdata_) return *o.xdata_;
-  return xdata_from_text(span(o));
+  return format().xdata(span(o));
 }
 
+void Access::drop_xdata(BmDbObject& o) { o.xdata_.reset(); }
+
 std::vector<XdataItem>& Access::own_xdata(BmDbObject& o) {
-  if (!o.xdata_) o.xdata_ = std::make_unique<std::vector<XdataItem>>(xdata_from_text(span(o)));
+  if (!o.xdata_) o.xdata_ = std::make_unique<std::vector<XdataItem>>(format().xdata(span(o)));
   return *o.xdata_;
 }
 

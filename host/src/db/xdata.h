@@ -16,8 +16,8 @@ inline constexpr std::size_t kMaxXdataSize = 16383;
 /// A real as files write it: the shortest text that reads back the same, with a point ("1.0").
 std::string format_real(double v);
 
-/// The items of the extended data that stand at the end of an object's text.
-std::vector<XdataItem> xdata_from_text(std::string_view object_text);
+/// Codes of points: three pairs in a file (1010, 1020, 1030), one item here.
+inline bool is_xdata_point(int code) { return code >= 1010 && code <= 1013; }
 /// A chain of the items of one application (or of all when app is null).
 resbuf* xdata_to_chain(const std::vector<XdataItem>& items, const wchar_t* app);
 /// Replaces in items the groups of the applications that the chain names;

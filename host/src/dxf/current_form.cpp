@@ -222,8 +222,9 @@ void bring_to_current(db::Store& store, Source source, Notes& notes) {
   // writers of later releases keep the points together, and looking at every
   // entity again would cost as much as reading it.
   if (source.before_r2000)
-    for (const auto& owned : store.owned)
-      if (!owned->isErased() && !store.implicit.count(owned.get())) convert_object(store, *owned, counts);
+    store.for_each_object([&](BmDbObject& o) {
+      if (!o.isErased() && !store.implicit.count(&o)) convert_object(store, o, counts);
+    });
   note(notes, named,
        "named " + count_of(named, "BLOCK entity", "BLOCK entities") + " that had none after " +
            (named == 1 ? "its block record" : "their block records"));

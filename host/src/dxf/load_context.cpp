@@ -62,11 +62,10 @@ std::vector<std::string> Repairs::lines() const {
 
 void LoadContext::note_apps(std::span<const RawTag> xdata) {
   for (const RawTag& t : xdata)
-    if (t.code == 1001 && seen_apps.insert(t.value).second) store.xdata_apps.insert(text::folded(text::widen(t.value)));
+    if (t.code == 1001 && seen_apps.insert(t.value).second) store.use_app(text::folded(text::widen(t.value)));
 }
 
 void LoadContext::own(BmDbObject& object, std::string_view type, std::string_view text) {
-  store.owned.emplace_back(&object);
   Access::type(object) = type;
   Access::set_span(object, text);
   Access::db(object) = store.db;
@@ -90,7 +89,7 @@ BmDbObject* LoadContext::make(std::string_view type, const std::vector<RawTag>& 
     return nullptr;
   };
   if (!view.identity_ok()) return fail_here("malformed handle in " + std::string(type));
-  BmDbObject* object = create_object(view);
+  BmDbObject* object = create_object(store, view);
   own(*object, type, text);
   note_apps(view.xdata());
   std::string reason;
@@ -119,7 +118,7 @@ BmDbSymbolTable* LoadContext::make_table(std::string_view type, const std::vecto
     cursor.fail(Brim::eBadDxfValue, cursor.line(), "malformed handle of table " + std::string(name));
     return nullptr;
   }
-  BmDbSymbolTable* table = create_table(name);
+  BmDbSymbolTable* table = create_table(store, name);
   own(*table, type, text);
   store.tables.push_back(table);
   if (kind) kind->attach(store, table);

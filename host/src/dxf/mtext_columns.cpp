@@ -230,7 +230,7 @@ Merge merge(db::Store& store, BmDbObject& mtext, std::size_t& merged) {
   tags.insert(tags.begin() + static_cast<long>(e), embedded.begin(), embedded.end());
   set_text(edit, b, e, text);
   Access::set_span(mtext, store.keep(edit.text(store.style)));
-  for (BmDbObject* column : columns) Access::erased(*column) = true;
+  for (BmDbObject* column : columns) Access::set_erased(*column, true);
   merged += columns.size();
   // One linking none (its columns were empty) only changes form.
   return columns.empty() ? Merge::kNone : Merge::kMerged;
@@ -240,15 +240,14 @@ Merge merge(db::Store& store, BmDbObject& mtext, std::size_t& merged) {
 
 void merge_mtext_columns(db::Store& store, std::vector<std::string>& notes) {
   std::size_t merged = 0, into = 0;
-  for (const auto& owned : store.owned) {
-    BmDbObject& o = *owned;
-    if (o.isErased() || Access::type(o) != "MTEXT") continue;
+  store.for_each_object([&](BmDbObject& o) {
+    if (o.isErased() || Access::type(o) != "MTEXT") return;
     Merge m = merge(store, o, merged);
     if (m == Merge::kMerged) ++into;
     if (m == Merge::kNotLoaded)
       notes.push_back("kept the columns of MTEXT " + format_handle(o.handle().value()) +
                       " as separate MTEXTs: some of them are not loaded");
-  }
+  });
   if (into > 0)
     notes.push_back("merged " + current::count_of(merged, "column MTEXT", "column MTEXTs") + " into the " +
                     current::count_of(into, "MTEXT", "MTEXTs") + (into == 1 ? " it continues" : " they continue") +

@@ -49,12 +49,13 @@ bool load_common_value(BmDbEntity& e, const RawTag& t, db::Store& store, Pending
   long v = 0;
   switch (t.code) {
     case 8: {
-      std::wstring name = text::widen(t.value);
-      BmDbSymbolTableRecord* layer = store.layer_table ? store.lookup(store.layer_table, name) : nullptr;
-      if (layer)
-        Access::layer(e) = static_cast<BmDbLayerTableRecord*>(layer);
+      auto [known, first] = pending.layers_by_spelling.try_emplace(t.value, nullptr);
+      if (first && store.layer_table)
+        known->second = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, text::widen(t.value)));
+      if (known->second)
+        Access::layer(e) = known->second;
       else
-        pending.layer_names.emplace_back(&e, std::move(name));
+        pending.layer_names.emplace_back(&e, text::widen(t.value));
       return true;
     }
     case 6: {
@@ -299,6 +300,30 @@ bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pend
   return true;
 }
 
+void reload_entity(db::Store& store, BmDbEntity& entity) {
+  std::vector<RawTag> tags;
+  Tokenizer tok(Access::span(entity));
+  RawTag tag;
+  while (!tok.at_end() && tok.next(tag) == Brim::eOk) tags.push_back(tag);
+  if (tags.empty()) return;
+  TagView view;
+  view.split(tags.front().value, std::span<const RawTag>(tags).subspan(1));
+  BmDbLayerTableRecord* layer = Access::layer(entity);
+  Access::linetype(entity) = nullptr;
+  Access::color_index(entity) = 256;
+  Access::true_color(entity) = 0;
+  Access::color_name(entity) = nullptr;
+  Access::transparency(entity) = BmCmTransparency();
+  Access::line_weight(entity) = BmDb::kLnWtByLayer;
+  Access::drop_xdata(entity);
+  if (auto* viewport = BmDbViewport::cast(&entity)) Access::frozen(*viewport).clear();
+  Pending pending;
+  std::string reason;
+  (void)load_entity(entity, view, store, pending, reason);  // it read so once
+  for (auto& [e, name] : pending.linetype_names) Access::linetype(*e) = store.linetype_named(name);
+  Access::layer(entity) = layer;
+}
+
 BmDbObject* object_from_text(std::string_view text, db::Store& store, Pending& pending, std::uint64_t handle) {
   std::vector<RawTag> tags;
   Tokenizer tok(text);
@@ -307,15 +332,15 @@ BmDbObject* object_from_text(std::string_view text, db::Store& store, Pending& p
   if (tags.empty()) return nullptr;
   TagView view;
   view.split(tags.front().value, std::span<const RawTag>(tags).subspan(1));
-  BmDbObject* object = create_object(view);
-  store.owned.emplace_back(object);
+  BmDbObject* object = create_object(store, view);
   Access::type(*object) = tags.front().value;
   Access::set_span(*object, text);
   Access::db(*object) = store.db;
   Access::owner(*object) = view.owner();
   if (handle != 0) store.adopt(object, handle);
+  store.note_added(*object);
   for (const RawTag& t : view.xdata())
-    if (t.code == 1001) store.xdata_apps.insert(text::folded(text::widen(t.value)));
+    if (t.code == 1001) store.use_app(text::folded(text::widen(t.value)));
   std::string reason;
   load_fields(*object, view, store, pending, reason);
   return object;

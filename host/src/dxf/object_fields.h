@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
@@ -23,10 +24,17 @@ struct Pending {
   std::vector<std::pair<BmDbEntity*, std::wstring>> linetype_names;
   std::vector<std::pair<BmDbLayerTableRecord*, std::wstring>> layer_linetypes;
   std::wstring block_begin_name;  ///< group 2 of the last BLOCK read
+  /// The layer found for each spelling of a layer name in the text read (null:
+  /// none yet), so that each spelling is converted and looked up once.
+  std::unordered_map<std::string_view, BmDbLayerTableRecord*> layers_by_spelling;
 };
 
 /// Reads the modelled fields; false with a reason on a malformed value.
 bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pending& pending, std::string& reason);
+
+/// Reads an entity's modelled values again from its own text, as the reader
+/// read them; its layer stays as it stands (the caller knows it).
+void reload_entity(db::Store& store, BmDbEntity& entity);
 
 /// An object made from DXF text (its "0" pair first) as the reader makes
 /// those it reads: class, type, span, owner, fields and the applications of

@@ -15,12 +15,12 @@ namespace {
 namespace n = names;
 
 template <class T>
-BmDbSymbolTable* table() {
-  return new T;
+BmDbSymbolTable* table(db::Store& store) {
+  return store.object_arena.make<T>();
 }
 template <class T>
-BmDbSymbolTableRecord* record() {
-  return new T;
+BmDbSymbolTableRecord* record(db::Store& store) {
+  return store.object_arena.make<T>();
 }
 template <auto Member>
 void attach(db::Store& store, BmDbSymbolTable* t) {
@@ -49,15 +49,15 @@ constexpr TableType kTables[] = {
 /// file's structure), the marker of the data read from them.
 struct ObjectType {
   std::string_view type;
-  BmDbObject* (*make)(const TagView&);
+  BmDbObject* (*make)(db::Store&, const TagView&);
   bool entity;
   std::string_view marker = {};
   bool structural = false;
 };
 
 template <class T>
-BmDbObject* plain(const TagView&) {
-  return new T;
+BmDbObject* plain(db::Store& store, const TagView&) {
+  return store.object_arena.make<T>();
 }
 
 long flags(const TagView& view, int code, long fallback) {
@@ -65,26 +65,27 @@ long flags(const TagView& view, int code, long fallback) {
   return t ? int_or(t->value, fallback) : fallback;
 }
 
-BmDbObject* insert(const TagView& view) {
+BmDbObject* insert(db::Store& store, const TagView& view) {
   bool array = flags(view, 70, 1) > 1 || flags(view, 71, 1) > 1;
-  return array ? static_cast<BmDbObject*>(new BmDbMInsertBlock) : new BmDbBlockReference;
+  if (array) return store.object_arena.make<BmDbMInsertBlock>();
+  return store.object_arena.make<BmDbBlockReference>();
 }
 
-BmDbObject* polyline(const TagView& view) {
+BmDbObject* polyline(db::Store& store, const TagView& view) {
   long f = flags(view, 70, 0);
-  if (f & 64) return new BmDbPolyFaceMesh;
-  if (f & 16) return new BmDbPolygonMesh;
-  if (f & 8) return new BmDb3dPolyline;
-  return new BmDb2dPolyline;
+  if (f & 64) return store.object_arena.make<BmDbPolyFaceMesh>();
+  if (f & 16) return store.object_arena.make<BmDbPolygonMesh>();
+  if (f & 8) return store.object_arena.make<BmDb3dPolyline>();
+  return store.object_arena.make<BmDb2dPolyline>();
 }
 
-BmDbObject* vertex(const TagView& view) {
+BmDbObject* vertex(db::Store& store, const TagView& view) {
   long f = flags(view, 70, 0);
-  if ((f & 128) && (f & 64)) return new BmDbPolyFaceMeshVertex;
-  if (f & 128) return new BmDbFaceRecord;
-  if (f & 64) return new BmDbPolygonMeshVertex;
-  if (f & 32) return new BmDb3dPolylineVertex;
-  return new BmDb2dVertex;
+  if ((f & 128) && (f & 64)) return store.object_arena.make<BmDbPolyFaceMeshVertex>();
+  if (f & 128) return store.object_arena.make<BmDbFaceRecord>();
+  if (f & 64) return store.object_arena.make<BmDbPolygonMeshVertex>();
+  if (f & 32) return store.object_arena.make<BmDb3dPolylineVertex>();
+  return store.object_arena.make<BmDb2dVertex>();
 }
 
 const ObjectType kObjects[] = {
@@ -165,17 +166,18 @@ bool models_entity(const TagView& view) {
   return subclasses.size() > 1 && subclasses[1].name == names::kSubclassEntity;
 }
 
-BmDbObject* create_object(const TagView& view) {
+BmDbObject* create_object(db::Store& store, const TagView& view) {
   if (const Entry* e = entry(view.type())) {
-    if (e->table) return e->table->make_record();
-    if (e->object->make) return e->object->make(view);
+    if (e->table) return e->table->make_record(store);
+    if (e->object->make) return e->object->make(store, view);
   }
-  return models_entity(view) ? new BmDbEntity : new BmDbObject;
+  if (models_entity(view)) return store.object_arena.make<BmDbEntity>();
+  return store.object_arena.make<BmDbObject>();
 }
 
-BmDbSymbolTable* create_table(std::string_view name) {
+BmDbSymbolTable* create_table(db::Store& store, std::string_view name) {
   const TableType* t = table_type(name);
-  return t ? t->make_table() : new BmDbSymbolTable;
+  return t ? t->make_table(store) : store.object_arena.make<BmDbSymbolTable>();
 }
 
 }  // namespace brimlo::dxf

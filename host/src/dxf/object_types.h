@@ -21,8 +21,8 @@ class TagView;
 struct TableType {
   std::string_view name;
   std::string_view record_marker;  ///< the subclass of a record's own data
-  BmDbSymbolTable* (*make_table)();
-  BmDbSymbolTableRecord* (*make_record)();
+  BmDbSymbolTable* (*make_table)(db::Store& store);
+  BmDbSymbolTableRecord* (*make_record)(db::Store& store);
   /// Makes the table the store's own table of its kind, for those it keeps one of.
   void (*attach)(db::Store& store, BmDbSymbolTable* table);
 };
@@ -45,9 +45,10 @@ std::string_view data_marker(std::string_view type);
 /// Whether the class that models the view's type is an entity's.
 bool models_entity(const TagView& view);
 /// A new object of the class that models the view's type (flags decide among
-/// polylines, vertices and inserts); an unknown type with entity data is an entity.
-BmDbObject* create_object(const TagView& view);
-/// A new table of the class that models it.
-BmDbSymbolTable* create_table(std::string_view name);
+/// polylines, vertices and inserts), made in the store's memory; an unknown
+/// type with entity data is an entity.
+BmDbObject* create_object(db::Store& store, const TagView& view);
+/// A new table of the class that models it, made in the store's memory.
+BmDbSymbolTable* create_table(db::Store& store, std::string_view name);
 
 }  // namespace brimlo::dxf

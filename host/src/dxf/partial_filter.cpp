@@ -6,6 +6,7 @@
 #include "db/access.h"
 #include "db/store.h"
 #include "dxf/load_context.h"
+#include "dxf/object_scan.h"
 #include "dxf/object_types.h"
 #include "dxf/reader.h"
 #include "support/text.h"
@@ -58,7 +59,7 @@ bool PartialFilter::note() {
   }
   ctx_.max_handle = std::max(ctx_.max_handle, view.handle());
   ctx_.note_apps(view.xdata());
-  ctx_.store.unloaded->note(view);
+  note_unloaded(*ctx_.store.unloaded, view);
   return true;
 }
 

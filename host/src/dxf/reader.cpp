@@ -114,8 +114,8 @@ ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter
   store.style.crlf = !first_line.empty() && first_line.back() == '\r';
   store.style.padded = !first_line.empty() && first_line.front() == ' ';
 
-  // Objects take about 150 bytes of text in large drawings: the index grows once, not a score of times.
-  store.by_handle.reserve(text.size() / 128);
+  // Objects take about 150 bytes of text in large drawings: the index is sized once for them.
+  store.by_handle.reserve(text.size() / 150);
   SpanCursor cursor(text);
   LoadContext ctx(store, cursor, filter);
   if (read_sections(ctx) && cursor.next_type() == "EOF") run_load_passes(ctx);

@@ -6,21 +6,11 @@
 #include <vector>
 
 #include "brimlo/brim_status.h"
-
-namespace brimlo::db {
-class Store;
-}
+#include "db/format.h"
 
 namespace brimlo::dxf {
 
-struct ReadResult {
-  Brim::ErrorStatus status = Brim::eOk;
-  std::size_t line = 0;  ///< where the fault was found; 0 when it has no line
-  std::string detail;
-  /// On success: one line per kind of repair or conversion the drawing needed
-  /// ("repaired 3 entities that named a missing owner").
-  std::vector<std::string> repairs;
-};
+using db::ReadResult;
 
 /// Recognises files that are no ASCII DXF from their first bytes: binary
 /// drawings by their release signature, binary DXF by its sentinel.

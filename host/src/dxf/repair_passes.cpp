@@ -6,7 +6,6 @@
 
 #include "db/access.h"
 #include "db/store.h"
-#include "db/templates.h"
 #include "dxf/load_context.h"
 #include "dxf/load_passes.h"
 #include "dxf/names.h"
@@ -22,8 +21,7 @@ namespace {
 
 BmDbSymbolTable* add_table(db::Store& store, std::string_view name) {
   const TableType* kind = table_type(name);
-  BmDbSymbolTable* table = kind->make_table();
-  store.owned.emplace_back(table);
+  BmDbSymbolTable* table = kind->make_table(store);
   std::uint64_t handle = store.new_handle();
   store.adopt(table, handle);
   Access::type(*table) = "TABLE";
@@ -196,7 +194,7 @@ bool repair_layout_links(LoadContext& ctx) {
       edit_text(store, *layout, [&](TagEdit& edit) { edit.set(names::kSubclassLayout, 330, h, {}); });
       continue;
     }
-    Access::erased(*layout) = true;
+    Access::set_erased(*layout, true);
     for (BmDbObject* d : store.objects)
       if (auto* dict = BmDbDictionary::cast(d)) {
         auto& entries = Access::entries(*dict);

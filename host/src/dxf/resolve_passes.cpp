@@ -8,10 +8,10 @@
 
 #include "db/access.h"
 #include "db/store.h"
-#include "db/templates.h"
 #include "dxf/load_context.h"
 #include "dxf/load_passes.h"
 #include "dxf/names.h"
+#include "dxf/record_templates.h"
 #include "support/text.h"
 
 namespace brimlo::dxf {
@@ -28,13 +28,12 @@ BmDbLayerTableRecord* implied_layer(LoadContext& ctx, const std::wstring& name) 
   db::Store& store = ctx.store;
   auto* layer = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, name));
   if (layer) return layer;
-  layer = new BmDbLayerTableRecord;
-  store.owned.emplace_back(layer);
+  layer = store.object_arena.make<BmDbLayerTableRecord>();
   Access::name(*layer) = name;
   Access::type(*layer) = "LAYER";
   Access::db(*layer) = store.db;
   Access::owner(*layer) = store.layer_table->handle().value();
-  Access::set_span(*layer, store.keep(db::record_template(*layer)));
+  Access::set_span(*layer, store.keep(record_template(*layer)));
   Access::linetype(*layer) = store.linetype_named(names::kContinuous);
   Access::records(*store.layer_table).push_back(layer);
   store.index_record(store.layer_table, layer);
@@ -143,8 +142,7 @@ bool refuse_block_cycles(LoadContext& ctx) {
   std::unordered_map<const BmDbBlockTableRecord*, Mark> marks;
   auto target_of = [&](const BmDbEntity* e) -> const BmDbBlockTableRecord* {
     auto* insert = BmDbBlockReference::cast(e);
-    return insert ? BmDbBlockTableRecord::cast(store.find(Access::block(*const_cast<BmDbBlockReference*>(insert))))
-                  : nullptr;
+    return insert ? BmDbBlockTableRecord::cast(store.find(Access::block(*insert))) : nullptr;
   };
   std::vector<std::pair<const BmDbBlockTableRecord*, std::size_t>> stack;
   for (const BmDbBlockTableRecord* root : store.blocks) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/line_style.h"
 #include "support/byte_sink.h"
 
 namespace brimlo::dxf {
@@ -11,12 +12,7 @@ namespace brimlo::dxf {
 using io::ByteSink;
 using io::StringSink;
 
-/// Line style of a drawing: group codes right-aligned to three columns (or
-/// not) and the line end its file used.
-struct LineStyle {
-  bool padded = true;
-  bool crlf = false;
-};
+using db::LineStyle;
 
 class TagWriter {
  public:

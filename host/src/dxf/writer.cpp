@@ -7,7 +7,6 @@
 
 #include "db/access.h"
 #include "db/store.h"
-#include "db/templates.h"
 #include "db/xdata.h"
 #include "dxf/names.h"
 #include "dxf/object_fields.h"
@@ -52,8 +51,7 @@ class Writer {
   TagWriter out_;
 };
 
-void Writer::patch_layer(const BmDbLayerTableRecord& r, std::uint32_t changed, TagEdit& edit) {
-  auto& rec = const_cast<BmDbLayerTableRecord&>(r);
+void Writer::patch_layer(const BmDbLayerTableRecord& rec, std::uint32_t changed, TagEdit& edit) {
   std::string_view sub = names::kSubclassLayer;
   if (changed & Access::kLayerColor) {
     const BmCmColor& c = Access::color(rec);
@@ -70,8 +68,8 @@ void Writer::patch_layer(const BmDbLayerTableRecord& r, std::uint32_t changed, T
     }
   }
   if (changed & Access::kLayerLinetype) {
-    BmDbObject* lt = Access::linetype(rec);
-    std::wstring name = lt ? static_cast<BmDbLinetypeTableRecord*>(lt)->name() : L"Continuous";
+    const BmDbObject* lt = Access::linetype(rec);
+    std::wstring name = lt ? static_cast<const BmDbLinetypeTableRecord*>(lt)->name() : L"Continuous";
     edit.set(sub, 6, text::narrow(name), {430, 420, 62});
   }
   if (changed & Access::kLayerPlottable) {
@@ -83,8 +81,7 @@ void Writer::patch_layer(const BmDbLayerTableRecord& r, std::uint32_t changed, T
     edit.set(sub, 390, format_handle(Access::plot_style(rec)), {370, 290, 6});
 }
 
-void Writer::patch_entity(const BmDbEntity& e, std::uint32_t changed, TagEdit& edit) {
-  auto& ent = const_cast<BmDbEntity&>(e);
+void Writer::patch_entity(const BmDbEntity& ent, std::uint32_t changed, TagEdit& edit) {
   // Each common value is written back where the entity's text holds it.
   auto sub = [&](int code) { return common_value_subclass(std::span<const OutTag>(edit.tags()).subspan(1), code); };
   if ((changed & Access::kEntityLayer) && Access::layer(ent))
@@ -113,9 +110,9 @@ void Writer::patch_entity(const BmDbEntity& e, std::uint32_t changed, TagEdit& e
     if (w == BmDb::kLnWtByLayer) edit.remove(sub(370), 370);
     else edit.set(sub(370), 370, num(w), {440, 430, 420, 62, 6, 8});
   }
-  if (auto* vp = BmDbViewport::cast(&e); vp && (changed & Access::kViewportFrozen)) {
+  if (auto* vp = BmDbViewport::cast(&ent); vp && (changed & Access::kViewportFrozen)) {
     std::vector<std::string> handles;
-    for (std::uint64_t h : Access::frozen(*const_cast<BmDbViewport*>(vp))) handles.push_back(format_handle(h));
+    for (std::uint64_t h : Access::frozen(*vp)) handles.push_back(format_handle(h));
     edit.replace_all(names::kSubclassViewport, 331, handles, {72, 51, 50});
   }
 }
@@ -127,12 +124,12 @@ void Writer::patch(const BmDbObject& o, TagEdit& edit) {
   }
   if (auto* table = BmDbSymbolTable::cast(&o); table && (changed & db::kChangedTableCount)) {
     long count = 0;
-    for (BmDbSymbolTableRecord* r : Access::records(*const_cast<BmDbSymbolTable*>(table)))
+    for (const BmDbSymbolTableRecord* r : Access::records(*table))
       if (!r->isErased()) ++count;
     edit.set(names::kSubclassSymbolTable, 70, num(count), {100});
   }
   if (auto* record = BmDbSymbolTableRecord::cast(&o)) {
-    auto& rec = const_cast<BmDbSymbolTableRecord&>(*record);
+    const BmDbSymbolTableRecord& rec = *record;
     // A record's name and flags stand in its own subclass (the whole body in files without one).
     std::string_view sub = edit.has_subclasses() ? data_marker(o.dxfName()) : std::string_view();
     if (edit.range(sub).first == TagEdit::npos) sub = {};
@@ -143,7 +140,7 @@ void Writer::patch(const BmDbObject& o, TagEdit& edit) {
   if (auto* layer = BmDbLayerTableRecord::cast(&o)) patch_layer(*layer, changed, edit);
   if (auto* lt = BmDbLinetypeTableRecord::cast(&o); lt && (changed & Access::kLinetypeStyles)) {
     // Dash definitions keep their places; only the style handles are renamed.
-    const auto& styles = Access::styles(*const_cast<BmDbLinetypeTableRecord*>(lt));
+    const auto& styles = Access::styles(*lt);
     std::size_t k = 0;
     for (OutTag& t : edit.tags())
       if (t.code == 340 && k < styles.size()) t.value = edit.own(format_handle(styles[k++]));
@@ -156,7 +153,7 @@ void Writer::patch(const BmDbObject& o, TagEdit& edit) {
       std::vector<OutTag> kept(tags.begin(), tags.begin() + static_cast<long>(b));
       for (std::size_t i = b; i < e; ++i)
         if (tags[i].code != 3 && tags[i].code != 350 && tags[i].code != 360) kept.push_back(tags[i]);
-      for (const auto& entry : Access::entries(*const_cast<BmDbDictionary*>(dict))) {
+      for (const auto& entry : Access::entries(*dict)) {
         kept.push_back({3, edit.own(text::narrow(entry.name))});
         kept.push_back({entry.code, edit.own(format_handle(entry.handle))});
       }
@@ -204,7 +201,7 @@ void Writer::object(const BmDbObject* o) {
       if (item.code == 1001) skip = item.value == names::kTransparencyAppUtf8;
       if (!skip) kept.push_back(std::move(item));
     }
-    auto& layer = *const_cast<BmDbLayerTableRecord*>(static_cast<const BmDbLayerTableRecord*>(o));
+    const auto& layer = *static_cast<const BmDbLayerTableRecord*>(o);
     const BmCmTransparency& t = Access::transparency(layer);
     if (t.isByAlpha()) {
       kept.push_back({1001, std::string(names::kTransparencyAppUtf8)});
@@ -215,9 +212,8 @@ void Writer::object(const BmDbObject* o) {
   write_xdata(items);
 }
 
-void Writer::entity(const BmDbEntity* e) {
-  object(e);
-  auto* entity = const_cast<BmDbEntity*>(e);
+void Writer::entity(const BmDbEntity* entity) {
+  object(entity);
   if (auto* insert = BmDbBlockReference::cast(entity)) {
     for (BmDbAttribute* a : Access::attributes(*insert)) object(a);
     if (BmDbSequenceEnd* end = Access::seqend(*insert)) object(end);
@@ -290,7 +286,7 @@ void Writer::tables() {
   section_start("TABLES");
   for (const BmDbSymbolTable* table : store_.tables) {
     object(table);
-    for (const BmDbSymbolTableRecord* r : Access::records(*const_cast<BmDbSymbolTable*>(table))) object(r);
+    for (const BmDbSymbolTableRecord* r : Access::records(*table)) object(r);
     out_.tag(0, "ENDTAB");
   }
   out_.tag(0, "ENDSEC");
@@ -300,7 +296,7 @@ void Writer::blocks() {
   section_start("BLOCKS");
   for (const BmDbBlockTableRecord* block : store_.blocks) {
     if (block->isErased()) continue;
-    auto& b = *const_cast<BmDbBlockTableRecord*>(block);
+    const BmDbBlockTableRecord& b = *block;
     if (Access::begin(b)) object(Access::begin(b));
     if (!store_.entities_in_entities_section(block)) {
       if (store_.unloaded) kept(store_.unloaded->leading(block));
@@ -356,6 +352,8 @@ void prepare_for_write(db::Store& store) {
     std::uint64_t normal = 0;
     for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
       auto& layer = static_cast<BmDbLayerTableRecord&>(*r);
+      // A layer only entities imply is not written, and stays unchanged: saving changes no drawing.
+      if (store.implicit.count(r)) continue;
       if (Access::plot_style(layer) != 0 && store.find(Access::plot_style(layer))) continue;
       if (normal == 0) normal = store.plot_style_handle(names::kDefaultPlotStyle, true);
       if (normal == 0) break;
@@ -365,7 +363,7 @@ void prepare_for_write(db::Store& store) {
     for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
       auto& layer = static_cast<BmDbLayerTableRecord&>(*r);
       if (!layer.isErased() && Access::transparency(layer).isByAlpha())
-        store.xdata_apps.insert(text::folded(names::kTransparencyApp));
+        store.use_app(text::folded(names::kTransparencyApp));
     }
   }
   if (store.regapp_table) {

@@ -45,8 +45,6 @@ bool undo_groups(Session& s, int count, std::wstring& reason) {
   }
   Brim::ErrorStatus status;
   int done = doc.undo().undo(count, status);
-  // Ids of the old content are gone: so are selection sets made of them.
-  if (done > 0) doc.selections().clear();
   if (status != Brim::eOk) {
     reason = L"UNDO: the drawing cannot be restored: " + std::wstring(brimErrorStatusText(status));
     return false;

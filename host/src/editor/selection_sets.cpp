@@ -53,7 +53,7 @@ int bmedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
   if (m != L"_X" && m != L"X" && m != L"x" && m != L"_x") return RTERROR;
   Document* doc = s->current();
   std::vector<BmDbObjectId> ids;
-  for (BmDbBlockTableRecord* block : doc->db().store_().blocks) {
+  for (BmDbBlockTableRecord* block : brimlo::db::store_of(doc->db()).blocks) {
     if (block->isErased() || !block->isLayout()) continue;
     BmDbBlockTableRecordIterator* it = nullptr;
     if (block->newIterator(it) != Brim::eOk) continue;
@@ -115,7 +115,7 @@ Brim::ErrorStatus bmdbGetObjectId(BmDbObjectId& id, const bm_name entity) {
   if (!entity) return Brim::eNullObjectPointer;
   Document* doc = document_of(entity[1]);
   if (!doc) return Brim::eWrongDatabase;
-  BmDbObject* object = doc->db().store_().find(static_cast<std::uint64_t>(entity[0]));
+  BmDbObject* object = brimlo::db::store_of(doc->db()).find(static_cast<std::uint64_t>(entity[0]));
   if (!object) return Brim::eKeyNotFound;
   id = object->objectId();
   return Brim::eOk;

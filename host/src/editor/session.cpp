@@ -64,7 +64,8 @@ Session::Session(std::ostream& out, std::ostream& err)
     : console_(out, err),
       commands_([this] { return modules_.running(); }),
       modules_([this](const std::function<void()>& f) { for_each_document(f); }),
-      login_name_(user_name()) {
+      login_name_(user_name()),
+      undo_limit_(default_undo_limit()) {
   set_host_services(this);
   // The program has no resources of its own; modules switch theirs in.
   AFX_MODULE_STATE* state = AfxGetModuleState();
@@ -129,10 +130,12 @@ Document* Session::open_document(const std::wstring& path, std::wstring& error) 
     for (const std::wstring& line : db->lastReadRepairs()) console_.report(L"brimlo: " + path + L": " + line);
   }
   std::wstring untitled = L"Drawing" + std::to_wstring(++untitled_count_) + L".dxf";
-  std::string release = full.empty() ? std::string() : dxf::release_of(db->store_().bytes);
+  std::string release = full.empty() ? std::string() : dxf::release_of(brimlo::db::store_of(*db).bytes);
   documents_.push_back(std::make_unique<Document>(std::move(db), full, untitled));
   Document* doc = documents_.back().get();
   doc->set_read_release(std::move(release));
+  doc->undo().set_limit(undo_limit_);
+  doc->undo().set_reporter([this](const std::wstring& line) { console_.report(line); });
   if (!claim.note.empty()) console_.report(L"brimlo: " + path + L": " + claim.note);
   give_claim(*doc, std::move(claim));
   set_current(doc);
@@ -146,6 +149,11 @@ void Session::close_document(Document* document) {
   modules_.broadcast(BmRx::kUnloadDwgMsg);
   std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
   set_current(documents_.empty() ? nullptr : documents_.back().get());
+}
+
+void Session::set_undo_limit(std::uint64_t bytes) {
+  undo_limit_ = bytes;
+  for (auto& doc : documents_) doc->undo().set_limit(bytes);
 }
 
 std::wstring Session::support_path_text() const {

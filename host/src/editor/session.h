@@ -86,6 +86,10 @@ class Session final : public HostServices {
   short& lwunits() { return lwunits_; }
   short& lwdefault() { return lwdefault_; }
 
+  /// The bound of the memory each drawing's undo groups keep (UNDOMEMORY).
+  std::uint64_t undo_limit() const { return undo_limit_; }
+  void set_undo_limit(std::uint64_t bytes);
+
   /// Saves keep the file they replace as NAME.bak.
   bool& backups() { return backups_; }
   /// The report columns modules declared, in order (no values).
@@ -116,6 +120,7 @@ class Session final : public HostServices {
   short lwunits_ = 1;
   short lwdefault_ = 25;
   bool backups_ = false;
+  std::uint64_t undo_limit_;
   ReportValues report_columns_;
   UiDriver* ui_ = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 
 #include "brimlo/bm_db_line_weight.h"
@@ -30,13 +31,13 @@ bool valid_line_weight(int w) {
 
 struct Variable {
   const wchar_t* name;
-  int type;  ///< RTSHORT or RTSTR
+  int type;  ///< RTSHORT, RTLONG or RTSTR
   std::function<bool(Session&, resbuf&)> get;
   /// Null for a read-only variable. Gets the value already type-checked.
   std::function<bool(Session&, const resbuf&, std::wstring&)> set;
 };
 
-db::Store* drawing(Session& s) { return s.current() ? &s.current()->db().store_() : nullptr; }
+db::Store* drawing(Session& s) { return s.current() ? &brimlo::db::store_of(s.current()->db()) : nullptr; }
 
 bool put_short(resbuf& v, int value) {
   v.restype = RTSHORT;
@@ -138,6 +139,21 @@ const std::vector<Variable>& variables() {
       drawing_unit(L"LUPREC", &db::Store::Units::luprec, 0, 8),
       drawing_unit(L"AUNITS", &db::Store::Units::aunits, 0, 4),
       drawing_unit(L"AUPREC", &db::Store::Units::auprec, 0, 8),
+      // Kilobytes of the undo groups each drawing keeps; past them the oldest go.
+      {L"UNDOMEMORY", RTLONG,
+       [](Session& s, resbuf& v) {
+         v.restype = RTLONG;
+         v.resval.rlong = static_cast<std::int32_t>(std::min<std::uint64_t>(s.undo_limit() / 1024, 0x7FFFFFFF));
+         return true;
+       },
+       [](Session& s, const resbuf& v, std::wstring& reason) {
+         if (v.resval.rlong < 1) {
+           reason = L"value out of range 1 to 2147483647";
+           return false;
+         }
+         s.set_undo_limit(static_cast<std::uint64_t>(v.resval.rlong) * 1024);
+         return true;
+       }},
       {L"SUPPORTPATH", RTSTR, [](Session& s, resbuf& v) { return put_string(v, s.support_path_text()); },
        [](Session& s, const resbuf& v, std::wstring&) {
          s.set_support_path(v.resval.rstring);
@@ -184,6 +200,13 @@ bool set_system_variable(Session& session, const std::wstring& name, const resbu
       typed.restype = RTSHORT;
       typed.resval.rint = static_cast<short>(value.resval.rlong);
     }
+  } else if (v->type == RTLONG) {
+    if (value.restype != RTSHORT && value.restype != RTLONG) {
+      reason = name + L" takes an integer";
+      return false;
+    }
+    typed.restype = RTLONG;
+    typed.resval.rlong = value.restype == RTSHORT ? value.resval.rint : value.resval.rlong;
   } else if (value.restype != RTSTR || !value.resval.rstring) {
     reason = name + L" takes a string";
     return false;

@@ -1,30 +1,59 @@
-// undo_journal.cpp - undo groups kept as images of the drawing.
+// undo_journal.cpp - undo groups kept as the changes of each.
 #include "editor/undo_journal.h"
 
-#include "db/store.h"
+#include <unistd.h>
+
+#include "dxf/object_fields.h"
 
 namespace brimlo::editor {
 
-UndoJournal::UndoJournal(BmDbDatabase& db) : db_(db) {
-  db_.setChangeHook_([this] { before_change(); });
+std::uint64_t default_undo_limit() {
+  long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page <= 0) return std::uint64_t{1} << 30;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page) / 4;
 }
 
-UndoJournal::~UndoJournal() { db_.setChangeHook_(nullptr); }
+UndoJournal::UndoJournal(BmDbDatabase& db) : db_(db), limit_(default_undo_limit()) {
+  brimlo::db::store_of(db_).add_observer(this);
+}
 
-void UndoJournal::before_change() {
-  if (suspended_) return;
+UndoJournal::~UndoJournal() {
+  forget_all();
+  brimlo::db::store_of(db_).remove_observer(this);
+}
+
+db::ChangeSet* UndoJournal::journaling() {
+  if (suspended_) return nullptr;
   // A change no group takes in (undo switched off, or outside any input)
   // still changes the drawing.
   if (!enabled_ || depth_ == 0) {
     ++revision_;
-    return;
+    return nullptr;
   }
-  if (open_changed_) return;
-  // The image is taken before the first change lands, so it holds the
-  // drawing as the group found it.
-  open_image_ = db_.writeImage_();
-  open_changed_ = true;
-  db_.store_().group_check.begin(db_.store_());
+  if (!open_) {
+    db::Store& store = brimlo::db::store_of(db_);
+    open_ = std::make_unique<db::ChangeSet>(store);
+    store.group_check.begin(store);
+  }
+  return open_.get();
+}
+
+void UndoJournal::before_change(BmDbObject* object) {
+  db::ChangeSet* changes = journaling();
+  if (!changes || !object) return;
+  std::size_t before = changes->bytes();
+  changes->note(brimlo::db::store_of(db_), *object);
+  // Checked when the open group has grown by a step, not at every change.
+  if ((changes->bytes() >> 16) != (before >> 16)) keep_to_limit();
+}
+
+void UndoJournal::added(BmDbObject& object) {
+  if (db::ChangeSet* changes = journaling()) changes->note_added(object);
+}
+
+void UndoJournal::replaced() {
+  forget_all();
+  ++revision_;
 }
 
 void UndoJournal::begin() { ++depth_; }
@@ -35,42 +64,68 @@ void UndoJournal::end() {
 }
 
 void UndoJournal::close_group() {
+  if (!open_) return;
   // A group that put back every layer state it set (a dialog cancelled, a
   // translation with nothing to do) changed nothing.
-  brimlo::db::Store& store = db_.store_();
-  if (open_changed_ && store.group_check.unchanged(store)) open_changed_ = false;
+  db::Store& store = brimlo::db::store_of(db_);
+  bool unchanged = store.group_check.unchanged(store);
   store.group_check.end();
-  if (open_changed_) {
-    images_.push_back(std::move(open_image_));
-    ++revision_;
+  std::unique_ptr<db::ChangeSet> group = std::move(open_);
+  group->seal();
+  if (unchanged) return;
+  closed_bytes_ += group->bytes();
+  groups_.push_back(std::move(group));
+  ++revision_;
+  keep_to_limit();
+}
+
+void UndoJournal::keep_to_limit() {
+  int dropped = 0;
+  while (!groups_.empty() && bytes() > limit_) {
+    closed_bytes_ -= groups_.front()->bytes();
+    groups_.pop_front();
+    ++dropped;
   }
-  open_image_.clear();
-  open_changed_ = false;
+  if (dropped == 0 || !report_) return;
+  std::wstring groups = dropped == 1 ? L"the oldest undo group" : L"the " + std::to_wstring(dropped) + L" oldest undo groups";
+  report_(L"brimlo: dropped " + groups + L": undo kept more than UNDOMEMORY allows (" +
+          std::to_wstring(limit_ / 1024) + L" KB)");
+}
+
+void UndoJournal::set_limit(std::uint64_t bytes) {
+  limit_ = bytes;
+  keep_to_limit();
+}
+
+void UndoJournal::forget_all() {
+  groups_.clear();
+  closed_bytes_ = 0;
+  if (open_) brimlo::db::store_of(db_).group_check.end();
+  open_.reset();
 }
 
 void UndoJournal::set_enabled(bool enabled) {
   enabled_ = enabled;
-  if (!enabled) {
-    images_.clear();
-    open_image_.clear();
-    open_changed_ = false;
-  }
+  if (!enabled) forget_all();
 }
 
 int UndoJournal::undo(int count, Brim::ErrorStatus& status) {
   status = Brim::eOk;
-  if (open_changed_) close_group();
+  close_group();
   int done = 0;
   Suspend quiet(*this);
-  while (done < count && !images_.empty()) {
-    if (db_.store_().any_open()) {
+  db::Store& store = brimlo::db::store_of(db_);
+  while (done < count && !groups_.empty()) {
+    // Whoever holds an open object would see it change under them.
+    if (store.any_open()) {
       status = Brim::eWasOpenForRead;  // the group stays, to be taken back later
       break;
     }
-    status = db_.restoreImage_(std::move(images_.back()));
-    images_.pop_back();
+    std::unique_ptr<db::ChangeSet> group = std::move(groups_.back());
+    groups_.pop_back();
+    closed_bytes_ -= group->bytes();
+    group->undo(store, dxf::reload_entity);
     ++revision_;
-    if (status != Brim::eOk) break;
     ++done;
   }
   return done;

@@ -8,7 +8,7 @@ namespace brimlo::render {
 
 std::string model_space_svg(BmDbDatabase& db) {
   Scene scene;
-  SceneBuilder(db.store_(), scene).model_space();
+  SceneBuilder(brimlo::db::store_of(db), scene).model_space();
   scene.clip_endless_lines(kMargin);
   return svg_document(scene);
 }

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -147,7 +148,16 @@ void HttpService::add_routes() {
         return;
       }
     }
-    res.set_content(state_.wait_state(since, kLongPoll), "application/json");
+    std::uint64_t version = 0;
+    auto body = std::make_shared<std::string>(state_.wait_state(since, kLongPoll, &version));
+    // The state counts as seen once its response has been written: the
+    // session may end, and the server stop, right after.
+    res.set_content_provider(
+        body->size(), "application/json",
+        [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          return sink.write(body->data() + offset, length);
+        },
+        [this, version](bool) { state_.delivered(version); });
   });
   s.Get("/api/drawing", [this](const httplib::Request&, httplib::Response& res) {
     res.set_content(state_.drawing(), "image/svg+xml");

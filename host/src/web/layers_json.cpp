@@ -45,7 +45,7 @@ Counts objects_by_layer(db::Store& store) {
 }  // namespace
 
 json layers_json(BmDbDatabase& db, int lwunits) {
-  db::Store& store = db.store_();
+  db::Store& store = brimlo::db::store_of(db);
   json layers = json::array();
   if (!store.layer_table) return layers;
   Counts counts = objects_by_layer(store);

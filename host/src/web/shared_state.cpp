@@ -42,11 +42,17 @@ void SharedState::close() {
   input_arrived_.notify_all();
 }
 
-std::string SharedState::wait_state(std::optional<std::uint64_t> since, std::chrono::milliseconds timeout) {
+std::string SharedState::wait_state(std::optional<std::uint64_t> since, std::chrono::milliseconds timeout,
+                                    std::uint64_t* version) {
   std::unique_lock lock(mutex_);
   if (since) state_changed_.wait_for(lock, timeout, [&] { return closed_ || version_ != *since; });
-  seen_ = true;
+  if (version) *version = version_;
   return state_;
+}
+
+void SharedState::delivered(std::uint64_t version) {
+  std::lock_guard lock(mutex_);
+  if (version == version_) seen_ = true;
 }
 
 std::string SharedState::drawing() const {

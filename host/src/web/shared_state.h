@@ -33,12 +33,16 @@ class SharedState {
   void close();
 
   // Handler threads.
-  /// The state as soon as its version differs from since, or after timeout.
-  std::string wait_state(std::optional<std::uint64_t> since, std::chrono::milliseconds timeout);
+  /// The state as soon as its version differs from since, or after timeout;
+  /// version, when given, is set to the version of the state returned.
+  std::string wait_state(std::optional<std::uint64_t> since, std::chrono::milliseconds timeout,
+                         std::uint64_t* version = nullptr);
+  /// A response that carried the state of that version has been written out.
+  void delivered(std::uint64_t version);
   std::string drawing() const;
   std::optional<FileDialogScope> file_dialog() const;
   void post_input(std::string input_json);
-  /// Whether some request asked for the state since the last publish.
+  /// Whether a response has carried the latest state since it was published.
   bool seen_since_publish() const;
 
  private:
@@ -51,7 +55,7 @@ class SharedState {
   std::optional<FileDialogScope> file_dialog_;
   std::deque<std::string> inputs_;
   bool closed_ = false;
-  mutable bool seen_ = false;
+  bool seen_ = false;
 };
 
 }  // namespace brimlo::web
