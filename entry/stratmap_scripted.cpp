@@ -96,6 +96,9 @@ Outcome Translate(const wchar_t* path, int flags) {
       state.EraseTranslatedSources();
     }
   }
+  // Linetypes copied for targets that nothing maps go again: a run that
+  // translates nothing leaves the drawing as it was.
+  if (!translated) EraseUnusedLinetypes(state.m_importedLinetypes);
   state.RestoreLayerStates();
   (void)state.ReportTranslation();
   state.RecordTranslation();

@@ -195,14 +195,19 @@ class SmallDrawingTest : public StratmapTest {
   }
 
   /// The standard std.dxf: each target with the names saved on it.
-  void write_standard(const std::vector<std::pair<std::string, std::vector<std::string>>>& targets) {
+  /// A standard whose targets name the given linetype (one of the file's own
+  /// when it is not Continuous).
+  void write_standard(const std::vector<std::pair<std::string, std::vector<std::string>>>& targets,
+                      const std::string& linetype = "Continuous") {
     fixture::Extra e;
     e.appids = fixture::appid_record("1FF", "BMSTRATMAP");
+    if (linetype != "Continuous")
+      e.linetypes = fixture::linetype_record("1FE", linetype, fixture::Linetype{0, "Dots", {{0.0}, {-0.25}}});
     int handle = 0x200;
     for (const auto& [target, sources] : targets) {
       std::string saved = "1001 BMSTRATMAP\n";
       for (const std::string& s : sources) saved += "1000 " + s + "\n";
-      e.layers += fixture::layer_record(hex(handle++), target, {0, 7, "Continuous", saved});
+      e.layers += fixture::layer_record(hex(handle++), target, {0, 7, linetype, saved});
     }
     dir_.write("std.dxf", fixture::drawing(e));
   }
@@ -275,8 +280,9 @@ TEST_F(SmallDrawingTest, TheSummaryCountsWhatWasDone) {
 namespace {
 
 TEST_F(SmallDrawingTest, ARunThatMapsNothingLeavesTheDrawingAsItWas) {
-  // A layer only an entity names, a locked layer and another current layer:
-  // the run unlocks, makes "0" current and puts everything back.
+  // A layer only an entity names, a locked layer, another current layer and a
+  // target whose linetype the drawing lacks: the run unlocks, makes "0"
+  // current, copies the linetype and puts everything back.
   fixture::Extra e;
   e.layers = fixture::layer_record("200", "locked", {4, 7, "Continuous"}) + fixture::layer_record("201", "current");
   e.entities = fixture::line("210", fixture::kModel, "IMPLIED") + fixture::line("211", fixture::kModel, "locked");
@@ -284,7 +290,7 @@ TEST_F(SmallDrawingTest, ARunThatMapsNothingLeavesTheDrawingAsItWas) {
   const std::string clayer = "$CLAYER\n  8\n0\n";
   dxf.replace(dxf.find(clayer), clayer.size(), "$CLAYER\n  8\ncurrent\n");
   open(dxf, "small.dxf");
-  write_standard({{"T", {"nosuchlayer"}}});
+  write_standard({{"T", {"nosuchlayer"}}}, "STRAT_DOTS");
   EXPECT_NE(run(L"(NOVI-STRATMAP \"std.dxf\" 15)").find("nil\n"), std::string::npos);
   EXPECT_FALSE(session_.current()->modified());
   EXPECT_EQ(db()->saveAs(dir_.file("after.dxf").c_str(), true, BmDb::kDHL_1032), Brim::eOk);

@@ -29,16 +29,29 @@ void GroupCheck::begin(const Store& store) {
   active_ = true;
   other_ = false;
   clayer_ = store.clayer;
+  first_new_handle_ = store.handle_seed();
+  made_.clear();
   layers_.clear();
   tables_.clear();
 }
 
+bool GroupCheck::made_here(const BmDbObject& object) const { return object.handle().value() >= first_new_handle_; }
+
+std::size_t GroupCheck::kept_records(BmDbObject* table) const {
+  std::size_t count = 0;
+  for (const BmDbSymbolTableRecord* r : Access::records(*BmDbSymbolTable::cast(table)))
+    if (!(r->isErased() && made_here(*r))) ++count;
+  return count;
+}
+
 void GroupCheck::note(BmDbObject* object) {
   if (!active_ || other_ || !object) return;
-  if (auto* layer = BmDbLayerTableRecord::cast(object)) {
+  if (made_here(*object)) {
+    made_.insert(object);
+  } else if (auto* layer = BmDbLayerTableRecord::cast(object)) {
     layers_.try_emplace(layer, state_of(*layer));
   } else if (auto* table = BmDbSymbolTable::cast(object)) {
-    tables_.try_emplace(table, Access::records(*table).size(), Access::changed(*table));
+    tables_.try_emplace(table, kept_records(table), Access::changed(*table));
   } else {
     other_ = true;
   }
@@ -48,8 +61,10 @@ bool GroupCheck::unchanged(const Store& store) {
   if (!active_ || other_ || store.clayer != clayer_) return false;
   for (auto& [layer, before] : layers_)
     if (!(state_of(*layer) == before)) return false;
+  for (const BmDbObject* made : made_)
+    if (!made->isErased()) return false;
   for (auto& [table, before] : tables_)
-    if (Access::records(*BmDbSymbolTable::cast(table)).size() != before.first) return false;
+    if (kept_records(table) != before.first) return false;
   for (auto& [layer, before] : layers_) Access::changed(*layer) = before.changed;
   for (auto& [table, before] : tables_) Access::changed(*table) = before.second;
   return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "brimlo/bm_cm_color.h"
 #include "brimlo/bm_cm_transparency.h"
@@ -34,7 +35,8 @@ struct LayerState {
 
 /// Kept by the store while an undo group is open and has changed something.
 /// Any object other than a layer record or a symbol table opened for writing
-/// makes the group a change without further checks.
+/// makes the group a change without further checks, unless the group made it
+/// and erased it again (a linetype copied for a translation that mapped nothing).
 class GroupCheck {
  public:
   /// Starts at a group's first change.
@@ -49,7 +51,14 @@ class GroupCheck {
  private:
   bool active_ = false;
   bool other_ = false;
+  /// Whether the group made it: its handle is past those the group found.
+  bool made_here(const BmDbObject& object) const;
+  /// The records of a table, leaving out those the group made and erased.
+  std::size_t kept_records(BmDbObject* table) const;
+
   const BmDbLayerTableRecord* clayer_ = nullptr;
+  std::uint64_t first_new_handle_ = 0;
+  std::unordered_set<BmDbObject*> made_;
   std::unordered_map<BmDbLayerTableRecord*, LayerState> layers_;
   std::unordered_map<BmDbObject*, std::pair<std::size_t, std::uint32_t>> tables_;  ///< record count, changes
 };
