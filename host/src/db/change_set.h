@@ -33,6 +33,8 @@ class ChangeSet {
   /// Before a change: keeps the object's state at its first change in the group.
   void note(const Store& store, BmDbObject& object);
   void note_added(BmDbObject& object);
+  /// Whether the group made objects (the handle seed moved past them).
+  bool added_objects() const { return !added_.empty(); }
   /// About how many bytes the kept states hold.
   std::size_t bytes() const { return bytes_; }
   /// The group closed: its objects' next change belongs to another group.

@@ -72,7 +72,15 @@ void UndoJournal::close_group() {
   store.group_check.end();
   std::unique_ptr<db::ChangeSet> group = std::move(open_);
   group->seal();
-  if (unchanged) return;
+  if (unchanged) {
+    // Objects it made and erased again go for good, and the handle seed back
+    // with them, so that the drawing is as the group found it, byte for byte.
+    if (group->added_objects() && !store.any_open()) {
+      Suspend quiet(*this);
+      group->undo(store, dxf::reload_entity);
+    }
+    return;
+  }
   closed_bytes_ += group->bytes();
   groups_.push_back(std::move(group));
   ++revision_;
