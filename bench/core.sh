@@ -20,8 +20,8 @@
 #              TOKENIZE  the tokenizer (default: build/bin/brimlo_tokenize_bench)
 #              N         entities (when not given as the argument)
 #              UNDO_N    entities of the undo session's drawing (default 3N/10)
-#              RUNS      runs of each host step and of the tokenizer; the best
-#                        time and the highest peak count (default 3)
+#              RUNS      rounds of the host steps and the tokenizer; the best
+#                        time and the highest peak count (default 5)
 #              PEER      0 skips ezdxf (default 1)
 #              FLAGS     flags of the scripted translation (default 15)
 #              PYTHON    python with ezdxf (default /usr/bin/python3)
@@ -40,7 +40,7 @@ if [ "$quick" = 1 ]; then
     RUNS=${RUNS:-1}
 else
     N=${1:-${N:-1000000}}
-    RUNS=${RUNS:-3}
+    RUNS=${RUNS:-5}
 fi
 UNDO_N=${UNDO_N:-$((N * 3 / 10 > 1000 ? N * 3 / 10 : 1000))}
 BRIMLO=${BRIMLO:-$here/../build/bin/brimlo}
@@ -93,22 +93,24 @@ phase() {
     awk -v p="$2" '$1 == "timing:" && $2 == p { s += $3; n++ } END { if (n) printf "%.6f\n", s; else exit 1 }' "$1"
 }
 
-# run_host NAME LOG ARGS...: one host run; keeps its peak and its open and save phases.
+# run_host NAME DRAWING LOG ARGS...: one host run; keeps its peak and save
+# phase under NAME and its open phase under the drawing's name, so that every
+# run that opens a drawing counts towards its best open time.
 run_host() {
-    local name=$1 log=$2 res t kb s
-    shift 2
+    local name=$1 drawing=$2 log=$3 res t kb s
+    shift 3
     res=$(measure "$log" "$BRIMLO" --timings "$@") || fail "host ($name)" "$log"
     read -r t kb <<<"$res"
     keep_peak "$name" "$kb"
     s=$(phase "$log" open) || fail "host ($name): no open phase in --timings" "$log"
-    keep_best "$name.open" "$s"
+    keep_best "$drawing.open" "$s"
     if s=$(phase "$log" save); then keep_best "$name.save" "$s"; fi
 }
 
-# tokenize NAME FILE: one tokenizer run; keeps its time and peak.
+# tokenize NAME FILE: the tokenizer, best of two passes; keeps its time and peak.
 tokenize() {
     local log=$out/core_tokenize.log res t kb
-    res=$(measure "$log" "$TOKENIZE" "$2") || fail "tokenizer" "$log"
+    res=$(measure "$log" "$TOKENIZE" "$2" 2) || fail "tokenizer" "$log"
     read -r t kb <<<"$res"
     keep_peak "$1" "$kb"
     keep_best "$1" "$(sed -n 's/^seconds=\([0-9.]*\) .*/\1/p' "$log")"
@@ -136,20 +138,20 @@ call="(NOVI-STRATMAP \"$std\" $FLAGS)"
 for r in $(seq "$RUNS"); do
     # The steps alternate, so that each ratio's two sides see the same machine.
     rm -f "$out/core_round_out.dxf" "$out/core_plain_out.dxf" "$out/core_translate_out.dxf"
-    run_host round "$out/core_round.log" "$round" -o "$out/core_round_out.dxf"
+    run_host round round "$out/core_round.log" "$round" -o "$out/core_round_out.dxf"
     saved "$out/core_round_out.dxf" "$out/core_round.log"
     tokenize tok.round "$round"
-    run_host plain "$out/core_plain.log" "$tr_in" -o "$out/core_plain_out.dxf"
+    run_host plain tr "$out/core_plain.log" "$tr_in" -o "$out/core_plain_out.dxf"
     saved "$out/core_plain_out.dxf" "$out/core_plain.log"
-    run_host translate "$out/core_translate.log" "$tr_in" -c "$call" -o "$out/core_translate_out.dxf"
+    run_host translate tr "$out/core_translate.log" "$tr_in" -c "$call" -o "$out/core_translate_out.dxf"
     saved "$out/core_translate_out.dxf" "$out/core_translate.log"
     if ! grep -qx 'T' "$out/core_translate.log" || ! grep -qx 'STD-0001' "$out/core_translate_out.dxf"; then
         fail "the translation $call (no T, or no target layer in its output)" "$out/core_translate.log"
     fi
     tokenize tok.translate "$tr_in"
-    run_host undo_off "$out/core_undo_off.log" "$undo_in" -c "UNDO C N" "${undo_session[@]}"
+    run_host undo_off undo "$out/core_undo_off.log" "$undo_in" -c "UNDO C N" "${undo_session[@]}"
     grep -qx '0' "$out/core_undo_off.log" || fail "the session with undo off (UNDOCTL is not 0)" "$out/core_undo_off.log"
-    run_host undo_on "$out/core_undo_on.log" "$undo_in" -c "UNDO C A" "${undo_session[@]}"
+    run_host undo_on undo "$out/core_undo_on.log" "$undo_in" -c "UNDO C A" "${undo_session[@]}"
     grep -qx '1' "$out/core_undo_on.log" || fail "the session with undo on (UNDOCTL is not 1)" "$out/core_undo_on.log"
     tokenize tok.undo "$undo_in"
 done
@@ -165,12 +167,13 @@ if [ "$PEER" != 0 ]; then
     best[ez.round.open]=$(peer_phase "$out/core_ezdxf_round.log" read)
     res=$(measure "$out/core_ezdxf_plain.log" "$PY" "$here/ezdxf_peer.py" "$tr_in" "$out/core_ezdxf_plain.dxf") \
         || fail "ezdxf peer (plain save)" "$out/core_ezdxf_plain.log"
-    best[ez.plain.open]=$(peer_phase "$out/core_ezdxf_plain.log" read)
+    best[ez.tr.open]=$(peer_phase "$out/core_ezdxf_plain.log" read)
     best[ez.plain.save]=$(peer_phase "$out/core_ezdxf_plain.log" save)
     res=$(measure "$out/core_ezdxf_translate.log" "$PY" "$here/ezdxf_translate_peer.py" "$tr_in" "$std" \
         "$out/core_ezdxf_translate.dxf") || fail "ezdxf peer (translation)" "$out/core_ezdxf_translate.log"
     read -r _ kb <<<"$res"
     peak[ez.translate]=$kb
+    keep_best ez.tr.open "$(peer_phase "$out/core_ezdxf_translate.log" read)"
     best[ez.translate.save]=$(peer_phase "$out/core_ezdxf_translate.log" save)
     rm -f "$out/core_ezdxf_round.dxf" "$out/core_ezdxf_plain.dxf" "$out/core_ezdxf_translate.dxf"
 fi
@@ -202,7 +205,7 @@ memory_figure() {
     printf '  tokenizer %10s MB  %6sx\n' "$(mb "${peak[$4]}")" "$(ratio "$((peak[$4] * 1024))" "$size")"
     verdict "host peak / file size" "$r" 2.0
 }
-# open_figure TITLE HOST_KEY TOKENIZER_KEY EZDXF_KEY
+# open_figure TITLE DRAWING TOKENIZER_KEY EZDXF_DRAWING
 open_figure() {
     local r
     r=$(ratio "${best[$2.open]}" "${best[$3]}")
@@ -216,7 +219,7 @@ open_figure() {
 }
 
 echo "core benchmark: host $BRIMLO"
-echo "  $N entities, best time and highest peak of $RUNS runs; ezdxf runs once$([ "$PEER" = 0 ] && echo ' (skipped: PEER=0)')"
+echo "  $N entities, best time and highest peak of $RUNS rounds; ezdxf runs once$([ "$PEER" = 0 ] && echo ' (skipped: PEER=0)')"
 [ "$quick" = 1 ] && echo "  quick mode: fixed costs dominate at this size, the verdicts only show that the benchmark runs"
 echo "drawings: $round"
 echo "          $tr_in (standards $std)"
@@ -225,7 +228,7 @@ memory_figure "round trip (brimlo IN -o OUT)" "$round" round tok.round ez.round
 memory_figure "translation (brimlo IN -c '(NOVI-STRATMAP \"STD\" $FLAGS)' -o OUT)" "$tr_in" translate tok.translate \
     ez.translate
 open_figure "opening the round trip drawing" round tok.round ez.round
-open_figure "opening the translation drawing" plain tok.translate ez.plain
+open_figure "opening the translation drawing" tr tok.translate ez.tr
 
 r=$(ratio "${best[translate.save]}" "${best[plain.save]}")
 echo "saving the translation drawing: save after translating / plain save"
