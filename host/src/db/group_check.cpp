@@ -51,7 +51,8 @@ void GroupCheck::note(BmDbObject* object) {
   } else if (auto* layer = BmDbLayerTableRecord::cast(object)) {
     layers_.try_emplace(layer, state_of(*layer));
   } else if (auto* table = BmDbSymbolTable::cast(object)) {
-    tables_.try_emplace(table, kept_records(table), Access::changed(*table));
+    // Counted at the table's first note only: a translation notes it per layer it adds.
+    if (!tables_.count(table)) tables_.emplace(table, std::pair{kept_records(table), Access::changed(*table)});
   } else {
     other_ = true;
   }
