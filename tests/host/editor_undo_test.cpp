@@ -61,10 +61,15 @@ TEST_F(UndoTest, UTakesBackTheLastInputExactly) {
   std::string before = saved("before.dxf");
   run(L"RECOLOR 1");
   run(L"(setvar \"CLAYER\" \"wall\")");
+  run(L"(setvar \"LUPREC\" 7)");  // a header value is a change too
   run(L"RECOLOR 3");
   EXPECT_EQ(color(), 3);
   run(L"U");
   EXPECT_EQ(color(), 1);
+  EXPECT_EQ(run(L"(getvar \"LUPREC\")"), "7\n");
+  run(L"U");
+  EXPECT_EQ(run(L"(getvar \"LUPREC\")"), "4\n");
+  EXPECT_EQ(run(L"(getvar \"CLAYER\")"), "\"wall\"\n");  // that U took back the units alone
   run(L"U");
   run(L"U");
   EXPECT_EQ(color(), 7);

@@ -14,7 +14,7 @@
 namespace brimlo::db {
 
 ChangeSet::ChangeSet(const Store& store)
-    : clayer_(store.clayer), next_handle_(store.next_handle), apps_(store.xdata_apps) {
+    : clayer_(store.clayer), units_(store.units), next_handle_(store.next_handle), apps_(store.xdata_apps) {
   for (const std::wstring& app : apps_) bytes_ += app.size() * sizeof(wchar_t) + 32;
 }
 
@@ -100,6 +100,7 @@ void ChangeSet::undo(Store& store, const Reload& reload) {
   }
   store.clayer = const_cast<BmDbLayerTableRecord*>(clayer_);
   store.next_handle = next_handle_;
+  store.units = units_;
   store.xdata_apps = std::move(apps_);
   store.pristine = false;
 }

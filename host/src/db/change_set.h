@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
+#include "db/units.h"
 
 namespace brimlo::db {
 
@@ -61,6 +62,7 @@ class ChangeSet {
   std::vector<Kept> kept_;
   std::vector<BmDbObject*> added_;
   const BmDbLayerTableRecord* clayer_;
+  DrawingUnits units_;
   std::uint64_t next_handle_;
   std::unordered_set<std::wstring> apps_;
   std::size_t bytes_ = 0;

@@ -11,6 +11,7 @@
 #include "brimlo/bm_cm_color.h"
 #include "brimlo/bm_cm_transparency.h"
 #include "brimlo/bm_db_line_weight.h"
+#include "db/units.h"
 
 class BmDbObject;
 class BmDbLayerTableRecord;
@@ -41,7 +42,7 @@ class GroupCheck {
  public:
   /// Starts at a group's first change.
   void begin(const Store& store);
-  /// Notes an object about to be opened for writing (null: the current layer).
+  /// Notes an object about to be opened for writing (null: the current layer or a header value).
   void note(BmDbObject* object);
   /// True when the group left every noted object and the current layer as it
   /// found them; their change marks are then put back too.
@@ -57,6 +58,7 @@ class GroupCheck {
   std::size_t kept_records(BmDbObject* table) const;
 
   const BmDbLayerTableRecord* clayer_ = nullptr;
+  DrawingUnits units_;
   std::uint64_t first_new_handle_ = 0;
   std::unordered_set<BmDbObject*> made_;
   std::unordered_map<BmDbLayerTableRecord*, LayerState> layers_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
+#include "db/units.h"
 #include "db/group_check.h"
 #include "db/handle_map.h"
 #include "db/line_style.h"
@@ -134,12 +135,8 @@ class Store {
   std::wstring celtype = L"ByLayer";
   bool color_dependent = true;  ///< $PSTYLEMODE 1
   /// Units the drawing's texts show distances and angles in (read only).
-  struct Units {
-    int lunits = 2;
-    int luprec = 4;
-    int aunits = 0;
-    int auprec = 0;
-  } units;
+  using Units = DrawingUnits;
+  Units units;
 
   LineStyle style;
   std::wstring filename;

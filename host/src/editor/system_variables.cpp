@@ -76,6 +76,8 @@ Variable drawing_unit(const wchar_t* name, int db::Store::Units::*field, int low
               reason = L"value out of range " + std::to_wstring(low) + L" to " + std::to_wstring(high);
               return false;
             }
+            // A header value: the undo group keeps the units as they were.
+            if (d->units.*field != v.resval.rint) d->will_change(nullptr);
             d->units.*field = v.resval.rint;
             return true;
           }};
