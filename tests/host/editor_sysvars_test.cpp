@@ -104,6 +104,16 @@ TEST_F(SysvarTest, UnitsComeFromTheDrawingHeader) {
   EXPECT_EQ(std::wstring(buf), L"1.50E+01");
   ASSERT_EQ(bmdbRToS(15.0, 2, -1, buf, 5), RTNORM);
   EXPECT_EQ(std::wstring(buf), L"15.0");  // cut to the buffer
+  // Set units are saved; a unit the file left out is added only when set.
+  EXPECT_EQ(set_short(L"LUPREC", 6), RTNORM);
+  EXPECT_EQ(set_short(L"AUPREC", 3), RTNORM);
+  ASSERT_EQ(session_.current()->db().saveAs(dir_.file("units-saved.dxf").c_str()), Brim::eOk);
+  std::string saved = dir_.text("units-saved.dxf");
+  EXPECT_EQ(saved.find("$AUNITS"), std::string::npos);
+  open(saved, "units-saved.dxf");
+  EXPECT_EQ(number(L"LUNITS"), 1);
+  EXPECT_EQ(number(L"LUPREC"), 6);
+  EXPECT_EQ(number(L"AUPREC"), 3);
 }
 
 TEST_F(SysvarTest, FindsFilesByPathThenDrawingFolderThenSupportPath) {

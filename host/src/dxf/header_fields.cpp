@@ -11,25 +11,23 @@ namespace brimlo::dxf {
 
 namespace {
 
+constexpr UnitSetting kUnitSettings[] = {{names::kVarLunits, &db::DrawingUnits::lunits, 1, 5},
+                                         {names::kVarLuprec, &db::DrawingUnits::luprec, 0, 8},
+                                         {names::kVarAunits, &db::DrawingUnits::aunits, 0, 4},
+                                         {names::kVarAuprec, &db::DrawingUnits::auprec, 0, 8}};
+
 // A unit setting out of range or malformed keeps its default: it only
 // affects how numbers are shown.
 void read_unit(db::Store& store, std::string_view var, std::string_view value) {
-  struct Setting {
-    std::string_view name;
-    int db::Store::Units::*field;
-    int low, high;
-  };
-  static constexpr Setting settings[] = {{names::kVarLunits, &db::Store::Units::lunits, 1, 5},
-                                         {names::kVarLuprec, &db::Store::Units::luprec, 0, 8},
-                                         {names::kVarAunits, &db::Store::Units::aunits, 0, 4},
-                                         {names::kVarAuprec, &db::Store::Units::auprec, 0, 8}};
-  for (const Setting& s : settings) {
+  for (const UnitSetting& s : kUnitSettings) {
     long v = 0;
     if (var == s.name && parse_int(value, v) && v >= s.low && v <= s.high) store.units.*(s.field) = static_cast<int>(v);
   }
 }
 
 }  // namespace
+
+std::span<const UnitSetting> unit_settings() { return kUnitSettings; }
 
 bool read_header_fields(std::span<const RawTag> tags, LoadContext& ctx) {
   db::Store& store = ctx.store;

@@ -3,12 +3,22 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
+#include "db/units.h"
 #include "dxf/tokenizer.h"
 
 namespace brimlo::dxf {
 
 struct LoadContext;
+
+/// A unit setting of the header (group 70): out of range in a file, it keeps its default.
+struct UnitSetting {
+  std::string_view name;
+  int db::DrawingUnits::*field;
+  int low, high;
+};
+std::span<const UnitSetting> unit_settings();
 
 /// Reads the variables from the section's tags (after its name); false with
 /// the fault set on a malformed handle seed.

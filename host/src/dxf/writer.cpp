@@ -8,6 +8,8 @@
 #include "db/access.h"
 #include "db/store.h"
 #include "db/xdata.h"
+#include "dxf/header_fields.h"
+#include "dxf/values.h"
 #include "dxf/names.h"
 #include "dxf/object_fields.h"
 #include "dxf/object_types.h"
@@ -233,6 +235,19 @@ void Writer::entity_and_kept(const BmDbEntity* e) {
   if (store_.unloaded) kept(store_.unloaded->after(e));
 }
 
+namespace {
+
+/// Whether a unit's text in the file reads as the value held: one out of
+/// range or malformed read as the default.
+bool same_unit(const UnitSetting& unit, std::string_view text, const std::string& held) {
+  long number = 0;
+  if (!parse_int(text, number) || number < unit.low || number > unit.high)
+    number = db::DrawingUnits{}.*unit.field;
+  return std::to_string(number) == held;
+}
+
+}  // namespace
+
 void Writer::header(std::string_view raw) {
   TagEdit edit(raw);
   auto& tags = edit.tags();
@@ -243,12 +258,19 @@ void Writer::header(std::string_view raw) {
     std::string_view name;
     int code;
     std::string value;
-    bool seen;
+    bool seen = false;
+    const UnitSetting* unit = nullptr;  ///< compared as a number: "     4" is 4
+    bool add_if_missing = true;
   };
-  std::vector<Var> vars = {{names::kVarRelease, 1, std::string(names::kCurrentRelease), false},
-                           {names::kVarHandseed, 5, seed, false},
-                           {names::kVarClayer, 8, clayer, false},
-                           {names::kVarPlotStyleMode, 290, mode, false}};
+  std::vector<Var> vars = {{names::kVarRelease, 1, std::string(names::kCurrentRelease)},
+                           {names::kVarHandseed, 5, seed},
+                           {names::kVarClayer, 8, clayer},
+                           {names::kVarPlotStyleMode, 290, mode}};
+  // A unit a file leaves out reads as its default, so only another value is added.
+  const db::DrawingUnits defaults;
+  for (const UnitSetting& u : unit_settings())
+    vars.push_back({u.name, 70, std::to_string(store_.units.*u.field), false, &u,
+                    store_.units.*u.field != defaults.*u.field});
   bool changed = false;
   Var* current = nullptr;
   for (OutTag& t : tags) {
@@ -260,7 +282,8 @@ void Writer::header(std::string_view raw) {
     }
     if (current && t.code == current->code && !current->seen) {
       current->seen = true;
-      if (t.value != current->value) {
+      bool same = current->unit ? same_unit(*current->unit, t.value, current->value) : t.value == current->value;
+      if (!same) {
         t.value = current->value;
         changed = true;
       }
@@ -268,7 +291,7 @@ void Writer::header(std::string_view raw) {
   }
   std::vector<OutTag> extra;
   for (Var& v : vars)
-    if (!v.seen) {
+    if (!v.seen && v.add_if_missing) {
       extra.push_back({9, v.name});
       extra.push_back({v.code, v.value});
       changed = true;
