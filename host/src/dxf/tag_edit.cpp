@@ -2,6 +2,7 @@
 #include "dxf/tag_edit.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "dxf/tag_view.h"
 
@@ -24,9 +25,53 @@ TagEdit::TagEdit(std::string_view text) {
   while (!tok.at_end() && tok.next(tag) == Brim::eOk) tags_.push_back({tag.code, tag.value});
 }
 
+void TagEdit::read(std::string_view text, const LineStyle& style) {
+  tags_.clear();
+  owned_used_ = 0;
+  source_ = text;
+  style_ = style;
+  std::string_view end = TagWriter::line_end(style);
+  Tokenizer tok(text);
+  RawTag tag;
+  while (!tok.at_end() && tok.next(tag) == Brim::eOk) {
+    auto value = static_cast<std::size_t>(tag.value.data() - text.data());
+    std::size_t after = value + tag.value.size();
+    // A pair written otherwise than the style writes it is held as a value.
+    bool kept = TagWriter::is_code_line(text.substr(tag.offset, value - tag.offset), tag.code, style) &&
+                text.substr(after, end.size()) == end;
+    tags_.push_back({tag.code, kept ? tag.value : own(std::string(tag.value))});
+  }
+}
+
+std::string_view TagEdit::kept_pair(const OutTag& tag) const {
+  auto at = reinterpret_cast<std::uintptr_t>(tag.value.data());
+  auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
+  if (source_.empty() || at < begin || at >= begin + source_.size()) return {};
+  // Only read() puts views of the text into the tags, each its own pair's value.
+  std::size_t head = TagWriter::code_line_size(tag.code, style_);
+  std::size_t value = at - begin;
+  return source_.substr(value - head, head + tag.value.size() + TagWriter::line_end(style_).size());
+}
+
+void TagEdit::write(TagWriter& out) const {
+  std::string_view run;
+  for (const OutTag& t : tags_) {
+    std::string_view pair = kept_pair(t);
+    if (!pair.empty() && !run.empty() && run.data() + run.size() == pair.data()) {
+      run = std::string_view(run.data(), run.size() + pair.size());
+      continue;
+    }
+    if (!run.empty()) out.raw(run);
+    run = pair;
+    if (pair.empty()) out.tag(t.code, t.value);
+  }
+  if (!run.empty()) out.raw(run);
+}
+
 std::string_view TagEdit::own(std::string text) {
-  owned_.push_back(std::move(text));
-  return owned_.back();
+  if (owned_used_ == owned_.size()) owned_.emplace_back();
+  owned_[owned_used_] = std::move(text);
+  return owned_[owned_used_++];
 }
 
 bool TagEdit::has_subclasses() const {
@@ -53,15 +98,19 @@ std::pair<std::size_t, std::size_t> TagEdit::range(std::string_view subclass) co
 }
 
 void TagEdit::set(std::string_view subclass, int code, std::string value, std::initializer_list<int> after) {
+  set_view(subclass, code, own(std::move(value)), after);
+}
+
+void TagEdit::set_view(std::string_view subclass, int code, std::string_view value, std::initializer_list<int> after) {
   auto [b, e] = range(subclass);
   if (b == npos) return;
   for (std::size_t i = b; i < e; ++i)
     if (tags_[i].code == code) {
-      tags_[i].value = own(std::move(value));
+      tags_[i].value = value;
       return;
     }
   std::size_t at = insertion_point(tags_, b, e, after);
-  tags_.insert(tags_.begin() + static_cast<long>(at), OutTag{code, own(std::move(value))});
+  tags_.insert(tags_.begin() + static_cast<long>(at), OutTag{code, value});
 }
 
 void TagEdit::remove(std::string_view subclass, int code) {

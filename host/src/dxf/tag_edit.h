@@ -24,9 +24,19 @@ class TagEdit {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+  TagEdit() = default;
   /// Reads the tags of an object's text (its "0" pair first).
   explicit TagEdit(std::string_view object_text);
+  /// Reads another object's text, reusing this edit's storage. Pairs written
+  /// in that line style are kept as spans of the text, so that write() copies
+  /// them as they stand; the others are held as values to be written anew.
+  void read(std::string_view object_text, const LineStyle& style);
+  /// Writes the tags: runs of kept pairs as their bytes, the others formatted.
+  /// The bytes are those of writing every tag in the line style read with.
+  void write(TagWriter& out) const;
 
+  /// Values that point into the text read() must be those read() gave: write()
+  /// copies each such value's own pair.
   std::vector<OutTag>& tags() { return tags_; }
   const std::vector<OutTag>& tags() const { return tags_; }
   std::string_view own(std::string text);
@@ -39,6 +49,8 @@ class TagEdit {
   /// Replaces the first value of code in the range, or inserts it after the
   /// last tag of one of the codes in `after` (else at the range's end).
   void set(std::string_view subclass, int code, std::string value, std::initializer_list<int> after);
+  /// As set, with a value that outlives the edit's tags (it is not copied).
+  void set_view(std::string_view subclass, int code, std::string_view value, std::initializer_list<int> after);
   void remove(std::string_view subclass, int code);
   /// Replaces every value of code in the range by the list, at the place of the first.
   void replace_all(std::string_view subclass, int code, const std::vector<std::string>& values,
@@ -53,8 +65,14 @@ class TagEdit {
   std::string text(const LineStyle& style) const { return text_of(tags_, style); }
 
  private:
+  /// Where a tag's pair stands in the text read, when it is kept as it stands.
+  std::string_view kept_pair(const OutTag& tag) const;
+
   std::vector<OutTag> tags_;
   std::deque<std::string> owned_;
+  std::size_t owned_used_ = 0;  ///< owned_ slots in use; the rest are reused
+  std::string_view source_;     ///< the text read(); empty when nothing is kept
+  LineStyle style_;
 };
 
 }  // namespace brimlo::dxf

@@ -18,6 +18,13 @@ class TagWriter {
  public:
   TagWriter(ByteSink& sink, LineStyle style) : sink_(sink), style_(style) {}
   void tag(int code, std::string_view value);
+  /// The code line of a pair in that style, its line end included (into buf).
+  static std::string_view code_line(int code, const LineStyle& style, char (&buf)[16]);
+  static std::string_view line_end(const LineStyle& style) { return style.crlf ? "\r\n" : "\n"; }
+  /// The size of that code line, its line end included.
+  static std::size_t code_line_size(int code, const LineStyle& style);
+  /// Whether `line` (its line end included) is the code line the style writes for code.
+  static bool is_code_line(std::string_view line, int code, const LineStyle& style);
   void raw(std::string_view bytes) { sink_.append(bytes); }
   const LineStyle& style() const { return style_; }
 

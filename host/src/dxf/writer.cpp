@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "db/access.h"
 #include "db/store.h"
@@ -48,10 +49,26 @@ class Writer {
   void patch_layer(const BmDbLayerTableRecord& r, std::uint32_t changed, TagEdit& edit);
   void patch_entity(const BmDbEntity& e, std::uint32_t changed, TagEdit& edit);
   void write_xdata(const std::vector<db::XdataItem>& items);
+  /// A record's name as the file's bytes, converted once per save.
+  std::string_view name_bytes(const BmDbSymbolTableRecord& record);
 
   const db::Store& store_;
   TagWriter out_;
+  TagEdit edit_;  ///< the changed object being written; its storage serves them all
+  std::unordered_map<const BmDbSymbolTableRecord*, std::string> names_;
+  const BmDbSymbolTableRecord* last_named_ = nullptr;
+  std::string_view last_name_;
 };
+
+std::string_view Writer::name_bytes(const BmDbSymbolTableRecord& record) {
+  if (&record != last_named_) {
+    auto [at, added] = names_.try_emplace(&record);
+    if (added) at->second = text::narrow(record.name());
+    last_named_ = &record;
+    last_name_ = at->second;
+  }
+  return last_name_;
+}
 
 void Writer::patch_layer(const BmDbLayerTableRecord& rec, std::uint32_t changed, TagEdit& edit) {
   std::string_view sub = names::kSubclassLayer;
@@ -87,9 +104,9 @@ void Writer::patch_entity(const BmDbEntity& ent, std::uint32_t changed, TagEdit&
   // Each common value is written back where the entity's text holds it.
   auto sub = [&](int code) { return common_value_subclass(std::span<const OutTag>(edit.tags()).subspan(1), code); };
   if ((changed & Access::kEntityLayer) && Access::layer(ent))
-    edit.set(sub(8), 8, text::narrow(Access::layer(ent)->name()), {410, 67});
+    edit.set_view(sub(8), 8, name_bytes(*Access::layer(ent)), {410, 67});
   if (changed & Access::kEntityLinetype) {
-    if (BmDbLinetypeTableRecord* lt = Access::linetype(ent)) edit.set(sub(6), 6, text::narrow(lt->name()), {8});
+    if (BmDbLinetypeTableRecord* lt = Access::linetype(ent)) edit.set_view(sub(6), 6, name_bytes(*lt), {8});
     else edit.remove(sub(6), 6);
   }
   if (changed & Access::kEntityColor) {
@@ -187,12 +204,13 @@ void Writer::object(const BmDbObject* o) {
     out_.raw(Access::span(*o));
     return;
   }
-  TagEdit edit(Access::span(*o));
+  TagEdit& edit = edit_;
+  edit.read(Access::span(*o), store_.style);
   patch(*o, edit);
   bool layer_transparency = BmDbLayerTableRecord::cast(o) && (changed & Access::kLayerTransparency);
   bool new_xdata = (changed & Access::kChangedXdata) || layer_transparency;
   if (new_xdata) edit.drop_xdata();
-  for (const OutTag& t : edit.tags()) out_.tag(t.code, t.value);
+  edit.write(out_);
   if (!new_xdata) return;
   std::vector<db::XdataItem> items = Access::xdata_items(*o);
   if (layer_transparency) {
@@ -249,7 +267,8 @@ bool same_unit(const UnitSetting& unit, std::string_view text, const std::string
 }  // namespace
 
 void Writer::header(std::string_view raw) {
-  TagEdit edit(raw);
+  TagEdit edit;
+  edit.read(raw, store_.style);
   auto& tags = edit.tags();
   std::string seed = format_handle(store_.handle_seed());
   std::string clayer = store_.clayer ? text::narrow(store_.clayer->name()) : "0";
@@ -302,7 +321,7 @@ void Writer::header(std::string_view raw) {
   }
   // The section's last pair is its ENDSEC.
   if (!tags.empty() && tags.back().code == 0) tags.insert(tags.end() - 1, extra.begin(), extra.end());
-  for (const OutTag& t : tags) out_.tag(t.code, t.value);
+  edit.write(out_);
 }
 
 void Writer::tables() {
