@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "dxf/tag_view.h"
 
@@ -25,21 +26,54 @@ TagEdit::TagEdit(std::string_view text) {
   while (!tok.at_end() && tok.next(tag) == Brim::eOk) tags_.push_back({tag.code, tag.value});
 }
 
+namespace {
+
+/// The pair at `at` when both its lines are written as the style writes them
+/// (so that it reads as the tokenizer reads it); false for any other pair.
+bool read_styled_pair(std::string_view text, std::size_t& at, const LineStyle& style, OutTag& tag) {
+  const char* p = text.data() + at;
+  const char* end = text.data() + text.size();
+  std::size_t spaces = 0, digits = 0;
+  while (p + spaces < end && p[spaces] == ' ') ++spaces;
+  bool negative = p + spaces < end && p[spaces] == '-';
+  const char* d = p + spaces + (negative ? 1 : 0);
+  int code = 0;
+  while (d + digits < end && digits < 6 && d[digits] >= '0' && d[digits] <= '9') code = code * 10 + (d[digits++] - '0');
+  std::size_t width = digits + (negative ? 1 : 0);
+  if (digits == 0 || (d[0] == '0' && (digits > 1 || negative))) return false;
+  if (spaces != (style.padded && width < 3 ? 3 - width : 0)) return false;
+  const char* value = d + digits + (style.crlf ? 2 : 1);
+  if (value > end || value[-1] != '\n' || (style.crlf && value[-2] != '\r')) return false;
+  const auto* nl = static_cast<const char*>(std::memchr(value, '\n', static_cast<std::size_t>(end - value)));
+  if (!nl) return false;
+  const char* value_end = style.crlf ? nl - 1 : nl;
+  if (value_end < value || (style.crlf ? *value_end != '\r' : value_end > value && value_end[-1] == '\r')) return false;
+  if (static_cast<std::size_t>(value_end - value) > kMaxLineLength) return false;
+  tag = {negative ? -code : code, std::string_view(value, static_cast<std::size_t>(value_end - value))};
+  at = static_cast<std::size_t>(nl + 1 - text.data());
+  return true;
+}
+
+}  // namespace
+
 void TagEdit::read(std::string_view text, const LineStyle& style) {
   tags_.clear();
   owned_used_ = 0;
   source_ = text;
   style_ = style;
-  std::string_view end = TagWriter::line_end(style);
-  Tokenizer tok(text);
-  RawTag tag;
-  while (!tok.at_end() && tok.next(tag) == Brim::eOk) {
-    auto value = static_cast<std::size_t>(tag.value.data() - text.data());
-    std::size_t after = value + tag.value.size();
-    // A pair written otherwise than the style writes it is held as a value.
-    bool kept = TagWriter::is_code_line(text.substr(tag.offset, value - tag.offset), tag.code, style) &&
-                text.substr(after, end.size()) == end;
-    tags_.push_back({tag.code, kept ? tag.value : own(std::string(tag.value))});
+  std::size_t at = 0;
+  OutTag styled;
+  while (at < text.size()) {
+    if (read_styled_pair(text, at, style, styled)) {
+      tags_.push_back(styled);
+      continue;
+    }
+    // Any other pair reads as the tokenizer reads it, and is held as a value to be written anew.
+    Tokenizer tok(text.substr(at));
+    RawTag tag;
+    if (tok.next(tag) != Brim::eOk) break;
+    tags_.push_back({tag.code, own(std::string(tag.value))});
+    at += tok.position();
   }
 }
 
@@ -85,16 +119,20 @@ std::size_t TagEdit::xdata_start() const {
 }
 
 std::pair<std::size_t, std::size_t> TagEdit::range(std::string_view subclass) const {
-  std::size_t end_all = xdata_start();
-  if (subclass.empty() || !has_subclasses()) return {1, end_all};
-  for (std::size_t i = 1; i < end_all; ++i) {
-    if (tags_[i].code == 100 && tags_[i].value == subclass) {
-      std::size_t e = i + 1;
-      while (e < end_all && tags_[e].code != 100) ++e;
-      return {i + 1, e};
-    }
+  // One pass finds the extended data, whether there are markers, and the subclass's marker.
+  std::size_t end_all = tags_.size(), marker = npos;
+  bool markers = false;
+  for (std::size_t i = 1; i < tags_.size(); ++i) {
+    if (tags_[i].code == 1001 && end_all == tags_.size()) end_all = i;
+    if (tags_[i].code != 100) continue;
+    markers = true;
+    if (marker == npos && end_all == tags_.size() && !subclass.empty() && tags_[i].value == subclass) marker = i;
   }
-  return {npos, npos};
+  if (subclass.empty() || !markers) return {1, end_all};
+  if (marker == npos) return {npos, npos};
+  std::size_t e = marker + 1;
+  while (e < end_all && tags_[e].code != 100) ++e;
+  return {marker + 1, e};
 }
 
 void TagEdit::set(std::string_view subclass, int code, std::string value, std::initializer_list<int> after) {

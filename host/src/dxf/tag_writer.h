@@ -22,9 +22,11 @@ class TagWriter {
   static std::string_view code_line(int code, const LineStyle& style, char (&buf)[16]);
   static std::string_view line_end(const LineStyle& style) { return style.crlf ? "\r\n" : "\n"; }
   /// The size of that code line, its line end included.
-  static std::size_t code_line_size(int code, const LineStyle& style);
-  /// Whether `line` (its line end included) is the code line the style writes for code.
-  static bool is_code_line(std::string_view line, int code, const LineStyle& style);
+  static std::size_t code_line_size(int code, const LineStyle& style) {
+    std::size_t n = code < 0 ? 2 : 1;
+    for (unsigned v = code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code); v >= 10; v /= 10) ++n;
+    return (style.padded && n < 3 ? 3 : n) + (style.crlf ? 2 : 1);
+  }
   void raw(std::string_view bytes) { sink_.append(bytes); }
   const LineStyle& style() const { return style_; }
 

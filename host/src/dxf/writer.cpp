@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <unordered_map>
 
 #include "db/access.h"
@@ -102,7 +103,9 @@ void Writer::patch_layer(const BmDbLayerTableRecord& rec, std::uint32_t changed,
 
 void Writer::patch_entity(const BmDbEntity& ent, std::uint32_t changed, TagEdit& edit) {
   // Each common value is written back where the entity's text holds it.
-  auto sub = [&](int code) { return common_value_subclass(std::span<const OutTag>(edit.tags()).subspan(1), code); };
+  auto sub = [&](int code) {
+    return common_value_subclass(std::span<const OutTag>(std::as_const(edit).tags()).subspan(1), code);
+  };
   if ((changed & Access::kEntityLayer) && Access::layer(ent))
     edit.set_view(sub(8), 8, name_bytes(*Access::layer(ent)), {410, 67});
   if (changed & Access::kEntityLinetype) {
@@ -129,7 +132,7 @@ void Writer::patch_entity(const BmDbEntity& ent, std::uint32_t changed, TagEdit&
     if (w == BmDb::kLnWtByLayer) edit.remove(sub(370), 370);
     else edit.set(sub(370), 370, num(w), {440, 430, 420, 62, 6, 8});
   }
-  if (auto* vp = BmDbViewport::cast(&ent); vp && (changed & Access::kViewportFrozen)) {
+  if (auto* vp = (changed & Access::kViewportFrozen) ? BmDbViewport::cast(&ent) : nullptr) {
     std::vector<std::string> handles;
     for (std::uint64_t h : Access::frozen(*vp)) handles.push_back(format_handle(h));
     edit.replace_all(names::kSubclassViewport, 331, handles, {72, 51, 50});
@@ -140,6 +143,11 @@ void Writer::patch(const BmDbObject& o, TagEdit& edit) {
   std::uint32_t changed = Access::changed(o);
   if (changed & Access::kChangedIdentity) {
     edit.set_identity(handle_code(o.dxfName()), format_handle(o.handle().value()), format_handle(Access::owner(o)));
+  }
+  // Most changed objects are entities, which are none of the kinds below.
+  if (auto* entity = BmDbEntity::cast(&o)) {
+    patch_entity(*entity, changed, edit);
+    return;
   }
   if (auto* table = BmDbSymbolTable::cast(&o); table && (changed & db::kChangedTableCount)) {
     long count = 0;
@@ -164,7 +172,6 @@ void Writer::patch(const BmDbObject& o, TagEdit& edit) {
     for (OutTag& t : edit.tags())
       if (t.code == 340 && k < styles.size()) t.value = edit.own(format_handle(styles[k++]));
   }
-  if (auto* entity = BmDbEntity::cast(&o)) patch_entity(*entity, changed, edit);
   if (auto* dict = BmDbDictionary::cast(&o); dict && (changed & Access::kDictEntries)) {
     auto [b, e] = edit.range(names::kSubclassDictionary);
     if (b != TagEdit::npos) {
