@@ -44,7 +44,11 @@ bool read_styled_pair(std::string_view text, std::size_t& at, const LineStyle& s
   if (spaces != (style.padded && width < 3 ? 3 - width : 0)) return false;
   const char* value = d + digits + (style.crlf ? 2 : 1);
   if (value > end || value[-1] != '\n' || (style.crlf && value[-2] != '\r')) return false;
-  const auto* nl = static_cast<const char*>(std::memchr(value, '\n', static_cast<std::size_t>(end - value)));
+  // Most values are short: a plain loop finds their end sooner than memchr.
+  const char* nl = value;
+  while (nl < end && nl < value + 16 && *nl != '\n') ++nl;
+  if (nl == end) return false;
+  if (*nl != '\n') nl = static_cast<const char*>(std::memchr(nl, '\n', static_cast<std::size_t>(end - nl)));
   if (!nl) return false;
   const char* value_end = style.crlf ? nl - 1 : nl;
   if (value_end < value || (style.crlf ? *value_end != '\r' : value_end > value && value_end[-1] == '\r')) return false;
@@ -119,20 +123,24 @@ std::size_t TagEdit::xdata_start() const {
 }
 
 std::pair<std::size_t, std::size_t> TagEdit::range(std::string_view subclass) const {
-  // One pass finds the extended data, whether there are markers, and the subclass's marker.
-  std::size_t end_all = tags_.size(), marker = npos;
+  // One pass, ending at the subclass's end: its marker, whether there are
+  // markers at all, and the extended data.
+  std::size_t n = tags_.size(), end_all = n, marker = npos;
   bool markers = false;
-  for (std::size_t i = 1; i < tags_.size(); ++i) {
-    if (tags_[i].code == 1001 && end_all == tags_.size()) end_all = i;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (tags_[i].code == 1001) {
+      end_all = i;
+      break;
+    }
     if (tags_[i].code != 100) continue;
+    if (marker != npos) return {marker + 1, i};
     markers = true;
-    if (marker == npos && end_all == tags_.size() && !subclass.empty() && tags_[i].value == subclass) marker = i;
+    if (!subclass.empty() && tags_[i].value == subclass) marker = i;
   }
-  if (subclass.empty() || !markers) return {1, end_all};
-  if (marker == npos) return {npos, npos};
-  std::size_t e = marker + 1;
-  while (e < end_all && tags_[e].code != 100) ++e;
-  return {marker + 1, e};
+  if (subclass.empty()) return {1, end_all};
+  if (marker != npos) return {marker + 1, end_all};
+  for (std::size_t i = end_all; i < n && !markers; ++i) markers = tags_[i].code == 100;
+  return markers ? std::pair{npos, npos} : std::pair{std::size_t{1}, end_all};
 }
 
 void TagEdit::set(std::string_view subclass, int code, std::string value, std::initializer_list<int> after) {

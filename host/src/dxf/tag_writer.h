@@ -23,6 +23,7 @@ class TagWriter {
   static std::string_view line_end(const LineStyle& style) { return style.crlf ? "\r\n" : "\n"; }
   /// The size of that code line, its line end included.
   static std::size_t code_line_size(int code, const LineStyle& style) {
+    if (style.padded && code >= 0 && code < 1000) return style.crlf ? 5 : 4;
     std::size_t n = code < 0 ? 2 : 1;
     for (unsigned v = code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code); v >= 10; v /= 10) ++n;
     return (style.padded && n < 3 ? 3 : n) + (style.crlf ? 2 : 1);
