@@ -98,6 +98,9 @@ bool place_entities(LoadContext& ctx) {
   db::Store& store = ctx.store;
   const BmDbBlockTableRecord* last_block = nullptr;
   bool last_in_section = false;
+  // Those that stay in the ENTITIES section move to the front of the list,
+  // which then becomes (or joins) the section's list: no second copy of it.
+  std::size_t kept = 0;
   for (BmDbEntity* e : ctx.loose) {
     BmDbBlockTableRecord* block = block_of_owner(store, *e);
     bool repaired = !block && Access::owner(*e) != 0;
@@ -118,8 +121,14 @@ bool place_entities(LoadContext& ctx) {
       last_block = block;
       last_in_section = store.entities_in_entities_section(block);
     }
-    if (last_in_section) store.entities.push_back(e);
+    if (last_in_section) ctx.loose[kept++] = e;
   }
+  ctx.loose.resize(kept);
+  if (store.entities.empty())
+    store.entities = std::move(ctx.loose);
+  else
+    store.entities.insert(store.entities.end(), ctx.loose.begin(), ctx.loose.end());
+  std::vector<BmDbEntity*>().swap(ctx.loose);
   return true;
 }
 
