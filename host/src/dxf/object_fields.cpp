@@ -226,7 +226,13 @@ bool load_entity(BmDbEntity& entity, const TagView& view, db::Store& store, Pend
   return view.each([&](std::string_view subclass, const RawTag& t) {
     bool own = subclass != names::kSubclassEntity;
     if (insert && own && t.code == 2) {
-      pending.block_names.emplace_back(insert, text::widen(t.value));
+      bool first = false;
+      BmDbSymbolTableRecord*& known = pending.blocks_by_spelling.find_or_add(t.value, first);
+      if (first && store.block_table) known = store.lookup(store.block_table, text::widen(t.value));
+      if (known)
+        pending.block_records.emplace_back(insert, known);
+      else
+        pending.block_names.emplace_back(insert, text::widen(t.value));
     } else if (begin && own && t.code == 2) {
       pending.block_begin_name = text::widen(t.value);
     } else if (begin && own && t.code == 70) {

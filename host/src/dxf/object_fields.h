@@ -20,6 +20,9 @@ namespace brimlo::dxf {
 /// Names that could not be resolved while reading, resolved at the end.
 struct Pending {
   std::vector<std::pair<BmDbBlockReference*, std::wstring>> block_names;
+  /// References whose block record was found by its spelling while reading;
+  /// their handles are taken once the records' own are final.
+  std::vector<std::pair<BmDbBlockReference*, BmDbSymbolTableRecord*>> block_records;
   std::vector<std::pair<BmDbEntity*, std::wstring>> layer_names;
   std::vector<std::pair<BmDbEntity*, std::wstring>> linetype_names;
   std::vector<std::pair<BmDbLayerTableRecord*, std::wstring>> layer_linetypes;
@@ -28,6 +31,7 @@ struct Pending {
   /// read (null: none yet), so that each spelling is converted and looked up once.
   SpellingCache<BmDbLayerTableRecord> layers_by_spelling;
   SpellingCache<BmDbLinetypeTableRecord> linetypes_by_spelling;
+  SpellingCache<BmDbSymbolTableRecord> blocks_by_spelling;
 };
 
 /// Reads the modelled fields; false with a reason on a malformed value.

@@ -138,7 +138,9 @@ bool resolve_block_names(LoadContext& ctx) {
     BmDbSymbolTableRecord* record = store.block_table ? store.lookup(store.block_table, name) : nullptr;
     Access::block(*insert) = record ? record->handle().value() : 0;
   }
-  ctx.pending.block_names.clear();
+  for (auto [insert, record] : ctx.pending.block_records) Access::block(*insert) = record->handle().value();
+  std::vector<std::pair<BmDbBlockReference*, std::wstring>>().swap(ctx.pending.block_names);
+  std::vector<std::pair<BmDbBlockReference*, BmDbSymbolTableRecord*>>().swap(ctx.pending.block_records);
   return true;
 }
 
