@@ -101,6 +101,16 @@ bool place_entities(LoadContext& ctx) {
   // Those that stay in the ENTITIES section move to the front of the list,
   // which then becomes (or joins) the section's list: no second copy of it.
   std::size_t kept = 0;
+  // Each block's list is sized once for the entities that name it as their
+  // owner, counted by runs: no list grows by copies of itself.
+  std::unordered_map<std::uint64_t, std::size_t> owned_by;
+  for (std::size_t i = 0; i < ctx.loose.size();) {
+    std::uint64_t owner = Access::owner(*ctx.loose[i]);
+    std::size_t end = i + 1;
+    while (end < ctx.loose.size() && Access::owner(*ctx.loose[end]) == owner) ++end;
+    owned_by[owner] += end - i;
+    i = end;
+  }
   for (BmDbEntity* e : ctx.loose) {
     BmDbBlockTableRecord* block = block_of_owner(store, *e);
     bool repaired = !block && Access::owner(*e) != 0;
@@ -115,12 +125,16 @@ bool place_entities(LoadContext& ctx) {
       ctx.repairs.note(Repair::kMissingOwner);
     }
     Access::owner(*e) = block->handle().value();
-    Access::entities(*block).push_back(e);
     // Those of an ordinary block are written with it, in BLOCKS.
     if (block != last_block) {
       last_block = block;
+      if (auto count = owned_by.find(block->handle().value()); count != owned_by.end()) {
+        Access::entities(*block).reserve(Access::entities(*block).size() + count->second);
+        owned_by.erase(count);
+      }
       last_in_section = store.entities_in_entities_section(block);
     }
+    Access::entities(*block).push_back(e);
     if (last_in_section) ctx.loose[kept++] = e;
   }
   ctx.loose.resize(kept);
