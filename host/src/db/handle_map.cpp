@@ -7,7 +7,14 @@
 namespace brimlo::db {
 
 namespace {
-std::size_t hash(std::uint64_t handle) { return static_cast<std::size_t>(handle * 0x9E3779B97F4A7C15ull >> 17); }
+// Runs of eight handles keep their order in one cache line of slots, so that
+// objects added in handle order (a file's, mostly) touch a line per eight; the
+// runs themselves are scattered by a multiplicative hash, so that long
+// sequences of handles do not cluster.
+std::size_t hash(std::uint64_t handle) {
+  std::uint64_t run = (handle >> 3) * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(((run >> 29) & ~std::uint64_t{7}) | (handle & 7));
+}
 std::uint64_t key(const BmDbObject* o) { return o->handle().value(); }
 }  // namespace
 

@@ -40,6 +40,7 @@ constexpr int kModelledCommon[] = {8, 6, 62, 420, 430, 440, 370};
 
 /// Bit of a common code the loader models, so that the first value of each counts; 0 for others.
 unsigned common_bit(int code) {
+  if (code != 8 && code != 6 && code != 62 && code != 370 && (code < 420 || code > 440)) return 0;
   for (std::size_t i = 0; i < std::size(kModelledCommon); ++i)
     if (kModelledCommon[i] == code) return 1u << i;
   return 0;
@@ -49,19 +50,26 @@ bool load_common_value(BmDbEntity& e, const RawTag& t, db::Store& store, Pending
   long v = 0;
   switch (t.code) {
     case 8: {
-      auto [known, first] = pending.layers_by_spelling.try_emplace(t.value, nullptr);
+      bool first = false;
+      BmDbLayerTableRecord*& known = pending.layers_by_spelling.find_or_add(t.value, first);
       if (first && store.layer_table)
-        known->second = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, text::widen(t.value)));
-      if (known->second)
-        Access::layer(e) = known->second;
+        known = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, text::widen(t.value)));
+      if (known)
+        Access::layer(e) = known;
       else
         pending.layer_names.emplace_back(&e, text::widen(t.value));
       return true;
     }
     case 6: {
+      bool first = false;
+      BmDbLinetypeTableRecord*& known = pending.linetypes_by_spelling.find_or_add(t.value, first);
+      if (known) {
+        Access::linetype(e) = known;
+        return true;
+      }
       std::wstring name = text::widen(t.value);
       if (auto* lt = store.linetype_named(name))
-        Access::linetype(e) = lt;
+        Access::linetype(e) = known = lt;
       else if (!text::equal_ignoring_case(name, names::kByLayer))
         pending.linetype_names.emplace_back(&e, std::move(name));
       return true;
@@ -218,7 +226,13 @@ bool load_entity(BmDbEntity& entity, const TagView& view, db::Store& store, Pend
   return view.each([&](std::string_view subclass, const RawTag& t) {
     bool own = subclass != names::kSubclassEntity;
     if (insert && own && t.code == 2) {
-      pending.block_names.emplace_back(insert, text::widen(t.value));
+      bool first = false;
+      BmDbSymbolTableRecord*& known = pending.blocks_by_spelling.find_or_add(t.value, first);
+      if (first && store.block_table) known = store.lookup(store.block_table, text::widen(t.value));
+      if (known)
+        pending.block_records.emplace_back(insert, known);
+      else
+        pending.block_names.emplace_back(insert, text::widen(t.value));
     } else if (begin && own && t.code == 2) {
       pending.block_begin_name = text::widen(t.value);
     } else if (begin && own && t.code == 70) {

@@ -4,10 +4,10 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
+#include "dxf/spelling_cache.h"
 #include "dxf/tag_view.h"
 #include "dxf/values.h"
 
@@ -20,13 +20,18 @@ namespace brimlo::dxf {
 /// Names that could not be resolved while reading, resolved at the end.
 struct Pending {
   std::vector<std::pair<BmDbBlockReference*, std::wstring>> block_names;
+  /// References whose block record was found by its spelling while reading;
+  /// their handles are taken once the records' own are final.
+  std::vector<std::pair<BmDbBlockReference*, BmDbSymbolTableRecord*>> block_records;
   std::vector<std::pair<BmDbEntity*, std::wstring>> layer_names;
   std::vector<std::pair<BmDbEntity*, std::wstring>> linetype_names;
   std::vector<std::pair<BmDbLayerTableRecord*, std::wstring>> layer_linetypes;
   std::wstring block_begin_name;  ///< group 2 of the last BLOCK read
-  /// The layer found for each spelling of a layer name in the text read (null:
-  /// none yet), so that each spelling is converted and looked up once.
-  std::unordered_map<std::string_view, BmDbLayerTableRecord*> layers_by_spelling;
+  /// The layer (or linetype) found for each spelling of a name in the text
+  /// read (null: none yet), so that each spelling is converted and looked up once.
+  SpellingCache<BmDbLayerTableRecord> layers_by_spelling;
+  SpellingCache<BmDbLinetypeTableRecord> linetypes_by_spelling;
+  SpellingCache<BmDbSymbolTableRecord> blocks_by_spelling;
 };
 
 /// Reads the modelled fields; false with a reason on a malformed value.

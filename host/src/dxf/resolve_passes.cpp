@@ -98,6 +98,19 @@ bool place_entities(LoadContext& ctx) {
   db::Store& store = ctx.store;
   const BmDbBlockTableRecord* last_block = nullptr;
   bool last_in_section = false;
+  // Those that stay in the ENTITIES section move to the front of the list,
+  // which then becomes (or joins) the section's list: no second copy of it.
+  std::size_t kept = 0;
+  // Each block's list is sized once for the entities that name it as their
+  // owner, counted by runs: no list grows by copies of itself.
+  std::unordered_map<std::uint64_t, std::size_t> owned_by;
+  for (std::size_t i = 0; i < ctx.loose.size();) {
+    std::uint64_t owner = Access::owner(*ctx.loose[i]);
+    std::size_t end = i + 1;
+    while (end < ctx.loose.size() && Access::owner(*ctx.loose[end]) == owner) ++end;
+    owned_by[owner] += end - i;
+    i = end;
+  }
   for (BmDbEntity* e : ctx.loose) {
     BmDbBlockTableRecord* block = block_of_owner(store, *e);
     bool repaired = !block && Access::owner(*e) != 0;
@@ -112,14 +125,24 @@ bool place_entities(LoadContext& ctx) {
       ctx.repairs.note(Repair::kMissingOwner);
     }
     Access::owner(*e) = block->handle().value();
-    Access::entities(*block).push_back(e);
     // Those of an ordinary block are written with it, in BLOCKS.
     if (block != last_block) {
       last_block = block;
+      if (auto count = owned_by.find(block->handle().value()); count != owned_by.end()) {
+        Access::entities(*block).reserve(Access::entities(*block).size() + count->second);
+        owned_by.erase(count);
+      }
       last_in_section = store.entities_in_entities_section(block);
     }
-    if (last_in_section) store.entities.push_back(e);
+    Access::entities(*block).push_back(e);
+    if (last_in_section) ctx.loose[kept++] = e;
   }
+  ctx.loose.resize(kept);
+  if (store.entities.empty())
+    store.entities = std::move(ctx.loose);
+  else
+    store.entities.insert(store.entities.end(), ctx.loose.begin(), ctx.loose.end());
+  std::vector<BmDbEntity*>().swap(ctx.loose);
   return true;
 }
 
@@ -129,7 +152,9 @@ bool resolve_block_names(LoadContext& ctx) {
     BmDbSymbolTableRecord* record = store.block_table ? store.lookup(store.block_table, name) : nullptr;
     Access::block(*insert) = record ? record->handle().value() : 0;
   }
-  ctx.pending.block_names.clear();
+  for (auto [insert, record] : ctx.pending.block_records) Access::block(*insert) = record->handle().value();
+  std::vector<std::pair<BmDbBlockReference*, std::wstring>>().swap(ctx.pending.block_names);
+  std::vector<std::pair<BmDbBlockReference*, BmDbSymbolTableRecord*>>().swap(ctx.pending.block_records);
   return true;
 }
 

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
 
 #include "support/file_checks.h"
 
@@ -204,16 +206,20 @@ Brim::ErrorStatus read_whole_file(const std::string& path, std::string& bytes) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return fail(Brim::eFileAccessErr, "cannot be read: " + system_reason(errno));
   if (!S_ISREG(st.st_mode)) return fail(Brim::eFileAccessErr, "is " + kind_of(st.st_mode) + ", not a file");
-  bytes.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+  // Read through a small buffer that stays in cache and append: resizing first
+  // would zero-fill the whole text only to overwrite it.
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  constexpr std::size_t kChunk = std::size_t{1} << 18;
+  std::unique_ptr<char[]> chunk(new char[kChunk]);
+  bytes.clear();
+  bytes.reserve(size);
+  while (bytes.size() < size) {
+    ssize_t n = ::read(fd, chunk.get(), std::min(kChunk, size - bytes.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(Brim::eFileAccessErr, "cannot be read: " + system_reason(errno));
     if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    bytes.append(chunk.get(), static_cast<std::size_t>(n));
   }
-  bytes.resize(done);
   return Brim::eOk;
 }
 
