@@ -31,6 +31,10 @@ class CLayerIndex {
   };
   /// The answer for the entity's layer.
   CAnswer Find(const BmDbEntity* entity);
+  /// Starts loading what finding the entity's answer and opening the entity
+  /// for writing will read: its slot and its layer's record. A walk calls it
+  /// for an entity some steps ahead, so that the loads overlap.
+  void Prefetch(const BmDbEntity* entity) const;
   /// The drawing's ByLayer linetype, looked up once per walk.
   BmDbObjectId ByLayerLinetype() const { return m_byLayerLinetype; }
 
@@ -42,6 +46,8 @@ class CLayerIndex {
   /// The layer's key, or 0 when it has none (an address or answer too large
   /// for a slot); those layers are kept in m_others.
   std::uint64_t KeyOf(const void* layer) const;
+  /// The slot where the search for the key starts.
+  std::size_t HomeOf(std::uint64_t key) const;
   /// The slot of the key, or the free slot where it would go.
   std::size_t SlotOf(std::uint64_t key) const;
   void Insert(const void* layer, const CLyrRcd* mapped);

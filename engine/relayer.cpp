@@ -26,6 +26,31 @@ class CLayerIndexScope {
 
 namespace {
 
+/// A second cursor some entities ahead of a walk over a block, which starts
+/// loading the layer record and index slot of each entity before the walk
+/// gets there: on drawings with many layers those are cache misses.
+class CLookAhead {
+ public:
+  CLookAhead(BmDbBlockTableRecord* block, const CLayerIndex* index) : m_index(index) {
+    BmDbBlockTableRecordIterator* raw = nullptr;
+    if (!m_index || block->newIterator(raw) != Brim::eOk) return;
+    m_cursor.reset(raw);
+    for (int i = 0; i < kDistance && !m_cursor->done(); ++i) m_cursor->step(true, false);
+  }
+  void Step() {
+    if (!m_cursor || m_cursor->done()) return;
+    BmDbObjectId id;
+    if (m_cursor->getEntityId(id) == Brim::eOk)
+      if (auto* entity = BmDbEntity::cast(id.object_())) m_index->Prefetch(entity);
+    m_cursor->step(true, false);
+  }
+
+ private:
+  static constexpr int kDistance = 8;
+  const CLayerIndex* m_index;
+  std::unique_ptr<BmDbBlockTableRecordIterator> m_cursor;
+};
+
 /// Relayers the attributes and the sequence end of a block reference that is
 /// open for reading; false when the walk must end.
 bool RelayerAttributes(CStratmap& dialog, CObjectHolder<BmDbEntity>& entity) {
@@ -58,7 +83,8 @@ bool RelayerLayoutBlock(CStratmap& dialog, BmDbBlockTableRecord* block) {
   BmDbBlockTableRecordIterator* raw = nullptr;
   if (block->newIterator(raw) != Brim::eOk) return false;
   std::unique_ptr<BmDbBlockTableRecordIterator> iterator(raw);
-  for (; !iterator->done(); iterator->step()) {
+  CLookAhead ahead(block, dialog.LayerIndex());
+  for (; !iterator->done(); iterator->step(), ahead.Step()) {
     CObjectHolder<BmDbEntity> entity;
     if (iterator->getEntity(entity.Out(), BmDb::kForRead) != Brim::eOk) return false;
     auto* viewport = entity->isA() == BmDbViewport::desc() ? static_cast<BmDbViewport*>(entity.Get()) : nullptr;
