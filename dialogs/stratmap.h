@@ -152,6 +152,7 @@ class CStratmap : public CBmUiDialog {
   bool m_colorDependentPlotStyles = false;
   CString m_previousClayerName;
 
+  CRecordPool m_sourceRecords;  ///< owns the records of m_sourceLayers
   CObList m_sourceLayers{10};
   CObList m_targetLayers{10};
   /// Saved source names that are patterns, in the order they were loaded or
