@@ -109,6 +109,7 @@ CLayerIndex::CAnswer CLayerIndex::Find(const BmDbEntity* entity) {
 }
 
 void CLayerIndex::Prefetch(const BmDbEntity* entity) const {
+  if (!entity) return;
   const void* layer = entity->layerId().object_();
   if (!layer) return;
   // The lock check reads the record's flags, within its first lines.

@@ -40,8 +40,8 @@ class CLookAhead {
   void Step() {
     if (!m_cursor || m_cursor->done()) return;
     BmDbObjectId id;
-    if (m_cursor->getEntityId(id) == Brim::eOk)
-      if (auto* entity = BmDbEntity::cast(id.object_())) m_index->Prefetch(entity);
+    // A block's cursor yields only entities.
+    if (m_cursor->getEntityId(id) == Brim::eOk) m_index->Prefetch(static_cast<const BmDbEntity*>(id.object_()));
     m_cursor->step(true, false);
   }
 
