@@ -35,6 +35,9 @@ class CLayerIndex {
   /// for writing will read: its slot and its layer's record. A walk calls it
   /// for an entity some steps ahead, so that the loads overlap.
   void Prefetch(const BmDbEntity* entity) const;
+  /// Whether the layers' slots and records outgrow the processor's cache,
+  /// so that starting their loads early pays for its cost.
+  bool WorthPrefetching() const { return m_slots.size() >= kPrefetchSlots; }
   /// The drawing's ByLayer linetype, looked up once per walk.
   BmDbObjectId ByLayerLinetype() const { return m_byLayerLinetype; }
 
@@ -43,6 +46,7 @@ class CLayerIndex {
   /// the answer's number; 0: free.
   using CSlot = std::uint64_t;
   static constexpr unsigned kAnswerBits = 20;
+  static constexpr std::size_t kPrefetchSlots = std::size_t{1} << 15;  ///< from some 13,000 layers
   /// The layer's key, or 0 when it has none (an address or answer too large
   /// for a slot); those layers are kept in m_others.
   std::uint64_t KeyOf(const void* layer) const;

@@ -28,12 +28,13 @@ namespace {
 
 /// A second cursor some entities ahead of a walk over a block, which starts
 /// loading the layer record and index slot of each entity before the walk
-/// gets there: on drawings with many layers those are cache misses.
+/// gets there: on drawings with many layers those are cache misses. With
+/// few layers they stay in the cache and the cursor would only cost time.
 class CLookAhead {
  public:
   CLookAhead(BmDbBlockTableRecord* block, const CLayerIndex* index) : m_index(index) {
     BmDbBlockTableRecordIterator* raw = nullptr;
-    if (!m_index || block->newIterator(raw) != Brim::eOk) return;
+    if (!m_index || !m_index->WorthPrefetching() || block->newIterator(raw) != Brim::eOk) return;
     m_cursor.reset(raw);
     for (int i = 0; i < kDistance && !m_cursor->done(); ++i) m_cursor->step(true, false);
   }
