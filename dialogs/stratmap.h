@@ -58,6 +58,8 @@ class CStratmap : public CBmUiDialog {
   /// The same for an entity open for reading, opened for writing only when
   /// its layer is mapped; false when it cannot be opened for writing.
   bool RelayerIfMapped(BmDbEntity* entity);
+  /// The index of the walk under way; null outside one.
+  const CLayerIndex* LayerIndex() const { return m_layerIndex.get(); }
   void PruneViewportFreezeList(BmDbViewport* viewport);
   /// Erases the mapped source layers that the translation emptied, except the
   /// definition-points layer and those that are an applied target themselves.
@@ -150,6 +152,7 @@ class CStratmap : public CBmUiDialog {
   bool m_colorDependentPlotStyles = false;
   CString m_previousClayerName;
 
+  CRecordPool m_sourceRecords;  ///< owns the records of m_sourceLayers
   CObList m_sourceLayers{10};
   CObList m_targetLayers{10};
   /// Saved source names that are patterns, in the order they were loaded or

@@ -49,11 +49,15 @@ std::uint64_t CLayerIndex::KeyOf(const void* layer) const {
   return key >> (64 - kAnswerBits) ? 0 : key;
 }
 
+std::size_t CLayerIndex::HomeOf(std::uint64_t key) const {
+  // Fibonacci hashing: the product's high bits, which depend on all of the key.
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+}
+
 std::size_t CLayerIndex::SlotOf(std::uint64_t key) const {
-  // Fibonacci hashing: the product's high bits, which depend on all of the
-  // key; linear probing from there.
+  // Linear probing from the home slot.
   const std::size_t mask = m_slots.size() - 1;
-  std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+  std::size_t at = HomeOf(key);
   while (m_slots[at] && (m_slots[at] >> kAnswerBits) != key) at = (at + 1) & mask;
   return at;
 }
@@ -102,4 +106,14 @@ CLayerIndex::CAnswer CLayerIndex::Find(const BmDbEntity* entity) {
   const CLyrRcd* mapped = m_sources.FirstMapped(entity->layer().c_str());
   Insert(layer, mapped);
   return AnswerOf(mapped);
+}
+
+void CLayerIndex::Prefetch(const BmDbEntity* entity) const {
+  if (!entity) return;
+  const void* layer = entity->layerId().object_();
+  if (!layer) return;
+  // The lock check reads the record's flags, within its first lines.
+  const auto* record = static_cast<const char*>(layer);
+  for (int line = 0; line < 4; ++line) __builtin_prefetch(record + 64 * line);
+  if (const std::uint64_t key = KeyOf(layer)) __builtin_prefetch(&m_slots[HomeOf(key)]);
 }

@@ -31,6 +31,13 @@ class CLayerIndex {
   };
   /// The answer for the entity's layer.
   CAnswer Find(const BmDbEntity* entity);
+  /// Starts loading what finding the entity's answer and opening the entity
+  /// for writing will read: its slot and its layer's record. A walk calls it
+  /// for an entity some steps ahead, so that the loads overlap.
+  void Prefetch(const BmDbEntity* entity) const;
+  /// Whether the layers' slots and records outgrow the processor's cache,
+  /// so that starting their loads early pays for its cost.
+  bool WorthPrefetching() const { return m_slots.size() >= kPrefetchSlots; }
   /// The drawing's ByLayer linetype, looked up once per walk.
   BmDbObjectId ByLayerLinetype() const { return m_byLayerLinetype; }
 
@@ -39,9 +46,12 @@ class CLayerIndex {
   /// the answer's number; 0: free.
   using CSlot = std::uint64_t;
   static constexpr unsigned kAnswerBits = 20;
+  static constexpr std::size_t kPrefetchSlots = std::size_t{1} << 15;  ///< from some 13,000 layers
   /// The layer's key, or 0 when it has none (an address or answer too large
   /// for a slot); those layers are kept in m_others.
   std::uint64_t KeyOf(const void* layer) const;
+  /// The slot where the search for the key starts.
+  std::size_t HomeOf(std::uint64_t key) const;
   /// The slot of the key, or the free slot where it would go.
   std::size_t SlotOf(std::uint64_t key) const;
   void Insert(const void* layer, const CLyrRcd* mapped);

@@ -26,6 +26,32 @@ class CLayerIndexScope {
 
 namespace {
 
+/// A second cursor some entities ahead of a walk over a block, which starts
+/// loading the layer record and index slot of each entity before the walk
+/// gets there: on drawings with many layers those are cache misses. With
+/// few layers they stay in the cache and the cursor would only cost time.
+class CLookAhead {
+ public:
+  CLookAhead(BmDbBlockTableRecord* block, const CLayerIndex* index) : m_index(index) {
+    BmDbBlockTableRecordIterator* raw = nullptr;
+    if (!m_index || !m_index->WorthPrefetching() || block->newIterator(raw) != Brim::eOk) return;
+    m_cursor.reset(raw);
+    for (int i = 0; i < kDistance && !m_cursor->done(); ++i) m_cursor->step(true, false);
+  }
+  void Step() {
+    if (!m_cursor || m_cursor->done()) return;
+    BmDbObjectId id;
+    // A block's cursor yields only entities.
+    if (m_cursor->getEntityId(id) == Brim::eOk) m_index->Prefetch(static_cast<const BmDbEntity*>(id.object_()));
+    m_cursor->step(true, false);
+  }
+
+ private:
+  static constexpr int kDistance = 8;
+  const CLayerIndex* m_index;
+  std::unique_ptr<BmDbBlockTableRecordIterator> m_cursor;
+};
+
 /// Relayers the attributes and the sequence end of a block reference that is
 /// open for reading; false when the walk must end.
 bool RelayerAttributes(CStratmap& dialog, CObjectHolder<BmDbEntity>& entity) {
@@ -58,7 +84,8 @@ bool RelayerLayoutBlock(CStratmap& dialog, BmDbBlockTableRecord* block) {
   BmDbBlockTableRecordIterator* raw = nullptr;
   if (block->newIterator(raw) != Brim::eOk) return false;
   std::unique_ptr<BmDbBlockTableRecordIterator> iterator(raw);
-  for (; !iterator->done(); iterator->step()) {
+  CLookAhead ahead(block, dialog.LayerIndex());
+  for (; !iterator->done(); iterator->step(), ahead.Step()) {
     CObjectHolder<BmDbEntity> entity;
     if (iterator->getEntity(entity.Out(), BmDb::kForRead) != Brim::eOk) return false;
     auto* viewport = entity->isA() == BmDbViewport::desc() ? static_cast<BmDbViewport*>(entity.Get()) : nullptr;

@@ -2,6 +2,8 @@
 // linetype and plot-style names.
 #include "model/layer_record.h"
 
+#include <new>
+
 #include "brimlo/bm_db_database.h"
 #include "brimlo/bm_ed.h"
 #include "entry/resource_access.h"
@@ -16,6 +18,23 @@ constexpr UINT kMissingLinetype = 46;
 CLyrRcd::CLyrRcd() : m_linetype(bmdbGetReservedString(BmDb::kContinuous, true)) { m_color.setColorIndex(7); }
 
 CLyrRcd::~CLyrRcd() = default;
+
+CRecordPool::~CRecordPool() {
+  for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+    const std::size_t made = block + 1 == m_blocks.size() ? m_usedInLast : kBlock;
+    for (std::size_t i = 0; i < made; ++i) std::launder(reinterpret_cast<CLyrRcd*>(m_blocks[block][i].m_bytes))->~CLyrRcd();
+  }
+}
+
+CLyrRcd* CRecordPool::New() {
+  if (m_blocks.empty() || m_usedInLast == kBlock) {
+    m_blocks.emplace_back(new CSlot[kBlock]);
+    m_usedInLast = 0;
+  }
+  CLyrRcd* record = new (m_blocks.back()[m_usedInLast].m_bytes) CLyrRcd();
+  ++m_usedInLast;
+  return record;
+}
 
 Brim::ErrorStatus GetLayerLinetypeName(const BmDbLayerTableRecord* layer, CString& name) {
   BmDbLinetypeTableRecord* linetype = nullptr;

@@ -2,7 +2,10 @@
 // holds, and the two readers of a layer's linetype and plot-style names.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "brimlo/afx_collections.h"
 #include "brimlo/afx_string.h"
@@ -39,6 +42,28 @@ class CLyrRcd : public CObject {
   BmCmColor m_color;
   int m_lineWeight = -1;
   BmCmTransparency m_transparency;
+};
+
+/// The source records of one state, made in blocks: a drawing's tens of
+/// thousands of layers cost an allocation per block, not one per record.
+/// The records live as long as the pool.
+class CRecordPool {
+ public:
+  CRecordPool() = default;
+  ~CRecordPool();
+  CRecordPool(const CRecordPool&) = delete;
+  CRecordPool& operator=(const CRecordPool&) = delete;
+
+  /// A new default record.
+  CLyrRcd* New();
+
+ private:
+  struct CSlot {
+    alignas(CLyrRcd) std::byte m_bytes[sizeof(CLyrRcd)];
+  };
+  static constexpr std::size_t kBlock = 1024;
+  std::vector<std::unique_ptr<CSlot[]>> m_blocks;
+  std::size_t m_usedInLast = 0;  ///< records made in the last block
 };
 
 /// The name of the layer's linetype; the host's status when it cannot be had.

@@ -42,8 +42,7 @@ void CStratmap::PurgeUnreferencedAtStart() {
     POSITION at = pos;
     auto* record = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
     if (!erasedNames.count(bmutFoldName(record->m_name))) continue;
-    m_sourceLayers.RemoveAt(at);
-    delete record;
+    m_sourceLayers.RemoveAt(at);  // the record stays in the pool until the state ends
   }
   if (!erasedNames.empty()) m_sourceIndex.Build(m_sourceLayers);
   m_purgeableAtStart.removeAll();

@@ -32,7 +32,7 @@ CStratmap::CStratmap() : CBmUiDialog(kMainDialogTemplate, nullptr, nullptr) {
 }
 
 CStratmap::~CStratmap() {
-  DeleteRecords(m_sourceLayers);
+  m_sourceLayers.RemoveAll();  // the pool owns them
   DeleteRecords(m_targetLayers);
 }
 
@@ -51,7 +51,7 @@ void CStratmap::ReadSourceLayers() {
     // hidden by the preview): a layer that stays as it is is no change.
     CObjectHolder<BmDbLayerTableRecord> layer;
     if (bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk) break;
-    auto record = std::make_unique<CLyrRcd>();
+    CLyrRcd* record = m_sourceRecords.New();
     record->m_name = layer->name().c_str();
     if (id == m_previousClayer) m_previousClayerName = record->m_name;
     record->m_isOff = layer->isOff();
@@ -73,7 +73,7 @@ void CStratmap::ReadSourceLayers() {
       }
     }
     record->m_target = nullptr;
-    CLyrRcd* added = record.release();
+    CLyrRcd* added = record;
     m_sourceLayers.AddTail(added);
     const bool hide = m_viewLayers && id != m_layerZeroId;
     if ((hide || added->m_isLocked) && layer->upgradeOpen() != Brim::eOk) break;

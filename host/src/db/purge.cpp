@@ -24,7 +24,7 @@ namespace {
 /// access when the drawing has a million layers.
 class ObjectSet {
  public:
-  explicit ObjectSet(std::size_t expected) : slots_(capacity_for(expected)) {}
+  explicit ObjectSet(std::size_t expected) : slots_(capacity_for(expected)) { set_shift(); }
 
   void insert(const BmDbObject* object) {
     if (!object) return;
@@ -41,21 +41,29 @@ class ObjectSet {
     while (c < 2 * n) c *= 2;
     return c;
   }
+  void set_shift() {
+    shift_ = 64;
+    while ((std::size_t{1} << (64 - shift_)) < slots_.size()) --shift_;
+  }
   const void*& slot_of(const void* object) {
+    // The product's high bits depend on every bit of the address; its low
+    // bits would repeat with the spacing of records allocated one after another.
     const std::size_t mask = slots_.size() - 1;
-    std::size_t at = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+    std::size_t at = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull) >> shift_);
     while (slots_[at] && slots_[at] != object) at = (at + 1) & mask;
     return slots_[at];
   }
   void grow() {
     std::vector<const void*> old(slots_.size() * 2);
     old.swap(slots_);
+    set_shift();
     for (const void* o : old)
       if (o) slot_of(o) = o;
   }
 
   std::vector<const void*> slots_;
   std::size_t used_ = 0;
+  unsigned shift_ = 64;  ///< 64 less the bits of a slot number
 };
 
 struct References {

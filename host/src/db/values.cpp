@@ -39,7 +39,7 @@ namespace {
 // The index-colour palette, by rule: 1-9 fixed, 10-249 by hue in steps of 15
 // degrees with five shades of two saturations each, 250-255 greys. Close to the
 // palette CAD programs show; it serves to find a true colour's nearest index.
-std::uint32_t palette(int i) {
+std::uint32_t palette_entry(int i) {
   static constexpr std::array<std::uint32_t, 10> kFirst = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
                                                            0x0000FF, 0xFF00FF, 0xFFFFFF, 0x808080, 0xC0C0C0};
   if (i >= 0 && i <= 9) return kFirst[i];
@@ -64,6 +64,17 @@ std::uint32_t palette(int i) {
   else { r = c; b = x; }
   auto to8 = [](double f) { return static_cast<std::uint32_t>(std::lround(f * 255.0)); };
   return (to8(r + m) << 16) | (to8(g + m) << 8) | to8(b + m);
+}
+
+/// The palette worked out once: finding a nearest index compares all of it,
+/// once for each true colour read.
+std::uint32_t palette(int i) {
+  static const std::array<std::uint32_t, 256> kTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (int index = 0; index < 256; ++index) table[index] = palette_entry(index);
+    return table;
+  }();
+  return i >= 0 && i <= 255 ? kTable[i] : 0;
 }
 
 }  // namespace
