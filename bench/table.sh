@@ -48,11 +48,11 @@ input_phase() {
 
 # series TITLE "LAYERS MAPPED PATTERNS" ...
 series() {
-    local title=$1 prev="" verdict=PASS spec l m p secs ratio
+    local title=$1 prev="" verdict=PASS row l m p secs ratio
     shift
     echo "$title"
-    for spec in "$@"; do
-        read -r l m p <<<"$spec"
+    for row in "$@"; do
+        read -r l m p <<<"$row"
         secs=$(input_phase "$l" "$m" "$p")
         ratio="-"
         if [ -n "$prev" ]; then

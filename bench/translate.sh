@@ -95,11 +95,11 @@ translation_phase() {
 # series TITLE COUNT_NAME "N LAYERS MAPPED TARGETS" ...: the translation phase
 # of each drawing and the ratio of each to the one before, against 2.5.
 series() {
-    local title=$1 what=$2 prev="" verdict=PASS spec n l m t secs ratio
+    local title=$1 what=$2 prev="" verdict=PASS row n l m t secs ratio
     shift 2
     echo "$title"
-    for spec in "$@"; do
-        read -r n l m t <<<"$spec"
+    for row in "$@"; do
+        read -r n l m t <<<"$row"
         drawing "$n" "$l" "$m" "$t"
         secs=$(translation_phase)
         if [ -n "$prev" ]; then
