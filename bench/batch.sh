@@ -23,10 +23,8 @@ PY=${PYTHON:-/usr/bin/python3}
 out=$here/out
 mkdir -p "$out"
 
-if [ ! -x "$BRIMLO" ]; then
-    echo "batch.sh: host binary not found: $BRIMLO (build it, or set BRIMLO)" >&2
-    exit 2
-fi
+. "$here/measure.sh"
+require_host batch.sh
 
 # The variants (cached, made again when the generator changes), each with
 # the standard of its seed; the first one's standard serves them all (the

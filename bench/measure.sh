@@ -1,6 +1,14 @@
 # measure.sh - shared by the benchmark scripts (sourced): timing a command
 # with its peak memory, and failing with a command's output. Uses $TIME_BIN
-# and $PY of the sourcing script.
+# and $PY of the sourcing script, and $BRIMLO for require_host.
+
+# require_host SCRIPT: stops the script unless $BRIMLO is a program.
+require_host() {
+    if [ ! -x "$BRIMLO" ]; then
+        echo "$1: host binary not found: $BRIMLO (build it, or set BRIMLO)" >&2
+        exit 2
+    fi
+}
 
 # measure LOG CMD...: run CMD, print "WALL_SECONDS PEAK_RSS_KB".
 # Wall time is taken here at nanosecond resolution; peak RSS comes from

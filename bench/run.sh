@@ -24,19 +24,15 @@ TIME_BIN=${TIME_BIN:-/usr/bin/time}
 out=$here/out
 mkdir -p "$out"
 
-if [ ! -x "$BRIMLO" ]; then
-    echo "run.sh: host binary not found: $BRIMLO (build it, or set BRIMLO)" >&2
-    exit 2
-fi
+# measure LOG CMD..., fail STEP LOG and require_host.
+. "$here/measure.sh"
+require_host run.sh
 
 in=$out/drawing_${N}_${LAYERS}.dxf
 if [ ! -s "$in" ] || [ "$here/make_drawing.py" -nt "$in" ]; then
     "$PY" "$here/make_drawing.py" "$in.tmp" --entities "$N" --layers "$LAYERS"
     mv "$in.tmp" "$in"
 fi
-
-# measure LOG CMD... and fail STEP LOG.
-. "$here/measure.sh"
 
 host_out=$out/host_out.dxf
 peer_out=$out/ezdxf_out.dxf

@@ -21,10 +21,8 @@ RUNS=${RUNS:-3}
 PY=${PYTHON:-/usr/bin/python3}
 out=$here/out
 mkdir -p "$out"
-if [ ! -x "$BRIMLO" ]; then
-    echo "table.sh: host binary not found: $BRIMLO (build it, or set BRIMLO)" >&2
-    exit 2
-fi
+. "$here/measure.sh"
+require_host table.sh
 
 # input_phase LAYERS MAPPED PATTERNS: the best input phase of RUNS runs.
 input_phase() {

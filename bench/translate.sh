@@ -52,10 +52,9 @@ TIME_BIN=${TIME_BIN:-/usr/bin/time}
 out=$here/out
 mkdir -p "$out"
 
-if [ ! -x "$BRIMLO" ]; then
-    echo "translate.sh: host binary not found: $BRIMLO (build it, or set BRIMLO)" >&2
-    exit 2
-fi
+# measure LOG CMD..., fail STEP LOG and require_host.
+. "$here/measure.sh"
+require_host translate.sh
 
 # drawing N LAYERS MAPPED TARGETS: makes (or finds in the cache) the drawing
 # and its standards file; sets $in and $std.
@@ -69,9 +68,6 @@ drawing() {
         mv "$in.tmp" "$in"
     fi
 }
-
-# measure LOG CMD... and fail STEP LOG.
-. "$here/measure.sh"
 
 # phase LOG NAME: seconds of the host's "timing: NAME SECONDS s ..." line.
 phase() {
