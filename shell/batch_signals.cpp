@@ -52,6 +52,9 @@ BatchSignals::BatchSignals(bool worker) {
 }
 
 BatchSignals::~BatchSignals() {
+  // Once stopping, the program is on its way out: a second Ctrl+C while it
+  // ends must still end it at once with the interrupted status, not kill it.
+  if (stops > 0) return;
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGTERM, &old_term, nullptr);
 }

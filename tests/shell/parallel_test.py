@@ -137,4 +137,19 @@ check("stopped -j 4: how far", f"interrupted after {len(done)} of 16 drawings" i
 interrupted("stopped_at_once", "1", 2)
 interrupted("stopped_at_once_j4", "4", 2)
 
+# A second Ctrl+C while the stopped batch is ending still ends it as interrupted.
+paths = batch("stopped_ending", 16, plain_every=100)
+p = subprocess.Popen([BRIMLO, "-r", "stopped_ending", *TRANSLATE, "--save"], cwd=WORK, env=ENV,
+                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+err = p.stderr.readline()
+p.send_signal(signal.SIGINT)
+while (line := p.stderr.readline()) and "interrupted after" not in line:
+    err += line
+err += line
+p.send_signal(signal.SIGINT)
+err += p.stderr.read()
+code = p.wait(timeout=120)
+check("stopped while ending: exit", code == 130, f"{code}\n{err}")
+check("stopped while ending: nothing left behind", not leftovers("stopped_ending"), leftovers("stopped_ending"))
+
 finish("parallel_test")
