@@ -102,7 +102,7 @@ BmDbObjectId BmDbDatabase::clayer() const {
 }
 
 Brim::ErrorStatus BmDbDatabase::setClayer(BmDbObjectId layerId) {
-  auto* layer = BmDbLayerTableRecord::cast(layerId.object_());
+  auto* layer = BmDbLayerTableRecord::cast(Access::object(layerId));
   if (!layer) return Brim::eInvalidInput;
   if (layer->database() != this) return Brim::eWrongDatabase;
   if (layer->isErased()) return Brim::eWasErased;

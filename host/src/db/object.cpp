@@ -15,6 +15,7 @@ const BmDbObjectId BmDbObjectId::kNull{};
 bool BmDbObjectId::isErased() const { return ptr_ && ptr_->isErased(); }
 BmDbDatabase* BmDbObjectId::database() const { return ptr_ ? ptr_->database() : nullptr; }
 BmDbHandle BmDbObjectId::handle() const { return ptr_ ? ptr_->handle() : BmDbHandle(); }
+BmRxClass* BmDbObjectId::objectClass() const { return ptr_ ? ptr_->isA() : nullptr; }
 
 BmDbObject::BmDbObject() = default;
 BmDbObject::~BmDbObject() = default;
@@ -42,7 +43,7 @@ void brimlo::db::Access::open_for_write(BmDbObject& o) {
 
 Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased) {
   obj = nullptr;
-  BmDbObject* o = id.object_();
+  BmDbObject* o = brimlo::db::Access::object(id);
   if (!o) return Brim::eNullObjectId;
   if (o->removed_) return openErased ? Brim::eNullObjectId : Brim::eWasErased;
   if (o->erased_ && !openErased) return Brim::eWasErased;

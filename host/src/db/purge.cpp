@@ -135,10 +135,10 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   Wanted want;
   for (const BmDbObjectId& id : ids) {
     if (id.database() != this) continue;
-    if (BmDbLayerTableRecord::cast(id.object_())) want.layers = true;
-    if (BmDbLinetypeTableRecord::cast(id.object_())) want.linetypes = true;
-    if (BmDbTextStyleTableRecord::cast(id.object_())) want.styles = true;
-    if (BmDbBlockTableRecord::cast(id.object_())) want.blocks = true;
+    if (BmDbLayerTableRecord::cast(Access::object(id))) want.layers = true;
+    if (BmDbLinetypeTableRecord::cast(Access::object(id))) want.linetypes = true;
+    if (BmDbTextStyleTableRecord::cast(Access::object(id))) want.styles = true;
+    if (BmDbBlockTableRecord::cast(Access::object(id))) want.blocks = true;
   }
 
   std::size_t records = 0;
@@ -186,7 +186,7 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   // square of the list's length.
   std::int32_t left = 0;
   for (std::int32_t i = 0; i < ids.length(); ++i)
-    if (!(ids[i].object_() && keep(ids[i].object_()))) ids[left++] = ids[i];
+    if (!(Access::object(ids[i]) && keep(Access::object(ids[i])))) ids[left++] = ids[i];
   ids.setLogicalLength(left);
   return Brim::eOk;
 }

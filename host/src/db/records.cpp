@@ -110,7 +110,7 @@ std::wstring BmDbLayerTableRecord::missingLinetypeName() const {
 }
 
 Brim::ErrorStatus BmDbLayerTableRecord::setLinetypeObjectId(BmDbObjectId id) {
-  BmDbObject* lt = id.object_();
+  BmDbObject* lt = Access::object(id);
   if (!lt || !lt->isKindOf(BmDbLinetypeTableRecord::desc())) return Brim::eInvalidInput;
   if (db_ && lt->database() != db_) return Brim::eWrongDatabase;
   if (lt->isErased()) return Brim::eWasErased;
@@ -160,7 +160,7 @@ Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(const wchar_t* name) {
 
 Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(BmDbObjectId placeholderId) {
   if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
-  if (!placeholderId.object_() || !placeholderId.object_()->isKindOf(BmDbPlaceHolder::desc())) return Brim::eInvalidInput;
+  if (!Access::object(placeholderId) || !Access::object(placeholderId)->isKindOf(BmDbPlaceHolder::desc())) return Brim::eInvalidInput;
   if (db_ && placeholderId.database() != db_) return Brim::eWrongDatabase;  // its handle means nothing here
   plotStyle_ = placeholderId.handle().value();
   changed_ |= kChangedPlotStyle;
