@@ -32,10 +32,10 @@ void BmDbDatabase::replace_store_(std::unique_ptr<Store> fresh) {
     Access::remove(o);
     any = true;
   });
-  fresh->observers = std::move(store_ptr_->observers);
-  if (any) retired_.push_back(std::move(store_ptr_));
+  std::unique_ptr<Store> old = std::move(store_ptr_);
   store_ptr_ = std::move(fresh);
-  for (brimlo::db::ChangeObserver* o : store_ptr_->observers) o->replaced();
+  store_ptr_->succeed(*old);
+  if (any) retired_.push_back(std::move(old));
 }
 
 Brim::ErrorStatus BmDbDatabase::readDwgFile(const wchar_t* fileName, int, bool, const wchar_t*) {
@@ -72,7 +72,7 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const std::v
     lastError_ = brimlo::text::widen(path) + where + L": " + brimErrorStatusText(r.status) + detail;
     return r.status;
   }
-  fresh->filename = fileName;
+  fresh->set_filename(fileName);
   replace_store_(std::move(fresh));
   lastError_.clear();
   lastRepairs_.clear();
@@ -89,11 +89,11 @@ Brim::ErrorStatus BmDbDatabase::saveAs(const wchar_t* fileName, bool, int versio
   std::string path = brimlo::text::narrow(fileName);
   Brim::ErrorStatus status = brimlo::io::write_atomically(
       path, [&](brimlo::io::ByteSink& sink) { format().write(*store_ptr_, sink); });
-  if (status == Brim::eOk) store_ptr_->filename = fileName;
+  if (status == Brim::eOk) store_ptr_->set_filename(fileName);
   return status;
 }
 
-const std::wstring& BmDbDatabase::filename() const { return store_ptr_->filename; }
+const std::wstring& BmDbDatabase::filename() const { return store_ptr_->filename(); }
 const std::wstring& BmDbDatabase::lastReadError() const { return lastError_; }
 const std::vector<std::wstring>& BmDbDatabase::lastReadRepairs() const { return lastRepairs_; }
 
@@ -107,8 +107,7 @@ Brim::ErrorStatus BmDbDatabase::setClayer(BmDbObjectId layerId) {
   if (layer->database() != this) return Brim::eWrongDatabase;
   if (layer->isErased()) return Brim::eWasErased;
   if (layer->isFrozen()) return Brim::eCannotBeCurrent;
-  if (store_ptr_->clayer != layer) store_ptr_->will_change(nullptr);
-  store_ptr_->clayer = layer;
+  store_ptr_->set_current_layer(layer);
   return Brim::eOk;
 }
 

@@ -32,7 +32,7 @@ BmDbObjectId BmDbObject::ownerId() const {
 namespace {
 // The store counts its open objects, so that undo can tell at once whether one is.
 void count_opening(BmDbObject& o, int delta) {
-  if (BmDbDatabase* db = o.database()) brimlo::db::store_of(*db).open_objects += static_cast<std::size_t>(delta);
+  if (BmDbDatabase* db = o.database()) brimlo::db::store_of(*db).count_opening(delta);
 }
 }  // namespace
 

@@ -223,7 +223,7 @@ void bring_to_current(db::Store& store, Source source, Notes& notes) {
   // entity again would cost as much as reading it.
   if (source.before_r2000)
     store.for_each_object([&](BmDbObject& o) {
-      if (!o.isErased() && !store.implicit.count(&o)) convert_object(store, o, counts);
+      if (!o.isErased() && !store.implied(&o)) convert_object(store, o, counts);
     });
   note(notes, named,
        "named " + count_of(named, "BLOCK entity", "BLOCK entities") + " that had none after " +

@@ -349,7 +349,7 @@ BmDbObject* object_from_text(std::string_view text, db::Store& store, Pending& p
   BmDbObject* object = create_object(store, view);
   Access::type(*object) = tags.front().value;
   Access::set_span(*object, text);
-  Access::db(*object) = store.db;
+  Access::db(*object) = store.database();
   Access::owner(*object) = view.owner();
   if (handle != 0) store.adopt(object, handle);
   store.note_added(*object);

@@ -28,16 +28,16 @@ BmDbLayerTableRecord* implied_layer(LoadContext& ctx, const std::wstring& name) 
   db::Store& store = ctx.store;
   auto* layer = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, name));
   if (layer) return layer;
-  layer = store.object_arena.make<BmDbLayerTableRecord>();
+  layer = store.make<BmDbLayerTableRecord>();
   Access::name(*layer) = name;
   Access::type(*layer) = "LAYER";
-  Access::db(*layer) = store.db;
+  Access::db(*layer) = store.database();
   Access::owner(*layer) = store.layer_table->handle().value();
   Access::set_span(*layer, store.keep(record_template(*layer)));
   Access::linetype(*layer) = store.linetype_named(names::kContinuous);
   Access::records(*store.layer_table).push_back(layer);
   store.index_record(store.layer_table, layer);
-  store.implicit.insert(layer);
+  store.imply(layer);
   return layer;
 }
 
@@ -76,7 +76,7 @@ bool give_handles(LoadContext& ctx) {
   }
   // New handles start above every handle of the file (the seed may be too low).
   std::uint64_t above = ctx.max_handle + 1;  // 0 when the file uses the largest handle
-  store.next_handle = above == 0 ? 0 : std::max(store.file_handseed, above);
+  store.start_handles_at(above == 0 ? 0 : std::max(store.file_handseed, above));
   for (BmDbObject* o : ctx.unhandled) {
     store.adopt(o, store.new_handle());
     Access::changed(*o) |= Access::kChangedIdentity;

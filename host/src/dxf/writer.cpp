@@ -205,7 +205,7 @@ void Writer::write_xdata(const std::vector<db::XdataItem>& items) {
 }
 
 void Writer::object(const BmDbObject* o) {
-  if (o->isErased() || (!store_.implicit.empty() && store_.implicit.count(o))) return;
+  if (o->isErased() || store_.implied(o)) return;
   std::uint32_t changed = Access::changed(*o);
   if (changed == 0) {
     out_.raw(Access::span(*o));
@@ -387,13 +387,13 @@ void Writer::run() {
 }  // namespace
 
 void prepare_for_write(db::Store& store) {
-  store.pristine = false;
+  store.mark_changed();
   // Implied records that were changed become records of the file.
   // They are taken in name order, so that the same drawing always saves the same.
   std::vector<BmDbSymbolTableRecord*> changed;
-  for (const BmDbObject* o : store.implicit)
+  for (BmDbObject* o : store.implied_records())
     if (Access::changed(*o) != 0 && !o->isErased())
-      changed.push_back(static_cast<BmDbSymbolTableRecord*>(const_cast<BmDbObject*>(o)));
+      changed.push_back(static_cast<BmDbSymbolTableRecord*>(o));
   std::sort(changed.begin(), changed.end(),
             [](const BmDbSymbolTableRecord* a, const BmDbSymbolTableRecord* b) { return a->name() < b->name(); });
   for (BmDbSymbolTableRecord* o : changed) store.materialize(o);
@@ -402,7 +402,7 @@ void prepare_for_write(db::Store& store) {
     for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
       auto& layer = static_cast<BmDbLayerTableRecord&>(*r);
       // A layer only entities imply is not written, and stays unchanged: saving changes no drawing.
-      if (store.implicit.count(r)) continue;
+      if (store.implied(r)) continue;
       if (Access::plot_style(layer) != 0 && store.find(Access::plot_style(layer))) continue;
       if (normal == 0) normal = store.plot_style_handle(names::kDefaultPlotStyle, true);
       if (normal == 0) break;
@@ -416,7 +416,7 @@ void prepare_for_write(db::Store& store) {
     }
   }
   if (store.regapp_table) {
-    std::vector<std::wstring> apps(store.xdata_apps.begin(), store.xdata_apps.end());
+    std::vector<std::wstring> apps(store.xdata_apps().begin(), store.xdata_apps().end());
     std::sort(apps.begin(), apps.end());
     for (const std::wstring& app : apps) {
       if (store.lookup(store.regapp_table, app)) continue;

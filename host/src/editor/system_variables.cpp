@@ -77,8 +77,9 @@ Variable drawing_unit(const wchar_t* name, int db::Store::Units::*field, int low
               return false;
             }
             // A header value: the undo group keeps the units as they were.
-            if (d->units.*field != v.resval.rint) d->will_change(nullptr);
-            d->units.*field = v.resval.rint;
+            db::Store::Units units = d->units;
+            units.*field = v.resval.rint;
+            d->set_units(units);
             return true;
           }};
 }

@@ -140,7 +140,7 @@ std::uint32_t SceneBuilder::stroke_of(std::int32_t pattern, std::int32_t weight,
 }
 
 void SceneBuilder::model_space() {
-  auto* model = BmDbBlockTableRecord::cast(Access::object(store_.db->modelSpaceId()));
+  auto* model = BmDbBlockTableRecord::cast(Access::object(store_.database()->modelSpaceId()));
   if (!model) return;
   Context top;
   top.byblock_rgb = kForeground;
