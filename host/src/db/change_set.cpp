@@ -14,7 +14,7 @@
 namespace brimlo::db {
 
 ChangeSet::ChangeSet(const Store& store)
-    : clayer_(store.clayer), units_(store.units), next_handle_(store.next_handle()), apps_(store.xdata_apps()) {
+    : clayer_(store.contents().clayer), units_(store.contents().units), next_handle_(store.next_handle()), apps_(store.xdata_apps()) {
   for (const std::wstring& app : apps_) bytes_ += app.size() * sizeof(wchar_t) + 32;
 }
 

@@ -14,10 +14,10 @@ namespace {
 
 /// The destination table that holds records of the source record's class.
 BmDbSymbolTable* matching_table(const Store& dest, const BmDbSymbolTableRecord& record) {
-  if (BmDbLayerTableRecord::cast(&record)) return dest.layer_table;
-  if (BmDbLinetypeTableRecord::cast(&record)) return dest.linetype_table;
-  if (BmDbTextStyleTableRecord::cast(&record)) return dest.style_table;
-  if (BmDbRegAppTableRecord::cast(&record)) return dest.regapp_table;
+  if (BmDbLayerTableRecord::cast(&record)) return dest.contents().layer_table;
+  if (BmDbLinetypeTableRecord::cast(&record)) return dest.contents().linetype_table;
+  if (BmDbTextStyleTableRecord::cast(&record)) return dest.contents().style_table;
+  if (BmDbRegAppTableRecord::cast(&record)) return dest.contents().regapp_table;
   return nullptr;
 }
 

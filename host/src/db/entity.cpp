@@ -62,7 +62,7 @@ Brim::ErrorStatus BmDbEntity::setLayer(const wchar_t* layerName, bool doSubents)
   if (!layerName) return Brim::eInvalidInput;
   if (!db_) return Brim::eNotInDatabase;
   brimlo::db::Store& store = brimlo::db::store_of(*db_);
-  auto* record = store.layer_table ? static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, layerName)) : nullptr;
+  auto* record = store.contents().layer_table ? static_cast<BmDbLayerTableRecord*>(store.lookup(store.contents().layer_table, layerName)) : nullptr;
   if (!record) return Brim::eKeyNotFound;
   return setLayer(record->objectId(), doSubents);
 }

@@ -144,7 +144,7 @@ Brim::ErrorStatus BmDbObject::setXData(const resbuf* chain) {
   if (db_) {
     brimlo::db::Store& store = brimlo::db::store_of(*db_);
     for (const std::wstring& app : apps)
-      if (!store.regapp_table || !store.lookup(store.regapp_table, app)) return Brim::eRegappIdNotFound;
+      if (!store.contents().regapp_table || !store.lookup(store.contents().regapp_table, app)) return Brim::eRegappIdNotFound;
   }
   if (brimlo::db::xdata_size(items) > brimlo::db::kMaxXdataSize) return Brim::eXdataSizeExceeded;
   brimlo::db::Access::own_xdata(*this) = std::move(items);

@@ -125,7 +125,7 @@ bool is_dependent(const BmDbSymbolTableRecord& r) {
 /// Whether an entity a partial open left unloaded names the record (set of folded names).
 bool unloaded_use(const Store& s, std::unordered_set<std::wstring> brimlo::db::UnloadedEntities::*names,
                   const BmDbSymbolTableRecord& r) {
-  return s.unloaded && ((*s.unloaded).*names).count(brimlo::text::folded(r.name())) > 0;
+  return s.contents().unloaded && ((*s.contents().unloaded).*names).count(brimlo::text::folded(r.name())) > 0;
 }
 
 }  // namespace
@@ -142,17 +142,17 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   }
 
   std::size_t records = 0;
-  for (BmDbSymbolTable* table : std::initializer_list<BmDbSymbolTable*>{s.block_table, s.layer_table, s.linetype_table})
+  for (BmDbSymbolTable* table : std::initializer_list<BmDbSymbolTable*>{s.contents().block_table, s.contents().layer_table, s.contents().linetype_table})
     if (table) records += Access::records(*table).size();
   References refs(records);
-  if (s.block_table)
-    for (BmDbSymbolTableRecord* r : Access::records(*s.block_table))
+  if (s.contents().block_table)
+    for (BmDbSymbolTableRecord* r : Access::records(*s.contents().block_table))
       if (!r->isErased()) mark_block(static_cast<BmDbBlockTableRecord&>(*r), refs, want);
-  if (s.layer_table && want.linetypes)
-    for (BmDbSymbolTableRecord* r : Access::records(*s.layer_table))
+  if (s.contents().layer_table && want.linetypes)
+    for (BmDbSymbolTableRecord* r : Access::records(*s.contents().layer_table))
       if (!r->isErased()) refs.used.insert(Access::linetype(static_cast<BmDbLayerTableRecord&>(*r)));
-  if (s.linetype_table && want.styles)
-    for (BmDbSymbolTableRecord* r : Access::records(*s.linetype_table)) {
+  if (s.contents().linetype_table && want.styles)
+    for (BmDbSymbolTableRecord* r : Access::records(*s.contents().linetype_table)) {
       if (r->isErased()) continue;
       for (std::uint64_t h : Access::styles(static_cast<BmDbLinetypeTableRecord&>(*r))) refs.used.insert(s.find(h));
     }
@@ -161,13 +161,13 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   auto keep = [&](const BmDbObject* o) -> bool {
     if (o->database() != this || o->isErased()) return false;  // left as given
     if (auto* layer = BmDbLayerTableRecord::cast(o)) {
-      return layer->name() == L"0" || layer == s.clayer || equal_ignoring_case(layer->name(), L"Defpoints") ||
+      return layer->name() == L"0" || layer == s.contents().clayer || equal_ignoring_case(layer->name(), L"Defpoints") ||
              is_dependent(*layer) || refs.used.count(layer) > 0 ||
              unloaded_use(s, &UnloadedEntities::layer_names, *layer);
     }
     if (auto* lt = BmDbLinetypeTableRecord::cast(o)) {
       return equal_ignoring_case(lt->name(), L"ByLayer") || equal_ignoring_case(lt->name(), L"ByBlock") ||
-             equal_ignoring_case(lt->name(), L"Continuous") || equal_ignoring_case(lt->name(), s.celtype) ||
+             equal_ignoring_case(lt->name(), L"Continuous") || equal_ignoring_case(lt->name(), s.contents().celtype) ||
              is_dependent(*lt) || refs.used.count(lt) > 0 || unloaded_use(s, &UnloadedEntities::linetype_names, *lt);
     }
     if (auto* style = BmDbTextStyleTableRecord::cast(o)) {

@@ -86,7 +86,7 @@ static std::int16_t with_flag(std::int16_t flags, int bit, bool on) {
 
 Brim::ErrorStatus BmDbLayerTableRecord::setIsOff(bool off) { BM_SET(off_, off, kChangedColor); }
 Brim::ErrorStatus BmDbLayerTableRecord::setIsFrozen(bool frozen) {
-  if (frozen && db_ && brimlo::db::store_of(*db_).clayer == this) return Brim::eCannotBeCurrent;
+  if (frozen && db_ && brimlo::db::store_of(*db_).contents().clayer == this) return Brim::eCannotBeCurrent;
   BM_SET(flags_, with_flag(flags_, 1, frozen), kChangedFlags);
 }
 Brim::ErrorStatus BmDbLayerTableRecord::setIsLocked(bool locked) { BM_SET(flags_, with_flag(flags_, 4, locked), kChangedFlags); }
@@ -200,7 +200,7 @@ Brim::ErrorStatus BmDbLayerTableRecord::setDescription(const wchar_t* text) {
 
 Brim::ErrorStatus BmDbLayerTableRecord::eraseBlocked() const {
   const brimlo::db::Store& store = brimlo::db::store_of(*db_);
-  if (name_ == L"0" || store.clayer == this) return Brim::eCannotBeErasedByCaller;
+  if (name_ == L"0" || store.contents().clayer == this) return Brim::eCannotBeErasedByCaller;
   return Brim::eOk;
 }
 

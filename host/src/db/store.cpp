@@ -19,7 +19,7 @@ bool Store::adopt(BmDbObject* object, std::uint64_t handle) {
 }
 
 bool Store::handle_taken(std::uint64_t handle) const {
-  return handle == 0 || by_handle_.contains(handle) || (unloaded && unloaded->holds(handle));
+  return handle == 0 || by_handle_.contains(handle) || (contents_.unloaded && contents_.unloaded->holds(handle));
 }
 
 // A store holds far fewer objects than there are handles, so both searches end.
@@ -63,15 +63,15 @@ void Store::will_change(BmDbObject* object) {
 }
 
 void Store::set_current_layer(BmDbLayerTableRecord* layer) {
-  if (clayer == layer) return;
+  if (contents_.clayer == layer) return;
   will_change(nullptr);
-  clayer = layer;
+  contents_.clayer = layer;
 }
 
 void Store::set_units(const Units& units) {
-  if (this->units == units) return;
+  if (contents_.units == units) return;
   will_change(nullptr);
-  this->units = units;
+  contents_.units = units;
 }
 
 std::string_view Store::take_text(std::string bytes) {
@@ -94,7 +94,7 @@ void Store::take_back(const std::vector<BmDbObject*>& added) {
     implicit_.erase(o);
     Access::remove(*o);
   }
-  std::erase_if(objects, [&](const BmDbObject* o) { return gone.count(o) > 0; });
+  std::erase_if(contents_.objects, [&](const BmDbObject* o) { return gone.count(o) > 0; });
 }
 
 void Store::put_back(BmDbObject& o, const BmDbObject& state, bool implied) {
@@ -108,9 +108,9 @@ void Store::put_back(BmDbObject& o, const BmDbObject& state, bool implied) {
 
 void Store::put_back_settings(BmDbLayerTableRecord* clayer, const Units& units, std::uint64_t next_handle,
                               std::unordered_set<std::wstring> apps) {
-  this->clayer = clayer;
+  contents_.clayer = clayer;
   next_handle_ = next_handle;
-  this->units = units;
+  contents_.units = units;
   xdata_apps_ = std::move(apps);
   pristine_ = false;
 }
@@ -181,17 +181,17 @@ void Store::rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record,
 }
 
 BmDbLayerTableRecord* Store::layer_zero() const {
-  return layer_table ? static_cast<BmDbLayerTableRecord*>(lookup(layer_table, L"0")) : nullptr;
+  return contents_.layer_table ? static_cast<BmDbLayerTableRecord*>(lookup(contents_.layer_table, L"0")) : nullptr;
 }
 
 BmDbLinetypeTableRecord* Store::linetype_named(std::wstring_view name) const {
-  return linetype_table ? static_cast<BmDbLinetypeTableRecord*>(lookup(linetype_table, name)) : nullptr;
+  return contents_.linetype_table ? static_cast<BmDbLinetypeTableRecord*>(lookup(contents_.linetype_table, name)) : nullptr;
 }
 
 namespace {
 BmDbDictionary* plot_style_dictionary(const Store& store) {
-  if (!store.root) return nullptr;
-  for (const auto& e : Access::entries(*store.root))
+  if (!store.contents().root) return nullptr;
+  for (const auto& e : Access::entries(*store.contents().root))
     if (text::equal_ignoring_case(e.name, format().names().plot_style_dictionary))
       return BmDbDictionary::cast(store.find(e.handle));
   return nullptr;
@@ -208,7 +208,7 @@ std::uint64_t Store::plot_style_handle(std::wstring_view name, bool add) {
   auto* placeholder = new BmDbPlaceHolder;
   adopt_new(placeholder, dict->handle().value(), format().placeholder_text(dict->handle().value()));
   Access::type(*placeholder) = format().names().placeholder_type;
-  objects.push_back(placeholder);
+  contents_.objects.push_back(placeholder);
   // An entry of that name whose object is gone is repointed, not repeated.
   auto& entries = Access::entries(*dict);
   auto stale = std::find_if(entries.begin(), entries.end(),

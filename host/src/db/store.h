@@ -55,6 +55,38 @@ class ChangeObserver {
   virtual void replaced() = 0;
 };
 
+/// The file's structure, in file order, and the header values the host
+/// models: what reading a file fills (Store::filling), and what the writer
+/// and other readers see (Store::contents).
+struct Contents {
+  std::vector<Section> sections;
+  std::vector<BmDbSymbolTable*> tables;
+  std::vector<BmDbBlockTableRecord*> blocks;  ///< BLOCKS section order
+  std::vector<BmDbEntity*> entities;          ///< top-level entities of the ENTITIES section
+  std::vector<BmDbObject*> objects;           ///< OBJECTS section order
+  BmDbDictionary* root = nullptr;
+
+  BmDbLayerTable* layer_table = nullptr;
+  BmDbLinetypeTable* linetype_table = nullptr;
+  BmDbTextStyleTable* style_table = nullptr;
+  BmDbRegAppTable* regapp_table = nullptr;
+  BmDbBlockTable* block_table = nullptr;
+
+  // Header variables the host models.
+  std::string release = "AC1032";
+  std::string codepage = "ANSI_1252";
+  std::uint64_t file_handseed = 0;
+  BmDbLayerTableRecord* clayer = nullptr;
+  std::wstring celtype = L"ByLayer";
+  bool color_dependent = true;  ///< $PSTYLEMODE 1
+  /// Units the drawing's texts show distances and angles in.
+  DrawingUnits units;
+
+  LineStyle style;
+  /// Entities a partial open kept as text; null when every entity loaded.
+  std::unique_ptr<UnloadedEntities> unloaded;
+};
+
 /// Hashes object pointers, const or not, so that a set of them answers for either.
 struct ObjectPointerHash {
   using is_transparent = void;
@@ -121,11 +153,23 @@ class Store {
   void reserve_handles(std::size_t count) { by_handle_.reserve(count); }
   /// Where new_handle() starts once the file's objects are read (0: past the largest).
   void start_handles_at(std::uint64_t handle) { next_handle_ = handle; }
-  /// Reading ends. Pristine when parsing the text again gives this same content.
-  void loaded(bool pristine) { pristine_ = pristine; }
+  /// The structure and header values, while the reader fills a store that
+  /// has not loaded yet.
+  Contents& filling() {
+    assert(!loaded_);
+    return contents_;
+  }
+  /// Reading ends: from now on the contents change only through the store's
+  /// operations. Pristine when parsing the text again gives this same content.
+  void loaded(bool pristine) {
+    loaded_ = true;
+    pristine_ = pristine;
+  }
   /// Succeeds the store a database had: its observers move here and hear that the content was replaced.
   void succeed(Store& old);
 
+  /// The structure and header values, for the writer and other readers.
+  const Contents& contents() const { return contents_; }
   /// Nothing has changed since the text was parsed, and parsing it again
   /// gives this same content.
   bool pristine() const { return pristine_; }
@@ -133,7 +177,7 @@ class Store {
   void mark_changed() { pristine_ = false; }
 
   /// Appends an object of the store to the OBJECTS section.
-  void append_object(BmDbObject* object) { objects.push_back(object); }
+  void append_object(BmDbObject* object) { contents_.objects.push_back(object); }
   /// Changes of the drawing's own settings; the observers hear of each first.
   void set_current_layer(BmDbLayerTableRecord* layer);
   using Units = DrawingUnits;
@@ -185,37 +229,11 @@ class Store {
   /// After an object joined the store.
   void note_added(BmDbObject& object);
 
-  // The file's structure, in file order.
-  std::vector<Section> sections;
-  std::vector<BmDbSymbolTable*> tables;
-  std::vector<BmDbBlockTableRecord*> blocks;  ///< BLOCKS section order
-  std::vector<BmDbEntity*> entities;          ///< top-level entities of the ENTITIES section
-  std::vector<BmDbObject*> objects;           ///< OBJECTS section order
-  BmDbDictionary* root = nullptr;
-
-  BmDbLayerTable* layer_table = nullptr;
-  BmDbLinetypeTable* linetype_table = nullptr;
-  BmDbTextStyleTable* style_table = nullptr;
-  BmDbRegAppTable* regapp_table = nullptr;
-  BmDbBlockTable* block_table = nullptr;
-
-  // Header variables the host models.
-  std::string release = "AC1032";
-  std::string codepage = "ANSI_1252";
-  std::uint64_t file_handseed = 0;
-  BmDbLayerTableRecord* clayer = nullptr;
-  std::wstring celtype = L"ByLayer";
-  bool color_dependent = true;  ///< $PSTYLEMODE 1
-  Units units;
-
-  LineStyle style;
-  /// Entities a partial open kept as text; null when every entity loaded.
-  std::unique_ptr<UnloadedEntities> unloaded;
-
  private:
   BmDbDatabase* db_;
   std::string bytes_;
   bool pristine_ = false;
+  bool loaded_ = false;
   GroupCheck group_check_;
   std::deque<std::string> arena_;
   std::deque<std::wstring> names_;
@@ -226,6 +244,7 @@ class Store {
   HandleMap by_handle_;
   std::uint64_t next_handle_ = 1;  ///< where new_handle() looks first; 0 once past the largest
   std::unordered_map<const BmDbSymbolTable*, NameIndex> table_index_;
+  Contents contents_;
   std::wstring filename_;
   std::unordered_set<std::wstring> xdata_apps_;
   ObjectPointerSet implicit_;

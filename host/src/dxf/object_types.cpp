@@ -24,25 +24,25 @@ BmDbSymbolTableRecord* record(db::Store& store) {
 }
 template <auto Member>
 void attach(db::Store& store, BmDbSymbolTable* t) {
-  using Table = std::remove_pointer_t<std::remove_reference_t<decltype(store.*Member)>>;
-  store.*Member = static_cast<Table*>(t);
+  using Table = std::remove_pointer_t<std::remove_reference_t<decltype(store.filling().*Member)>>;
+  store.filling().*Member = static_cast<Table*>(t);
 }
 void keep_none(db::Store&, BmDbSymbolTable*) {}
 
 constexpr TableType kTables[] = {
     {"VPORT", n::kSubclassViewportRecord, table<BmDbViewportTable>, record<BmDbViewportTableRecord>, keep_none},
     {"LTYPE", n::kSubclassLinetype, table<BmDbLinetypeTable>, record<BmDbLinetypeTableRecord>,
-     attach<&db::Store::linetype_table>},
-    {"LAYER", n::kSubclassLayer, table<BmDbLayerTable>, record<BmDbLayerTableRecord>, attach<&db::Store::layer_table>},
+     attach<&db::Contents::linetype_table>},
+    {"LAYER", n::kSubclassLayer, table<BmDbLayerTable>, record<BmDbLayerTableRecord>, attach<&db::Contents::layer_table>},
     {"STYLE", n::kSubclassTextStyle, table<BmDbTextStyleTable>, record<BmDbTextStyleTableRecord>,
-     attach<&db::Store::style_table>},
+     attach<&db::Contents::style_table>},
     {"VIEW", n::kSubclassViewTable, table<BmDbViewTable>, record<BmDbViewTableRecord>, keep_none},
     {"UCS", n::kSubclassUcs, table<BmDbUCSTable>, record<BmDbUCSTableRecord>, keep_none},
     {"APPID", n::kSubclassRegApp, table<BmDbRegAppTable>, record<BmDbRegAppTableRecord>,
-     attach<&db::Store::regapp_table>},
+     attach<&db::Contents::regapp_table>},
     {"DIMSTYLE", n::kSubclassDimStyle, table<BmDbDimStyleTable>, record<BmDbDimStyleTableRecord>, keep_none},
     {"BLOCK_RECORD", n::kSubclassBlockRecord, table<BmDbBlockTable>, record<BmDbBlockTableRecord>,
-     attach<&db::Store::block_table>},
+     attach<&db::Contents::block_table>},
 };
 
 /// Objects other than records: their class (null for the markers of the

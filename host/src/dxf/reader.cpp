@@ -37,7 +37,7 @@ bool read_sections(LoadContext& ctx) {
   db::Store& store = ctx.store;
   if (!cursor.start()) return false;
   // Comments before the first section are kept as they stand.
-  if (!cursor.prefix().empty()) store.sections.push_back({db::SectionKind::kRaw, cursor.prefix()});
+  if (!cursor.prefix().empty()) store.filling().sections.push_back({db::SectionKind::kRaw, cursor.prefix()});
   bool seen[std::size(kSections)] = {};
   while (cursor.next_type() != "EOF") {
     if (!cursor.has_next()) return ctx.fail(Brim::eMissingEof, "");
@@ -76,7 +76,7 @@ bool read_sections(LoadContext& ctx) {
     if (!ok) return false;
     // The pair after the section (EOF, or the next SECTION) is not part of it.
     if (text.empty()) text = cursor.text().substr(start, cursor.next_offset() - start);
-    store.sections.push_back({kind, text});
+    store.filling().sections.push_back({kind, text});
   }
   return true;
 }
@@ -110,8 +110,8 @@ ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter
   bool converted_text = text_to_utf8(bytes);
   std::string_view text = store.take_text(std::move(bytes));
   std::string_view first_line = text.substr(0, text.find('\n'));
-  store.style.crlf = !first_line.empty() && first_line.back() == '\r';
-  store.style.padded = !first_line.empty() && first_line.front() == ' ';
+  store.filling().style.crlf = !first_line.empty() && first_line.back() == '\r';
+  store.filling().style.padded = !first_line.empty() && first_line.front() == ' ';
 
   // Objects take about 150 bytes of text in large drawings: the index is sized once for them.
   store.reserve_handles(text.size() / 150);

@@ -54,7 +54,7 @@ int bmedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
   if (m != L"_X" && m != L"X" && m != L"x" && m != L"_x") return RTERROR;
   Document* doc = s->current();
   std::vector<BmDbObjectId> ids;
-  for (BmDbBlockTableRecord* block : brimlo::db::store_of(doc->db()).blocks) {
+  for (BmDbBlockTableRecord* block : brimlo::db::store_of(doc->db()).contents().blocks) {
     if (block->isErased() || !block->isLayout()) continue;
     BmDbBlockTableRecordIterator* it = nullptr;
     if (block->newIterator(it) != Brim::eOk) continue;

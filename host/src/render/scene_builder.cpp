@@ -64,8 +64,8 @@ SceneBuilder::SceneBuilder(db::Store& store, Scene& scene)
     : store_(store), scene_(scene), shapes_(scene), settings_(drawing_settings(store)) {
   zero_ = store_.layer_zero();
   // Layer groups follow the layer table.
-  if (store_.layer_table)
-    for (BmDbSymbolTableRecord* r : Access::records(*store_.layer_table))
+  if (store_.contents().layer_table)
+    for (BmDbSymbolTableRecord* r : Access::records(*store_.contents().layer_table))
       if (auto* layer = BmDbLayerTableRecord::cast(r)) layer_view(layer);
 }
 
@@ -275,11 +275,11 @@ Vec2 SceneBuilder::base_point(const BmDbBlockTableRecord& block) {
 }
 
 const BmDbBlockTableRecord* SceneBuilder::block_named(std::string_view name) {
-  if (name.empty() || !store_.block_table) return nullptr;
+  if (name.empty() || !store_.contents().block_table) return nullptr;
   std::string key(name);
   auto it = blocks_by_name_.find(key);
   if (it != blocks_by_name_.end()) return it->second;
-  const auto* block = BmDbBlockTableRecord::cast(store_.lookup(store_.block_table, text::widen(name)));
+  const auto* block = BmDbBlockTableRecord::cast(store_.lookup(store_.contents().block_table, text::widen(name)));
   blocks_by_name_.emplace(std::move(key), block);
   return block;
 }
