@@ -33,7 +33,7 @@ class ObjectSet {
     slot = object;
     if (2 * ++used_ > slots_.size()) grow();
   }
-  std::size_t count(const BmDbObject* object) const { return object && const_cast<ObjectSet*>(this)->slot_of(object) ? 1 : 0; }
+  std::size_t count(const BmDbObject* object) const { return object && slots_[index_of(object)] ? 1 : 0; }
 
  private:
   static std::size_t capacity_for(std::size_t n) {
@@ -45,13 +45,14 @@ class ObjectSet {
     shift_ = 64;
     while ((std::size_t{1} << (64 - shift_)) < slots_.size()) --shift_;
   }
-  const void*& slot_of(const void* object) {
+  const void*& slot_of(const void* object) { return slots_[index_of(object)]; }
+  std::size_t index_of(const void* object) const {
     // The product's high bits depend on every bit of the address; its low
     // bits would repeat with the spacing of records allocated one after another.
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull) >> shift_);
     while (slots_[at] && slots_[at] != object) at = (at + 1) & mask;
-    return slots_[at];
+    return at;
   }
   void grow() {
     std::vector<const void*> old(slots_.size() * 2);
