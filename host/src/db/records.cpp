@@ -52,9 +52,8 @@ Brim::ErrorStatus BmDbSymbolTableRecord::setName(const wchar_t* name) {
     auto* table = static_cast<BmDbSymbolTable*>(store.find(owner_));
     BmDbSymbolTableRecord* other = table ? store.lookup(table, n) : nullptr;
     if (other && other != this) return Brim::eDuplicateKey;
-    std::wstring old = name_;
-    name_ = name;
-    if (table) store.rename_record(table, this, old);
+    if (table) store.rename_record(table, this, name);
+    else name_ = name;
   } else {
     name_ = name;
   }

@@ -2,6 +2,7 @@
 #include "db/store.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "db/access.h"
 #include "db/format.h"
@@ -168,7 +169,8 @@ void Store::add_new_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record
   append_record(table, record);
 }
 
-void Store::rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record, const std::wstring& old_name) {
+void Store::rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record, std::wstring name) {
+  const std::wstring old_name = std::exchange(Access::name(*record), std::move(name));
   auto& index = table_index_[table];
   auto it = index.find(text::folded(old_name));
   if (it != index.end() && it->second == record) {

@@ -130,7 +130,8 @@ class Store {
   void append_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record);
   /// Adds a new record, made from the template of its class, at the end of its table.
   void add_new_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record);
-  void rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record, const std::wstring& old_name);
+  /// Renames a record of that table; the table's name index follows.
+  void rename_record(BmDbSymbolTable* table, BmDbSymbolTableRecord* record, std::wstring name);
 
   BmDbLayerTableRecord* layer_zero() const;
   BmDbLinetypeTableRecord* linetype_named(std::wstring_view name) const;

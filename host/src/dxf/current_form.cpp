@@ -198,8 +198,7 @@ void name_model_space(db::Store& store, Notes& notes) {
   TagEdit record(Access::span(*model));
   if (!set_block_name(record, names::kSubclassBlockRecord, name, false)) return;
   replace_text(store, *model, record);
-  Access::name(*model) = std::wstring(names::kModelSpaceW);
-  store.rename_record(store.contents().block_table, model, old);
+  store.rename_record(store.contents().block_table, model, std::wstring(names::kModelSpaceW));
   if (BmDbBlockBegin* begin = Access::begin(*model)) {
     TagEdit edit(Access::span(*begin));
     if (set_block_name(edit, names::kSubclassBlockBegin, name, true)) replace_text(store, *begin, edit);
