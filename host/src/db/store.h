@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <deque>
+#include <experimental/propagate_const>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,7 +85,8 @@ struct Contents {
 
   LineStyle style;
   /// Entities a partial open kept as text; null when every entity loaded.
-  std::unique_ptr<UnloadedEntities> unloaded;
+  /// Read through the const view, they are const too.
+  std::experimental::propagate_const<std::unique_ptr<UnloadedEntities>> unloaded;
 };
 
 /// Hashes object pointers, const or not, so that a set of them answers for either.

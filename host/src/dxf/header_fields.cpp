@@ -60,7 +60,7 @@ bool read_header_fields(std::span<const RawTag> tags, LoadContext& ctx) {
   // Older releases are upgraded object by object on reading, so their entities cannot stay as text.
   if (ctx.filter && ctx.generation == legacy::Generation::kCurrent) {
     store.filling().unloaded = std::make_unique<db::UnloadedEntities>();
-    store.contents().unloaded->layers = ctx.filter->layers;
+    store.filling().unloaded->layers = ctx.filter->layers;
   }
   return true;
 }

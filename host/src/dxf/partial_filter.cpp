@@ -59,7 +59,7 @@ bool PartialFilter::note() {
   }
   ctx_.max_handle = std::max(ctx_.max_handle, view.handle());
   ctx_.note_apps(view.xdata());
-  note_unloaded(*ctx_.store.contents().unloaded, view);
+  note_unloaded(*ctx_.store.filling().unloaded, view);
   return true;
 }
 
@@ -73,7 +73,7 @@ bool PartialFilter::keep(const Place& place) {
     if (!cursor.advance() || !note()) return false;
     if (cursor.current().type == "SEQEND") break;
   }
-  ctx_.store.contents().unloaded->keep(place.sequence, place.after, cursor.text().substr(start, cursor.next_offset() - start));
+  ctx_.store.filling().unloaded->keep(place.sequence, place.after, cursor.text().substr(start, cursor.next_offset() - start));
   return true;
 }
 

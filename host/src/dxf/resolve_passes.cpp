@@ -70,7 +70,7 @@ bool resolve_names(LoadContext& ctx) {
 bool give_handles(LoadContext& ctx) {
   db::Store& store = ctx.store;
   if (store.contents().unloaded) {
-    bool unique = store.contents().unloaded->seal();
+    bool unique = store.filling().unloaded->seal();
     for (std::uint64_t h : store.contents().unloaded->handles()) unique = unique && !store.find(h);
     if (!unique) return ctx.fail(Brim::eDuplicateHandle, "a handle of an unloaded entity is used twice");
   }
