@@ -76,6 +76,7 @@ void Store::set_units(const Units& units) {
 }
 
 std::string_view Store::take_text(std::string bytes) {
+  assert(!loaded_);
   bytes_ = std::move(bytes);
   return bytes_;
 }

@@ -155,7 +155,10 @@ class Store {
   /// Room in the handle map for about that many objects.
   void reserve_handles(std::size_t count) { by_handle_.reserve(count); }
   /// Where new_handle() starts once the file's objects are read (0: past the largest).
-  void start_handles_at(std::uint64_t handle) { next_handle_ = handle; }
+  void start_handles_at(std::uint64_t handle) {
+    assert(!loaded_);
+    next_handle_ = handle;
+  }
   /// The structure and header values, while the reader fills a store that
   /// has not loaded yet.
   Contents& filling() {
@@ -213,7 +216,10 @@ class Store {
   bool implied(const BmDbObject* object) const { return !implicit_.empty() && implicit_.count(object) > 0; }
   const ObjectPointerSet& implied_records() const { return implicit_; }
   /// The reader adds a record only entities imply.
-  void imply(BmDbObject* record) { implicit_.insert(record); }
+  void imply(BmDbObject* record) {
+    assert(!loaded_);
+    implicit_.insert(record);
+  }
   /// Makes an implied record one of the file, with a handle of its own.
   void materialize(BmDbObject* record);
 
