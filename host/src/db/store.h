@@ -105,7 +105,7 @@ class Store {
   bool adopt(BmDbObject* object, std::uint64_t handle);
   /// Adds a new object under the next free handle; it keeps generated text.
   void adopt_new(BmDbObject* object, std::uint64_t owner, std::string text);
-  /// A new object of the store's own arena, for the reader; adopt() registers it.
+  /// A new object from the store's own arena (read or copied from text); adopt() registers it.
   template <class T>
   T* make() {
     return object_arena_.make<T>();
