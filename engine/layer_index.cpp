@@ -33,8 +33,8 @@ CLayerIndex::CLayerIndex(const CNameIndex& sources, BmDbDatabase* db)
   std::vector<std::pair<const void*, const CLyrRcd*>> layers;
   layers.reserve(sources.Size());
   sources.ForEachName([&layers](const CNameIndex::CEntry& entry, CLyrRcd* mapped) {
-    layers.emplace_back(entry.m_first->m_layerId.object_(), mapped);
-    for (const CLyrRcd* other : entry.m_more) layers.emplace_back(other->m_layerId.object_(), mapped);
+    layers.emplace_back(entry.m_first->m_layerId.key(), mapped);
+    for (const CLyrRcd* other : entry.m_more) layers.emplace_back(other->m_layerId.key(), mapped);
   });
   std::uintptr_t bits = 0;
   for (const auto& [layer, mapped] : layers) bits |= reinterpret_cast<std::uintptr_t>(layer);
@@ -73,7 +73,7 @@ void CLayerIndex::Grow() {
 std::uint32_t CLayerIndex::AnswerNumber(const CLyrRcd* mapped) {
   const CAnswer answer = AnswerOf(mapped);
   if (!answer.m_target) return 0;
-  auto [at, added] = m_numbers.try_emplace({answer.m_target, answer.m_destination.object_()},
+  auto [at, added] = m_numbers.try_emplace({answer.m_target, answer.m_destination.key()},
                                            static_cast<std::uint32_t>(m_answers.size()));
   if (added) m_answers.push_back(answer);
   return at->second;
@@ -94,7 +94,7 @@ void CLayerIndex::Insert(const void* layer, const CLyrRcd* mapped) {
 }
 
 CLayerIndex::CAnswer CLayerIndex::Find(const BmDbEntity* entity) {
-  const void* layer = entity->layerId().object_();
+  const void* layer = entity->layerId().key();
   if (!layer) return AnswerOf(m_sources.FirstMapped(entity->layer().c_str()));
   if (const std::uint64_t key = KeyOf(layer)) {
     if (const CSlot slot = m_slots[SlotOf(key)])
@@ -110,7 +110,7 @@ CLayerIndex::CAnswer CLayerIndex::Find(const BmDbEntity* entity) {
 
 void CLayerIndex::Prefetch(const BmDbEntity* entity) const {
   if (!entity) return;
-  const void* layer = entity->layerId().object_();
+  const void* layer = entity->layerId().key();
   if (!layer) return;
   // The lock check reads the record's flags, within its first lines.
   const auto* record = static_cast<const char*>(layer);

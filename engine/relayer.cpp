@@ -42,7 +42,7 @@ class CLookAhead {
     if (!m_cursor || m_cursor->done()) return;
     BmDbObjectId id;
     // A block's cursor yields only entities.
-    if (m_cursor->getEntityId(id) == Brim::eOk) m_index->Prefetch(static_cast<const BmDbEntity*>(id.object_()));
+    if (m_cursor->getEntityId(id) == Brim::eOk) m_index->Prefetch(static_cast<const BmDbEntity*>(id.key()));
     m_cursor->step(true, false);
   }
 

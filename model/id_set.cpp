@@ -26,7 +26,7 @@ void CIdSet::reserve(std::size_t count) {
 }
 
 bool CIdSet::insert(BmDbObjectId id) {
-  const void* object = id.object_();
+  const void* object = id.key();
   if (!object) {
     const bool added = !m_hasNull;
     m_hasNull = true;
@@ -41,13 +41,13 @@ bool CIdSet::insert(BmDbObjectId id) {
 }
 
 std::size_t CIdSet::count(BmDbObjectId id) const {
-  const void* object = id.object_();
+  const void* object = id.key();
   if (!object) return m_hasNull ? 1 : 0;
   return !m_slots.empty() && m_slots[SlotOf(object)] ? 1 : 0;
 }
 
 std::size_t CIdSet::erase(BmDbObjectId id) {
-  const void* object = id.object_();
+  const void* object = id.key();
   if (!object) {
     const bool had = m_hasNull;
     m_hasNull = false;

@@ -57,7 +57,7 @@ CString ReadLayerLinetypeName(const BmDbLayerTableRecord* layer) {
 }
 
 void CLinetypeNames::Read(const BmDbLayerTableRecord* layer, CString& name) {
-  const void* linetype = layer->linetypeObjectId().object_();
+  const void* linetype = layer->linetypeObjectId().key();
   if (auto known = m_names.find(linetype); known != m_names.end()) {
     name = known->second;
     return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "brimlo/brimlo_db.h"
+#include "db/access.h"
 #include "db_fixture.h"
 
 using fixture::Open;
@@ -71,7 +72,7 @@ class ErasePurge : public fixture::DrawingTest {
   std::set<std::wstring> names(const BmDbObjectIdArray& ids) const {
     std::set<std::wstring> out;
     for (const BmDbObjectId& id : ids)
-      if (auto* r = BmDbSymbolTableRecord::cast(id.object_()); r && r->database() == db_.get()) out.insert(r->name());
+      if (auto* r = BmDbSymbolTableRecord::cast(brimlo::db::Access::object(id)); r && r->database() == db_.get()) out.insert(r->name());
     return out;
   }
 };
@@ -195,7 +196,7 @@ TEST_F(ErasePurge, PurgingAgainFreesWhatPurgedRecordsUsed) {
   ASSERT_EQ(db_->purge(ids), Brim::eOk);
   std::set<std::wstring> left;
   for (const BmDbObjectId& id : ids)
-    if (!id.isErased()) left.insert(static_cast<BmDbSymbolTableRecord*>(id.object_())->name());
+    if (!id.isErased()) left.insert(static_cast<BmDbSymbolTableRecord*>(brimlo::db::Access::object(id))->name());
   // The erased Unused and Gone layers and Complex linetype no longer keep theirs.
   EXPECT_EQ(left, (std::set<std::wstring>{L"GoneLt", L"LayerLt", L"LtStyle"}));
 }

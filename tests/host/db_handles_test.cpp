@@ -26,8 +26,8 @@ TEST(DbHandles, NewHandlesAreFreeFromAnySeed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seed);
     brimlo::db::Store store(nullptr);
-    for (std::uint64_t h : c.taken) ASSERT_TRUE(store.adopt(store.owned.emplace_back(new BmDbObject).get(), h));
-    store.next_handle = c.seed;
+    for (std::uint64_t h : c.taken) ASSERT_TRUE(store.adopt(store.make<BmDbObject>(), h));
+    store.start_handles_at(c.seed);
     for (std::uint64_t expected : c.given) {
       EXPECT_EQ(store.handle_seed(), expected);
       EXPECT_EQ(store.new_handle(), expected);

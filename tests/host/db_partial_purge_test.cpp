@@ -7,6 +7,7 @@
 #include <string>
 
 #include "brimlo/brimlo_db.h"
+#include "db/access.h"
 #include "db_fixture.h"
 
 namespace {
@@ -54,7 +55,7 @@ class PartialPurge : public fixture::DrawingTest {
     }
     EXPECT_EQ(db.purge(ids), Brim::eOk);
     std::set<std::wstring> out;
-    for (const BmDbObjectId& id : ids) out.insert(static_cast<BmDbSymbolTableRecord*>(id.object_())->name());
+    for (const BmDbObjectId& id : ids) out.insert(static_cast<BmDbSymbolTableRecord*>(brimlo::db::Access::object(id))->name());
     return out;
   }
 };

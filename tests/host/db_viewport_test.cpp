@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
+#include "db/access.h"
 #include "db_fixture.h"
 
 using fixture::Open;
@@ -41,7 +42,7 @@ class Viewports : public fixture::DrawingTest {
     BmDbObjectIdArray ids;
     EXPECT_EQ(v->getFrozenLayerList(ids), Brim::eOk);
     std::vector<std::wstring> names;
-    for (BmDbObjectId id : ids) names.push_back(static_cast<BmDbLayerTableRecord*>(id.object_())->name());
+    for (BmDbObjectId id : ids) names.push_back(static_cast<BmDbLayerTableRecord*>(brimlo::db::Access::object(id))->name());
     return names;
   }
   static BmDbObjectIdArray array(std::initializer_list<BmDbObjectId> ids) {

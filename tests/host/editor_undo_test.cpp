@@ -1,6 +1,7 @@
 // Undo groups: one per input, "UNDO BEGIN" to "UNDO END" across inputs, and
 // U putting back exactly the drawing the group found.
 #include "brimlo/bm_ed.h"
+#include "db/access.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST_F(UndoTest, IdsTakenBeforeUOpenTheRestoredObjects) {
             Brim::eOk);
   BmDbDatabase& db = session_.current()->db();
   const BmDbObjectId layer = wall(session_), line = fixture::entities(db.modelSpaceId())[0];
-  const BmDbObject* line_object = line.object_();
+  const BmDbObject* line_object = brimlo::db::Access::object(line);
   std::string before = saved("before.dxf");
   run(L"RECOLOR 3");
   run(L"MOVETONEW");

@@ -109,7 +109,7 @@ template <class T>
 Brim::ErrorStatus bmdbOpenObject(T*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased = false) {
   obj = nullptr;
   if (id.isNull()) return Brim::eNullObjectId;
-  if (!id.object_()->isKindOf(T::desc())) return Brim::eNotThatKindOfClass;
+  if (!id.objectClass()->isDerivedFrom(T::desc())) return Brim::eNotThatKindOfClass;
   BmDbObject* base = nullptr;
   Brim::ErrorStatus status = bmdbOpenObjectImpl(base, id, mode, openErased);
   if (status == Brim::eOk) obj = static_cast<T*>(base);

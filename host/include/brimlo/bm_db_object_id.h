@@ -8,6 +8,11 @@
 
 class BmDbDatabase;
 class BmDbObject;
+class BmRxClass;
+
+namespace brimlo::db {
+class Access;
+}
 
 /// A value naming an object of a database; the null id names none. Ids stay
 /// valid while their database exists: erased objects keep their id, undo puts
@@ -22,20 +27,25 @@ class BmDbObjectId {
   bool isErased() const;
   BmDbDatabase* database() const;
   BmDbHandle handle() const;
+  /// The class of the object named; null for the null id.
+  BmRxClass* objectClass() const;
+  /// A value that stands for the object, for hashing and ordering: equal for
+  /// equal ids, distinct for distinct ones.
+  const void* key() const { return ptr_; }
 
   friend bool operator==(BmDbObjectId a, BmDbObjectId b) { return a.ptr_ == b.ptr_; }
   friend bool operator!=(BmDbObjectId a, BmDbObjectId b) { return a.ptr_ != b.ptr_; }
   friend bool operator<(BmDbObjectId a, BmDbObjectId b) { return std::less<>{}(a.ptr_, b.ptr_); }
 
-  /// Host-internal: the object behind the id.
+  /// Host-internal: the id of an object.
   explicit BmDbObjectId(BmDbObject* object) : ptr_(object) {}
-  BmDbObject* object_() const { return ptr_; }
 
  private:
+  friend class brimlo::db::Access;  // the host reaches the object behind an id
   BmDbObject* ptr_ = nullptr;
 };
 
 template <>
 struct std::hash<BmDbObjectId> {
-  std::size_t operator()(BmDbObjectId id) const noexcept { return std::hash<const void*>{}(id.object_()); }
+  std::size_t operator()(BmDbObjectId id) const noexcept { return std::hash<const void*>{}(id.key()); }
 };

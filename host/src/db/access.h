@@ -16,7 +16,10 @@ struct XdataItem;
 class Access {
  public:
   // Identity and raw text.
+  /// The object behind an id.
+  static BmDbObject* object(BmDbObjectId id) { return id.ptr_; }
   static std::uint64_t& handle(BmDbObject& o) { return o.handle_; }
+  static std::uint64_t handle(const BmDbObject& o) { return o.handle_; }
   static std::uint64_t& owner(BmDbObject& o) { return o.owner_; }
   static std::uint64_t owner(const BmDbObject& o) { return o.owner_; }
   static BmDbDatabase*& db(BmDbObject& o) { return o.db_; }

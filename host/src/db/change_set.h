@@ -61,7 +61,7 @@ class ChangeSet {
   std::vector<AsRead> as_read_;
   std::vector<Kept> kept_;
   std::vector<BmDbObject*> added_;
-  const BmDbLayerTableRecord* clayer_;
+  BmDbLayerTableRecord* clayer_;
   DrawingUnits units_;
   std::uint64_t next_handle_;
   std::unordered_set<std::wstring> apps_;

@@ -14,10 +14,10 @@ namespace {
 
 /// The destination table that holds records of the source record's class.
 BmDbSymbolTable* matching_table(const Store& dest, const BmDbSymbolTableRecord& record) {
-  if (BmDbLayerTableRecord::cast(&record)) return dest.layer_table;
-  if (BmDbLinetypeTableRecord::cast(&record)) return dest.linetype_table;
-  if (BmDbTextStyleTableRecord::cast(&record)) return dest.style_table;
-  if (BmDbRegAppTableRecord::cast(&record)) return dest.regapp_table;
+  if (BmDbLayerTableRecord::cast(&record)) return dest.contents().layer_table;
+  if (BmDbLinetypeTableRecord::cast(&record)) return dest.contents().linetype_table;
+  if (BmDbTextStyleTableRecord::cast(&record)) return dest.contents().style_table;
+  if (BmDbRegAppTableRecord::cast(&record)) return dest.contents().regapp_table;
   return nullptr;
 }
 
@@ -36,7 +36,7 @@ class Cloner {
 
 BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source) {
   BmDbIdPair known(source.objectId(), BmDbObjectId(), false);
-  if (mapping_.compute(known)) return BmDbSymbolTableRecord::cast(known.value().object_());
+  if (mapping_.compute(known)) return BmDbSymbolTableRecord::cast(Access::object(known.value()));
   BmDbSymbolTable* table = matching_table(dest_, source);
   if (!table) return nullptr;
   if (BmDbSymbolTableRecord* existing = dest_.lookup(table, source.name())) {
@@ -79,13 +79,13 @@ BmDbSymbolTableRecord* Cloner::clone(BmDbSymbolTableRecord& source) {
 Brim::ErrorStatus BmDbDatabase::wblockCloneObjects(const BmDbObjectIdArray& ids, BmDbObjectId owner,
                                                    BmDbIdMapping& mapping, BmDb::DuplicateRecordCloning cloning,
                                                    bool) {
-  auto* table = BmDbSymbolTable::cast(owner.object_());
+  auto* table = BmDbSymbolTable::cast(Access::object(owner));
   if (!table || table->database() != this) return Brim::eInvalidInput;
   if (cloning != BmDb::kDrcIgnore && cloning != BmDb::kDrcNotApplicable) return Brim::eNotImplementedYet;
   store_ptr_->will_change(table);
   Cloner cloner(*store_ptr_, mapping);
   for (const BmDbObjectId& id : ids) {
-    auto* record = BmDbSymbolTableRecord::cast(id.object_());
+    auto* record = BmDbSymbolTableRecord::cast(Access::object(id));
     if (!record || !record->database() || record->database() == this) return Brim::eInvalidInput;
     if (matching_table(*store_ptr_, *record) != table) return Brim::eInvalidInput;
     if (!cloner.clone(*record)) return Brim::eNotApplicable;

@@ -32,10 +32,10 @@ void BmDbDatabase::replace_store_(std::unique_ptr<Store> fresh) {
     Access::remove(o);
     any = true;
   });
-  fresh->observers = std::move(store_ptr_->observers);
-  if (any) retired_.push_back(std::move(store_ptr_));
+  std::unique_ptr<Store> old = std::move(store_ptr_);
   store_ptr_ = std::move(fresh);
-  for (brimlo::db::ChangeObserver* o : store_ptr_->observers) o->replaced();
+  store_ptr_->succeed(*old);
+  if (any) retired_.push_back(std::move(old));
 }
 
 Brim::ErrorStatus BmDbDatabase::readDwgFile(const wchar_t* fileName, int, bool, const wchar_t*) {
@@ -72,7 +72,7 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const std::v
     lastError_ = brimlo::text::widen(path) + where + L": " + brimErrorStatusText(r.status) + detail;
     return r.status;
   }
-  fresh->filename = fileName;
+  fresh->set_filename(fileName);
   replace_store_(std::move(fresh));
   lastError_.clear();
   lastRepairs_.clear();
@@ -84,36 +84,35 @@ Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const std::v
 Brim::ErrorStatus BmDbDatabase::saveAs(const wchar_t* fileName, bool, int version, const void*) {
   if (!fileName || !*fileName) return Brim::eInvalidInput;
   if (version != BmDb::kDHL_1032) return Brim::eInvalidDwgVersion;
-  if (!store_ptr_->layer_table) return Brim::eNoDatabase;
+  if (!store_ptr_->contents().layer_table) return Brim::eNoDatabase;
   format().prepare_for_write(*store_ptr_);
   std::string path = brimlo::text::narrow(fileName);
   Brim::ErrorStatus status = brimlo::io::write_atomically(
       path, [&](brimlo::io::ByteSink& sink) { format().write(*store_ptr_, sink); });
-  if (status == Brim::eOk) store_ptr_->filename = fileName;
+  if (status == Brim::eOk) store_ptr_->set_filename(fileName);
   return status;
 }
 
-const std::wstring& BmDbDatabase::filename() const { return store_ptr_->filename; }
+const std::wstring& BmDbDatabase::filename() const { return store_ptr_->filename(); }
 const std::wstring& BmDbDatabase::lastReadError() const { return lastError_; }
 const std::vector<std::wstring>& BmDbDatabase::lastReadRepairs() const { return lastRepairs_; }
 
 BmDbObjectId BmDbDatabase::clayer() const {
-  return store_ptr_->clayer ? store_ptr_->clayer->objectId() : layerZero();
+  return store_ptr_->contents().clayer ? store_ptr_->contents().clayer->objectId() : layerZero();
 }
 
 Brim::ErrorStatus BmDbDatabase::setClayer(BmDbObjectId layerId) {
-  auto* layer = BmDbLayerTableRecord::cast(layerId.object_());
+  auto* layer = BmDbLayerTableRecord::cast(Access::object(layerId));
   if (!layer) return Brim::eInvalidInput;
   if (layer->database() != this) return Brim::eWrongDatabase;
   if (layer->isErased()) return Brim::eWasErased;
   if (layer->isFrozen()) return Brim::eCannotBeCurrent;
-  if (store_ptr_->clayer != layer) store_ptr_->will_change(nullptr);
-  store_ptr_->clayer = layer;
+  store_ptr_->set_current_layer(layer);
   return Brim::eOk;
 }
 
-bool BmDbDatabase::plotStyleMode() const { return store_ptr_->color_dependent; }
-bool BmDbDatabase::isPartiallyOpened() const { return store_ptr_->unloaded != nullptr; }
+bool BmDbDatabase::plotStyleMode() const { return store_ptr_->contents().color_dependent; }
+bool BmDbDatabase::isPartiallyOpened() const { return store_ptr_->contents().unloaded != nullptr; }
 
 static BmDbObjectId record_id(const Store& s, BmDbSymbolTable* table, std::wstring_view name) {
   if (!table) return {};
@@ -121,23 +120,23 @@ static BmDbObjectId record_id(const Store& s, BmDbSymbolTable* table, std::wstri
   return r ? r->objectId() : BmDbObjectId();
 }
 
-BmDbObjectId BmDbDatabase::continuousLinetype() const { return record_id(*store_ptr_, store_ptr_->linetype_table, L"Continuous"); }
-BmDbObjectId BmDbDatabase::byLayerLinetype() const { return record_id(*store_ptr_, store_ptr_->linetype_table, L"ByLayer"); }
-BmDbObjectId BmDbDatabase::byBlockLinetype() const { return record_id(*store_ptr_, store_ptr_->linetype_table, L"ByBlock"); }
-BmDbObjectId BmDbDatabase::layerZero() const { return record_id(*store_ptr_, store_ptr_->layer_table, L"0"); }
-BmDbObjectId BmDbDatabase::modelSpaceId() const { return record_id(*store_ptr_, store_ptr_->block_table, format().names().model_space); }
+BmDbObjectId BmDbDatabase::continuousLinetype() const { return record_id(*store_ptr_, store_ptr_->contents().linetype_table, L"Continuous"); }
+BmDbObjectId BmDbDatabase::byLayerLinetype() const { return record_id(*store_ptr_, store_ptr_->contents().linetype_table, L"ByLayer"); }
+BmDbObjectId BmDbDatabase::byBlockLinetype() const { return record_id(*store_ptr_, store_ptr_->contents().linetype_table, L"ByBlock"); }
+BmDbObjectId BmDbDatabase::layerZero() const { return record_id(*store_ptr_, store_ptr_->contents().layer_table, L"0"); }
+BmDbObjectId BmDbDatabase::modelSpaceId() const { return record_id(*store_ptr_, store_ptr_->contents().block_table, format().names().model_space); }
 
 static BmDbObjectId id_of(BmDbObject* o) { return o ? o->objectId() : BmDbObjectId(); }
-BmDbObjectId BmDbDatabase::layerTableId() const { return id_of(store_ptr_->layer_table); }
-BmDbObjectId BmDbDatabase::linetypeTableId() const { return id_of(store_ptr_->linetype_table); }
-BmDbObjectId BmDbDatabase::textStyleTableId() const { return id_of(store_ptr_->style_table); }
-BmDbObjectId BmDbDatabase::regAppTableId() const { return id_of(store_ptr_->regapp_table); }
-BmDbObjectId BmDbDatabase::blockTableId() const { return id_of(store_ptr_->block_table); }
-BmDbObjectId BmDbDatabase::namedObjectsDictionaryId() const { return id_of(store_ptr_->root); }
+BmDbObjectId BmDbDatabase::layerTableId() const { return id_of(store_ptr_->contents().layer_table); }
+BmDbObjectId BmDbDatabase::linetypeTableId() const { return id_of(store_ptr_->contents().linetype_table); }
+BmDbObjectId BmDbDatabase::textStyleTableId() const { return id_of(store_ptr_->contents().style_table); }
+BmDbObjectId BmDbDatabase::regAppTableId() const { return id_of(store_ptr_->contents().regapp_table); }
+BmDbObjectId BmDbDatabase::blockTableId() const { return id_of(store_ptr_->contents().block_table); }
+BmDbObjectId BmDbDatabase::namedObjectsDictionaryId() const { return id_of(store_ptr_->contents().root); }
 
 static BmDbObjectId root_entry(const Store& s, std::wstring_view name) {
-  if (!s.root) return {};
-  for (const auto& e : Access::entries(*s.root))
+  if (!s.contents().root) return {};
+  for (const auto& e : Access::entries(*s.contents().root))
     if (brimlo::text::equal_ignoring_case(e.name, name)) return id_of(s.find(e.handle));
   return {};
 }

@@ -56,7 +56,7 @@ Brim::ErrorStatus BmDbDictionary::setAt(const wchar_t* name, BmDbObject* object,
     if (!BmDbPlaceHolder::cast(object)) return Brim::eNotImplementedYet;
     store.adopt_new(object, handle_, brimlo::db::format().placeholder_text(handle_));
     Access::type(*object) = brimlo::db::format().names().placeholder_type;
-    store.objects.push_back(object);
+    store.append_object(object);
     Access::open_for_write(*object);
   }
   for (Entry& e : entries_)

@@ -62,13 +62,13 @@ Brim::ErrorStatus BmDbEntity::setLayer(const wchar_t* layerName, bool doSubents)
   if (!layerName) return Brim::eInvalidInput;
   if (!db_) return Brim::eNotInDatabase;
   brimlo::db::Store& store = brimlo::db::store_of(*db_);
-  auto* record = store.layer_table ? static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, layerName)) : nullptr;
+  auto* record = store.contents().layer_table ? static_cast<BmDbLayerTableRecord*>(store.lookup(store.contents().layer_table, layerName)) : nullptr;
   if (!record) return Brim::eKeyNotFound;
   return setLayer(record->objectId(), doSubents);
 }
 
 Brim::ErrorStatus BmDbEntity::setLayer(BmDbObjectId layerId, bool doSubents) {
-  auto* record = BmDbLayerTableRecord::cast(layerId.object_());
+  auto* record = BmDbLayerTableRecord::cast(Access::object(layerId));
   if (!record) return Brim::eInvalidInput;
   if (db_ && record->database() != db_) return Brim::eWrongDatabase;
   if (record->isErased()) return Brim::eWasErased;
@@ -128,7 +128,7 @@ BmDbObjectId BmDbEntity::linetypeId() const {
 }
 
 Brim::ErrorStatus BmDbEntity::setLinetype(BmDbObjectId linetypeId, bool doSubents) {
-  auto* record = BmDbLinetypeTableRecord::cast(linetypeId.object_());
+  auto* record = BmDbLinetypeTableRecord::cast(Access::object(linetypeId));
   if (!record) return Brim::eInvalidInput;
   if (db_ && record->database() != db_) return Brim::eWrongDatabase;
   if (record->isErased()) return Brim::eWasErased;
@@ -227,7 +227,7 @@ Brim::ErrorStatus BmDbViewport::getFrozenLayerList(BmDbObjectIdArray& ids) const
 
 bool BmDbViewport::isLayerFrozenInViewport(BmDbObjectId layerId) const {
   // Handles name objects of this drawing only.
-  if (!layerId.object_() || layerId.database() != db_) return false;
+  if (!Access::object(layerId) || layerId.database() != db_) return false;
   for (std::uint64_t h : frozen_)
     if (h == layerId.handle().value()) return true;
   return false;
@@ -236,11 +236,11 @@ bool BmDbViewport::isLayerFrozenInViewport(BmDbObjectId layerId) const {
 Brim::ErrorStatus BmDbViewport::freezeLayersInViewport(const BmDbObjectIdArray& layerIds) {
   if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
   for (const BmDbObjectId& id : layerIds) {
-    if (!BmDbLayerTableRecord::cast(id.object_()) || id.database() != db_) return Brim::eInvalidInput;
+    if (!BmDbLayerTableRecord::cast(Access::object(id)) || id.database() != db_) return Brim::eInvalidInput;
   }
   for (const BmDbObjectId& id : layerIds) {
     if (isLayerFrozenInViewport(id)) continue;
-    brimlo::db::store_of(*db_).materialize(id.object_());  // a layer only implied by entities needs its handle now
+    brimlo::db::store_of(*db_).materialize(Access::object(id));  // a layer only implied by entities needs its handle now
     frozen_.push_back(id.handle().value());
     changed_ |= kChangedFrozen;
   }
@@ -250,7 +250,7 @@ Brim::ErrorStatus BmDbViewport::freezeLayersInViewport(const BmDbObjectIdArray& 
 Brim::ErrorStatus BmDbViewport::thawLayersInViewport(const BmDbObjectIdArray& layerIds) {
   if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
   for (const BmDbObjectId& id : layerIds) {
-    if (!BmDbLayerTableRecord::cast(id.object_()) || id.database() != db_) return Brim::eInvalidInput;
+    if (!BmDbLayerTableRecord::cast(Access::object(id)) || id.database() != db_) return Brim::eInvalidInput;
   }
   for (const BmDbObjectId& id : layerIds) {
     for (auto it = frozen_.begin(); it != frozen_.end(); ++it)

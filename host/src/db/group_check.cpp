@@ -28,8 +28,8 @@ bool LayerState::operator==(const LayerState& o) const {
 void GroupCheck::begin(const Store& store) {
   active_ = true;
   other_ = false;
-  clayer_ = store.clayer;
-  units_ = store.units;
+  clayer_ = store.contents().clayer;
+  units_ = store.contents().units;
   first_new_handle_ = store.handle_seed();
   made_.clear();
   layers_.clear();
@@ -60,7 +60,7 @@ void GroupCheck::note(BmDbObject* object) {
 }
 
 bool GroupCheck::unchanged(const Store& store) {
-  if (!active_ || other_ || store.clayer != clayer_ || !(store.units == units_)) return false;
+  if (!active_ || other_ || store.contents().clayer != clayer_ || !(store.contents().units == units_)) return false;
   for (auto& [layer, before] : layers_)
     if (!(state_of(*layer) == before)) return false;
   for (const BmDbObject* made : made_)

@@ -15,6 +15,7 @@ const BmDbObjectId BmDbObjectId::kNull{};
 bool BmDbObjectId::isErased() const { return ptr_ && ptr_->isErased(); }
 BmDbDatabase* BmDbObjectId::database() const { return ptr_ ? ptr_->database() : nullptr; }
 BmDbHandle BmDbObjectId::handle() const { return ptr_ ? ptr_->handle() : BmDbHandle(); }
+BmRxClass* BmDbObjectId::objectClass() const { return ptr_ ? ptr_->isA() : nullptr; }
 
 BmDbObject::BmDbObject() = default;
 BmDbObject::~BmDbObject() = default;
@@ -31,7 +32,7 @@ BmDbObjectId BmDbObject::ownerId() const {
 namespace {
 // The store counts its open objects, so that undo can tell at once whether one is.
 void count_opening(BmDbObject& o, int delta) {
-  if (BmDbDatabase* db = o.database()) brimlo::db::store_of(*db).open_objects += static_cast<std::size_t>(delta);
+  if (BmDbDatabase* db = o.database()) brimlo::db::store_of(*db).count_opening(delta);
 }
 }  // namespace
 
@@ -42,7 +43,7 @@ void brimlo::db::Access::open_for_write(BmDbObject& o) {
 
 Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased) {
   obj = nullptr;
-  BmDbObject* o = id.object_();
+  BmDbObject* o = brimlo::db::Access::object(id);
   if (!o) return Brim::eNullObjectId;
   if (o->removed_) return openErased ? Brim::eNullObjectId : Brim::eWasErased;
   if (o->erased_ && !openErased) return Brim::eWasErased;
@@ -143,7 +144,7 @@ Brim::ErrorStatus BmDbObject::setXData(const resbuf* chain) {
   if (db_) {
     brimlo::db::Store& store = brimlo::db::store_of(*db_);
     for (const std::wstring& app : apps)
-      if (!store.regapp_table || !store.lookup(store.regapp_table, app)) return Brim::eRegappIdNotFound;
+      if (!store.contents().regapp_table || !store.lookup(store.contents().regapp_table, app)) return Brim::eRegappIdNotFound;
   }
   if (brimlo::db::xdata_size(items) > brimlo::db::kMaxXdataSize) return Brim::eXdataSizeExceeded;
   brimlo::db::Access::own_xdata(*this) = std::move(items);

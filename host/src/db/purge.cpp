@@ -33,7 +33,7 @@ class ObjectSet {
     slot = object;
     if (2 * ++used_ > slots_.size()) grow();
   }
-  std::size_t count(const BmDbObject* object) const { return object && const_cast<ObjectSet*>(this)->slot_of(object) ? 1 : 0; }
+  std::size_t count(const BmDbObject* object) const { return object && slots_[index_of(object)] ? 1 : 0; }
 
  private:
   static std::size_t capacity_for(std::size_t n) {
@@ -45,13 +45,14 @@ class ObjectSet {
     shift_ = 64;
     while ((std::size_t{1} << (64 - shift_)) < slots_.size()) --shift_;
   }
-  const void*& slot_of(const void* object) {
+  const void*& slot_of(const void* object) { return slots_[index_of(object)]; }
+  std::size_t index_of(const void* object) const {
     // The product's high bits depend on every bit of the address; its low
     // bits would repeat with the spacing of records allocated one after another.
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull) >> shift_);
     while (slots_[at] && slots_[at] != object) at = (at + 1) & mask;
-    return slots_[at];
+    return at;
   }
   void grow() {
     std::vector<const void*> old(slots_.size() * 2);
@@ -125,7 +126,7 @@ bool is_dependent(const BmDbSymbolTableRecord& r) {
 /// Whether an entity a partial open left unloaded names the record (set of folded names).
 bool unloaded_use(const Store& s, std::unordered_set<std::wstring> brimlo::db::UnloadedEntities::*names,
                   const BmDbSymbolTableRecord& r) {
-  return s.unloaded && ((*s.unloaded).*names).count(brimlo::text::folded(r.name())) > 0;
+  return s.contents().unloaded && ((*s.contents().unloaded).*names).count(brimlo::text::folded(r.name())) > 0;
 }
 
 }  // namespace
@@ -135,24 +136,24 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   Wanted want;
   for (const BmDbObjectId& id : ids) {
     if (id.database() != this) continue;
-    if (BmDbLayerTableRecord::cast(id.object_())) want.layers = true;
-    if (BmDbLinetypeTableRecord::cast(id.object_())) want.linetypes = true;
-    if (BmDbTextStyleTableRecord::cast(id.object_())) want.styles = true;
-    if (BmDbBlockTableRecord::cast(id.object_())) want.blocks = true;
+    if (BmDbLayerTableRecord::cast(Access::object(id))) want.layers = true;
+    if (BmDbLinetypeTableRecord::cast(Access::object(id))) want.linetypes = true;
+    if (BmDbTextStyleTableRecord::cast(Access::object(id))) want.styles = true;
+    if (BmDbBlockTableRecord::cast(Access::object(id))) want.blocks = true;
   }
 
   std::size_t records = 0;
-  for (BmDbSymbolTable* table : std::initializer_list<BmDbSymbolTable*>{s.block_table, s.layer_table, s.linetype_table})
+  for (BmDbSymbolTable* table : std::initializer_list<BmDbSymbolTable*>{s.contents().block_table, s.contents().layer_table, s.contents().linetype_table})
     if (table) records += Access::records(*table).size();
   References refs(records);
-  if (s.block_table)
-    for (BmDbSymbolTableRecord* r : Access::records(*s.block_table))
+  if (s.contents().block_table)
+    for (BmDbSymbolTableRecord* r : Access::records(*s.contents().block_table))
       if (!r->isErased()) mark_block(static_cast<BmDbBlockTableRecord&>(*r), refs, want);
-  if (s.layer_table && want.linetypes)
-    for (BmDbSymbolTableRecord* r : Access::records(*s.layer_table))
+  if (s.contents().layer_table && want.linetypes)
+    for (BmDbSymbolTableRecord* r : Access::records(*s.contents().layer_table))
       if (!r->isErased()) refs.used.insert(Access::linetype(static_cast<BmDbLayerTableRecord&>(*r)));
-  if (s.linetype_table && want.styles)
-    for (BmDbSymbolTableRecord* r : Access::records(*s.linetype_table)) {
+  if (s.contents().linetype_table && want.styles)
+    for (BmDbSymbolTableRecord* r : Access::records(*s.contents().linetype_table)) {
       if (r->isErased()) continue;
       for (std::uint64_t h : Access::styles(static_cast<BmDbLinetypeTableRecord&>(*r))) refs.used.insert(s.find(h));
     }
@@ -161,13 +162,13 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   auto keep = [&](const BmDbObject* o) -> bool {
     if (o->database() != this || o->isErased()) return false;  // left as given
     if (auto* layer = BmDbLayerTableRecord::cast(o)) {
-      return layer->name() == L"0" || layer == s.clayer || equal_ignoring_case(layer->name(), L"Defpoints") ||
+      return layer->name() == L"0" || layer == s.contents().clayer || equal_ignoring_case(layer->name(), L"Defpoints") ||
              is_dependent(*layer) || refs.used.count(layer) > 0 ||
              unloaded_use(s, &UnloadedEntities::layer_names, *layer);
     }
     if (auto* lt = BmDbLinetypeTableRecord::cast(o)) {
       return equal_ignoring_case(lt->name(), L"ByLayer") || equal_ignoring_case(lt->name(), L"ByBlock") ||
-             equal_ignoring_case(lt->name(), L"Continuous") || equal_ignoring_case(lt->name(), s.celtype) ||
+             equal_ignoring_case(lt->name(), L"Continuous") || equal_ignoring_case(lt->name(), s.contents().celtype) ||
              is_dependent(*lt) || refs.used.count(lt) > 0 || unloaded_use(s, &UnloadedEntities::linetype_names, *lt);
     }
     if (auto* style = BmDbTextStyleTableRecord::cast(o)) {
@@ -186,7 +187,7 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   // square of the list's length.
   std::int32_t left = 0;
   for (std::int32_t i = 0; i < ids.length(); ++i)
-    if (!(ids[i].object_() && keep(ids[i].object_()))) ids[left++] = ids[i];
+    if (!(Access::object(ids[i]) && keep(Access::object(ids[i])))) ids[left++] = ids[i];
   ids.setLogicalLength(left);
   return Brim::eOk;
 }

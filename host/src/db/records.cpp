@@ -52,9 +52,8 @@ Brim::ErrorStatus BmDbSymbolTableRecord::setName(const wchar_t* name) {
     auto* table = static_cast<BmDbSymbolTable*>(store.find(owner_));
     BmDbSymbolTableRecord* other = table ? store.lookup(table, n) : nullptr;
     if (other && other != this) return Brim::eDuplicateKey;
-    std::wstring old = name_;
-    name_ = name;
-    if (table) store.rename_record(table, this, old);
+    if (table) store.rename_record(table, this, name);
+    else name_ = name;
   } else {
     name_ = name;
   }
@@ -86,7 +85,7 @@ static std::int16_t with_flag(std::int16_t flags, int bit, bool on) {
 
 Brim::ErrorStatus BmDbLayerTableRecord::setIsOff(bool off) { BM_SET(off_, off, kChangedColor); }
 Brim::ErrorStatus BmDbLayerTableRecord::setIsFrozen(bool frozen) {
-  if (frozen && db_ && brimlo::db::store_of(*db_).clayer == this) return Brim::eCannotBeCurrent;
+  if (frozen && db_ && brimlo::db::store_of(*db_).contents().clayer == this) return Brim::eCannotBeCurrent;
   BM_SET(flags_, with_flag(flags_, 1, frozen), kChangedFlags);
 }
 Brim::ErrorStatus BmDbLayerTableRecord::setIsLocked(bool locked) { BM_SET(flags_, with_flag(flags_, 4, locked), kChangedFlags); }
@@ -110,7 +109,7 @@ std::wstring BmDbLayerTableRecord::missingLinetypeName() const {
 }
 
 Brim::ErrorStatus BmDbLayerTableRecord::setLinetypeObjectId(BmDbObjectId id) {
-  BmDbObject* lt = id.object_();
+  BmDbObject* lt = Access::object(id);
   if (!lt || !lt->isKindOf(BmDbLinetypeTableRecord::desc())) return Brim::eInvalidInput;
   if (db_ && lt->database() != db_) return Brim::eWrongDatabase;
   if (lt->isErased()) return Brim::eWasErased;
@@ -160,7 +159,7 @@ Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(const wchar_t* name) {
 
 Brim::ErrorStatus BmDbLayerTableRecord::setPlotStyleName(BmDbObjectId placeholderId) {
   if (Brim::ErrorStatus s = assertWriteEnabled(); s != Brim::eOk) return s;
-  if (!placeholderId.object_() || !placeholderId.object_()->isKindOf(BmDbPlaceHolder::desc())) return Brim::eInvalidInput;
+  if (!Access::object(placeholderId) || !Access::object(placeholderId)->isKindOf(BmDbPlaceHolder::desc())) return Brim::eInvalidInput;
   if (db_ && placeholderId.database() != db_) return Brim::eWrongDatabase;  // its handle means nothing here
   plotStyle_ = placeholderId.handle().value();
   changed_ |= kChangedPlotStyle;
@@ -200,7 +199,7 @@ Brim::ErrorStatus BmDbLayerTableRecord::setDescription(const wchar_t* text) {
 
 Brim::ErrorStatus BmDbLayerTableRecord::eraseBlocked() const {
   const brimlo::db::Store& store = brimlo::db::store_of(*db_);
-  if (name_ == L"0" || store.clayer == this) return Brim::eCannotBeErasedByCaller;
+  if (name_ == L"0" || store.contents().clayer == this) return Brim::eCannotBeErasedByCaller;
   return Brim::eOk;
 }
 

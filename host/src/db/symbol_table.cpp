@@ -97,7 +97,7 @@ Brim::ErrorStatus BmDbSymbolTableIterator::getRecordId(BmDbObjectId& id) const {
 Brim::ErrorStatus BmDbSymbolTableIterator::seek(BmDbObjectId id) {
   const auto& records = table_->records_;
   for (std::size_t i = 0; i < records.size(); ++i)
-    if (records[i] == id.object_()) {
+    if (records[i] == Access::object(id)) {
       index_ = static_cast<long>(i);
       return Brim::eOk;
     }

@@ -28,7 +28,7 @@ struct Renamed {
 constexpr Renamed kRenamedTypes[] = {{"3DLINE", "LINE"}};
 
 void replace_text(db::Store& store, BmDbObject& o, const TagEdit& edit) {
-  Access::set_span(o, store.keep(edit.text(store.style)));
+  Access::set_span(o, store.keep(edit.text(store.contents().style)));
 }
 
 void note(Notes& notes, std::size_t n, const std::string& line) {
@@ -52,11 +52,11 @@ bool set_block_name(TagEdit& edit, std::string_view subclass, const std::string&
 }
 
 BmDbBlockTableRecord* model_layout_block(const db::Store& store) {
-  for (BmDbObject* o : store.objects) {
+  for (BmDbObject* o : store.contents().objects) {
     auto* layout = BmDbLayout::cast(o);
     if (!layout || o->isErased() || !text::equal_ignoring_case(layout->getLayoutName(), names::kModelLayout)) continue;
     if (auto* block = BmDbBlockTableRecord::cast(store.find(Access::layout_block(*layout)))) return block;
-    for (BmDbSymbolTableRecord* r : Access::records(*store.block_table))
+    for (BmDbSymbolTableRecord* r : Access::records(*store.contents().block_table))
       if (Access::layout(*static_cast<BmDbBlockTableRecord*>(r)) == layout->handle().value())
         return static_cast<BmDbBlockTableRecord*>(r);
   }
@@ -65,7 +65,7 @@ BmDbBlockTableRecord* model_layout_block(const db::Store& store) {
 
 /// The block record whose extended data gives model space as its true name.
 BmDbBlockTableRecord* model_by_true_name(const db::Store& store) {
-  for (BmDbSymbolTableRecord* r : Access::records(*store.block_table)) {
+  for (BmDbSymbolTableRecord* r : Access::records(*store.contents().block_table)) {
     TagEdit edit(Access::span(*r));
     const auto& tags = edit.tags();
     for (std::size_t i = edit.xdata_start(); i < tags.size(); ++i)
@@ -170,7 +170,7 @@ void convert_object(db::Store& store, BmDbObject& o, Counts& counts) {
     ++counts.converted;
   }
   if (gathered) ++counts.gathered;
-  Access::set_span(o, store.keep(text_of(tags, store.style)));
+  Access::set_span(o, store.keep(text_of(tags, store.contents().style)));
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ std::string count_of(std::size_t n, std::string_view one, std::string_view many)
 }
 
 void name_model_space(db::Store& store, Notes& notes) {
-  if (!store.block_table || store.lookup(store.block_table, names::kModelSpaceW)) return;
+  if (!store.contents().block_table || store.lookup(store.contents().block_table, names::kModelSpaceW)) return;
   BmDbBlockTableRecord* model = model_layout_block(store);
   if (!model) model = model_by_true_name(store);
   // Only a special name is taken over: inserts name ordinary blocks, and paper space keeps its own.
@@ -189,7 +189,7 @@ void name_model_space(db::Store& store, Notes& notes) {
     return;
   std::wstring old = model->name();
   // Entities a partial open left out ahead of the block's first are written with the block only.
-  if (store.unloaded && store.unloaded->leading(model)) {
+  if (store.contents().unloaded && store.contents().unloaded->leading(model)) {
     notes.push_back("kept the name of the model space block record " + text::narrow(old) +
                     ": some of its entities are not loaded");
     return;
@@ -198,24 +198,23 @@ void name_model_space(db::Store& store, Notes& notes) {
   TagEdit record(Access::span(*model));
   if (!set_block_name(record, names::kSubclassBlockRecord, name, false)) return;
   replace_text(store, *model, record);
-  Access::name(*model) = std::wstring(names::kModelSpaceW);
-  store.rename_record(store.block_table, model, old);
+  store.rename_record(store.contents().block_table, model, std::wstring(names::kModelSpaceW));
   if (BmDbBlockBegin* begin = Access::begin(*model)) {
     TagEdit edit(Access::span(*begin));
     if (set_block_name(edit, names::kSubclassBlockBegin, name, true)) replace_text(store, *begin, edit);
   }
   // Model space is written in ENTITIES, ahead of the paper space entities there.
   std::vector<BmDbEntity*> entities = Access::entities(*model);
-  for (BmDbEntity* e : store.entities)
+  for (BmDbEntity* e : store.contents().entities)
     if (Access::owner(*e) != model->handle().value()) entities.push_back(e);
-  store.entities = std::move(entities);
+  store.filling().entities = std::move(entities);
   notes.push_back("renamed the model space block record " + text::narrow(old) + " to " + name);
 }
 
 void bring_to_current(db::Store& store, Source source, Notes& notes) {
   std::size_t named = 0, marked = 0;
-  for (BmDbBlockTableRecord* block : store.blocks) named += name_block_begin(store, *block) ? 1 : 0;
-  for (BmDbSymbolTable* table : store.tables)
+  for (BmDbBlockTableRecord* block : store.contents().blocks) named += name_block_begin(store, *block) ? 1 : 0;
+  for (BmDbSymbolTable* table : store.contents().tables)
     for (BmDbSymbolTableRecord* r : Access::records(*table)) marked += add_record_marker(store, *r) ? 1 : 0;
   Counts counts;
   // Objects one by one only for files upgraded object by object anyway: the
@@ -223,7 +222,7 @@ void bring_to_current(db::Store& store, Source source, Notes& notes) {
   // entity again would cost as much as reading it.
   if (source.before_r2000)
     store.for_each_object([&](BmDbObject& o) {
-      if (!o.isErased() && !store.implicit.count(&o)) convert_object(store, o, counts);
+      if (!o.isErased() && !store.implied(&o)) convert_object(store, o, counts);
     });
   note(notes, named,
        "named " + count_of(named, "BLOCK entity", "BLOCK entities") + " that had none after " +

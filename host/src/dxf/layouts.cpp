@@ -18,7 +18,7 @@ using db::Access;
 namespace {
 
 BmDbBlockTableRecord* space(const db::Store& store, std::wstring_view name) {
-  return static_cast<BmDbBlockTableRecord*>(store.lookup(store.block_table, name));
+  return static_cast<BmDbBlockTableRecord*>(store.lookup(store.contents().block_table, name));
 }
 
 BmDbDictionary* add_dictionary(db::Store& store, std::uint64_t owner) {
@@ -41,17 +41,17 @@ void add_entry(BmDbDictionary& dict, std::wstring_view name, std::uint64_t handl
 
 /// The layout dictionary, added (with the root dictionary) when the drawing has none.
 BmDbDictionary* layout_dictionary(db::Store& store) {
-  if (!store.root) {
-    store.root = add_dictionary(store, 0);
-    if (!store.root) return nullptr;
-    store.objects.insert(store.objects.begin(), store.root);
+  if (!store.contents().root) {
+    store.filling().root = add_dictionary(store, 0);
+    if (!store.contents().root) return nullptr;
+    store.filling().objects.insert(store.filling().objects.begin(), store.filling().root);
   }
-  if (const Access::DictEntry* e = entry(store, *store.root, names::kLayoutDictionary))
+  if (const Access::DictEntry* e = entry(store, *store.contents().root, names::kLayoutDictionary))
     return BmDbDictionary::cast(store.find(e->handle));
-  BmDbDictionary* layouts = add_dictionary(store, store.root->handle().value());
+  BmDbDictionary* layouts = add_dictionary(store, store.contents().root->handle().value());
   if (!layouts) return nullptr;
-  add_entry(*store.root, names::kLayoutDictionary, layouts->handle().value());
-  store.objects.insert(store.objects.begin() + 1, layouts);
+  add_entry(*store.contents().root, names::kLayoutDictionary, layouts->handle().value());
+  store.filling().objects.insert(store.filling().objects.begin() + 1, layouts);
   return layouts;
 }
 
@@ -116,8 +116,8 @@ bool add_missing_layouts(LoadContext& ctx) {
         add_object(store, default_layout_pairs(kind, name, block->handle().value()), dict->handle().value()));
     if (!layout) continue;
     add_entry(*dict, name, layout->handle().value());
-    auto at = std::find(store.objects.begin(), store.objects.end(), dict);
-    store.objects.insert(at == store.objects.end() ? at : at + 1, layout);
+    auto at = std::find(store.contents().objects.begin(), store.contents().objects.end(), dict);
+    store.filling().objects.insert(at == store.filling().objects.end() ? at : at + 1, layout);
     Access::layout(*block) = layout->handle().value();
     std::string h = format_handle(layout->handle().value());
     edit_text(store, *block, [&](TagEdit& edit) { edit.set(names::kSubclassBlockRecord, 340, h, {2}); });

@@ -34,7 +34,7 @@ std::vector<RawTag> tags_of(std::string_view text) {
 }
 
 BmDbSymbolTable* find_table(const db::Store& store, std::string_view name) {
-  for (BmDbSymbolTable* t : store.tables)
+  for (BmDbSymbolTable* t : store.contents().tables)
     if (table_name(*t) == name) return t;
   return nullptr;
 }
@@ -61,8 +61,8 @@ Pairs linetype_pairs(std::wstring_view name, std::string_view description) {
 
 void add_layout_block(db::Store& store, std::wstring_view name, bool paper, const MakeObject& make,
                       std::size_t at) {
-  if (!store.block_table) return;
-  auto* record = static_cast<BmDbBlockTableRecord*>(store.lookup(store.block_table, name));
+  if (!store.contents().block_table) return;
+  auto* record = static_cast<BmDbBlockTableRecord*>(store.lookup(store.contents().block_table, name));
   if (record && Access::begin(*record)) return;
   if (!record) record = add_block_record(store, name, make);
   if (!record) return;
@@ -75,7 +75,7 @@ void add_layout_block(db::Store& store, std::wstring_view name, bool paper, cons
   }
   Access::begin(*record) = static_cast<BmDbBlockBegin*>(make(text_of(store, begin)));
   Access::end(*record) = static_cast<BmDbBlockEnd*>(make(text_of(store, end)));
-  store.blocks.insert(store.blocks.begin() + static_cast<long>(std::min(at, store.blocks.size())), record);
+  store.filling().blocks.insert(store.filling().blocks.begin() + static_cast<long>(std::min(at, store.filling().blocks.size())), record);
 }
 
 /// The view of an R12 viewport, kept as extended data of the host application.
@@ -105,7 +105,7 @@ bool read_view(const std::vector<RawTag>& tags, std::size_t xdata, ViewData& vie
 /// Rewrites R12 objects with subclass markers and owners into one text.
 class Rewriter {
  public:
-  explicit Rewriter(db::Store& store) : store_(store), out_(sink_, store.style) {}
+  explicit Rewriter(db::Store& store) : store_(store), out_(sink_, store.contents().style) {}
   void object(BmDbObject& o, std::uint64_t owner, VertexOwner vertex_owner);
   /// Gives every rewritten object its new text.
   void done();
@@ -154,7 +154,7 @@ void Rewriter::write_view(BmDbViewport& viewport, const ViewData& view) {
   auto& frozen = Access::frozen(viewport);
   frozen.clear();
   for (std::string_view name : view.frozen)
-    if (BmDbSymbolTableRecord* layer = store_.layer_table ? store_.lookup(store_.layer_table, text::widen(name)) : nullptr) {
+    if (BmDbSymbolTableRecord* layer = store_.contents().layer_table ? store_.lookup(store_.contents().layer_table, text::widen(name)) : nullptr) {
       frozen.push_back(layer->handle().value());
       hex(331, layer->handle().value());
     }
@@ -253,11 +253,11 @@ void Rewriter::done() {
 /// and entities, each with the owner its place in the drawing gives it.
 template <class Visit>
 void walk(db::Store& store, Visit visit) {
-  for (BmDbSymbolTable* table : store.tables) {
+  for (BmDbSymbolTable* table : store.contents().tables) {
     visit(*table, 0, VertexOwner::kNone);
     for (BmDbSymbolTableRecord* r : Access::records(*table)) visit(*r, table->handle().value(), VertexOwner::kNone);
   }
-  for (BmDbBlockTableRecord* block : store.blocks) {
+  for (BmDbBlockTableRecord* block : store.contents().blocks) {
     std::uint64_t h = block->handle().value();
     if (BmDbBlockBegin* begin = Access::begin(*block)) visit(*begin, h, VertexOwner::kNone);
     for (BmDbEntity* e : Access::entities(*block)) {
@@ -323,11 +323,11 @@ Pairs dictionary_pairs(std::string_view type, std::uint64_t handle, std::uint64_
 }
 
 BmDbBlockTableRecord* space(const db::Store& store, std::wstring_view name) {
-  return store.block_table ? static_cast<BmDbBlockTableRecord*>(store.lookup(store.block_table, name)) : nullptr;
+  return store.contents().block_table ? static_cast<BmDbBlockTableRecord*>(store.lookup(store.contents().block_table, name)) : nullptr;
 }
 
 std::uint64_t root_entry(const db::Store& store, std::wstring_view name) {
-  for (const auto& e : Access::entries(*store.root))
+  for (const auto& e : Access::entries(*store.contents().root))
     if (text::equal_ignoring_case(e.name, name)) return e.handle;
   return 0;
 }
@@ -339,8 +339,8 @@ void add_objects(db::Store& store) {
   BmDbBlockTableRecord* model = space(store, names::kModelSpaceW);
   BmDbBlockTableRecord* paper = space(store, names::kPaperSpaceW);
   std::vector<BmDbObject*> added;
-  bool new_root = !store.root;
-  std::uint64_t root = new_root ? store.new_handle() : store.root->handle().value();
+  bool new_root = !store.contents().root;
+  std::uint64_t root = new_root ? store.new_handle() : store.contents().root->handle().value();
   std::vector<std::pair<std::wstring_view, std::uint64_t>> root_entries;
   auto entry = [&](std::wstring_view name) {
     std::uint64_t h = new_root ? 0 : root_entry(store, name);
@@ -379,21 +379,21 @@ void add_objects(db::Store& store) {
   }
   added.erase(std::remove(added.begin(), added.end(), nullptr), added.end());
   if (new_root) {
-    store.root = BmDbDictionary::cast(added.empty() ? nullptr : added.front());
+    store.filling().root = BmDbDictionary::cast(added.empty() ? nullptr : added.front());
   } else if (!root_entries.empty()) {
-    for (const auto& [name, h] : root_entries) Access::entries(*store.root).push_back({std::wstring(name), h, 350});
-    Access::changed(*store.root) |= Access::kDictEntries;
+    for (const auto& [name, h] : root_entries) Access::entries(*store.contents().root).push_back({std::wstring(name), h, 350});
+    Access::changed(*store.contents().root) |= Access::kDictEntries;
   }
   // The root dictionary leads the OBJECTS section; what is new follows it.
-  auto at = new_root ? store.objects.begin() : store.objects.begin() + 1;
-  store.objects.insert(at, added.begin(), added.end());
+  auto at = new_root ? store.contents().objects.begin() : store.contents().objects.begin() + 1;
+  store.filling().objects.insert(at, added.begin(), added.end());
 }
 
 /// Layers without a plot style get the default one.
 void give_plot_styles(db::Store& store, bool mark) {
   std::uint64_t normal = store.plot_style_handle(names::kDefaultPlotStyle, false);
-  if (normal == 0 || !store.layer_table) return;
-  for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
+  if (normal == 0 || !store.contents().layer_table) return;
+  for (BmDbSymbolTableRecord* r : Access::records(*store.contents().layer_table)) {
     auto& layer = static_cast<BmDbLayerTableRecord&>(*r);
     if (Access::plot_style(layer) != 0 && store.find(Access::plot_style(layer))) continue;
     Access::plot_style(layer) = normal;
@@ -407,7 +407,7 @@ void order_sections(db::Store& store) {
   std::vector<db::Section> leading, trailing;
   const db::Section* found[6] = {};
   bool known_seen = false;
-  for (const db::Section& s : store.sections) {
+  for (const db::Section& s : store.contents().sections) {
     if (s.kind == Kind::kRaw) {
       (known_seen ? trailing : leading).push_back(s);
       continue;
@@ -430,13 +430,13 @@ void order_sections(db::Store& store) {
     sections.push_back(s ? *s : db::Section{kind, empty(name)});
   }
   sections.insert(sections.end(), trailing.begin(), trailing.end());
-  store.sections = std::move(sections);
+  store.filling().sections = std::move(sections);
 }
 
 void upgrade_r12(db::Store& store) {
   add_objects(store);
   give_plot_styles(store, false);
-  std::stable_sort(store.tables.begin(), store.tables.end(),
+  std::stable_sort(store.filling().tables.begin(), store.filling().tables.end(),
                    [](const BmDbSymbolTable* a, const BmDbSymbolTable* b) {
                      return table_rank(table_name(*a)) < table_rank(table_name(*b));
                    });
@@ -454,7 +454,7 @@ void upgrade_r13(db::Store& store) {
     if (!block || Access::layout(*block) == 0) continue;
     TagEdit edit(Access::span(*block));
     edit.set(names::kSubclassBlockRecord, 340, format_handle(Access::layout(*block)), {2});
-    Access::set_span(*block, store.keep(edit.text(store.style)));
+    Access::set_span(*block, store.keep(edit.text(store.contents().style)));
   }
   // Objects whose owner the file leaves to their place get it written.
   auto own = [](BmDbObject& o, std::uint64_t owner) {
@@ -464,10 +464,10 @@ void upgrade_r13(db::Store& store) {
   };
   walk(store, [&](BmDbObject& o, std::uint64_t owner, VertexOwner) { own(o, owner); });
   std::unordered_map<std::uint64_t, std::uint64_t> entry_owner;
-  for (BmDbObject* o : store.objects)
+  for (BmDbObject* o : store.contents().objects)
     if (auto* dict = BmDbDictionary::cast(o))
       for (const auto& e : Access::entries(*dict)) entry_owner.emplace(e.handle, dict->handle().value());
-  for (BmDbObject* o : store.objects) {
+  for (BmDbObject* o : store.contents().objects) {
     auto it = entry_owner.find(o->handle().value());
     own(*o, it == entry_owner.end() ? 0 : it->second);
   }
@@ -488,10 +488,10 @@ std::wstring block_name(std::wstring_view name) {
 }
 
 BmDbBlockTableRecord* add_block_record(db::Store& store, std::wstring_view name, const MakeObject& make) {
-  if (!store.block_table) make(text_of(store, {{0, "TABLE"}, {2, "BLOCK_RECORD"}, {70, "0"}}));
-  if (!store.block_table) return nullptr;
+  if (!store.contents().block_table) make(text_of(store, {{0, "TABLE"}, {2, "BLOCK_RECORD"}, {70, "0"}}));
+  if (!store.contents().block_table) return nullptr;
   Pairs pairs = {{0, "BLOCK_RECORD"}, {2, text::narrow(name)}, {70, "0"}, {280, "1"}, {281, "0"}};
-  return static_cast<BmDbBlockTableRecord*>(add_record(store, store.block_table, pairs, make));
+  return static_cast<BmDbBlockTableRecord*>(add_record(store, store.contents().block_table, pairs, make));
 }
 
 void add_missing_structure(db::Store& store, Pending& pending, const MakeObject& make) {
@@ -501,11 +501,11 @@ void add_missing_structure(db::Store& store, Pending& pending, const MakeObject&
   auto ensure = [&](BmDbSymbolTable* table, std::wstring_view name, const Pairs& pairs, std::size_t at) {
     if (table && !store.lookup(table, name)) add_record(store, table, pairs, make, at);
   };
-  ensure(store.linetype_table, names::kByBlock, linetype_pairs(names::kByBlock, ""), 0);
-  ensure(store.linetype_table, names::kByLayer, linetype_pairs(names::kByLayer, ""), 1);
-  ensure(store.linetype_table, names::kContinuous, linetype_pairs(names::kContinuous, "Solid line"), 2);
-  ensure(store.layer_table, L"0", layer_pairs(L"0"), 0);
-  ensure(store.style_table, names::kStandardStyle,
+  ensure(store.contents().linetype_table, names::kByBlock, linetype_pairs(names::kByBlock, ""), 0);
+  ensure(store.contents().linetype_table, names::kByLayer, linetype_pairs(names::kByLayer, ""), 1);
+  ensure(store.contents().linetype_table, names::kContinuous, linetype_pairs(names::kContinuous, "Solid line"), 2);
+  ensure(store.contents().layer_table, L"0", layer_pairs(L"0"), 0);
+  ensure(store.contents().style_table, names::kStandardStyle,
          {{0, "STYLE"}, {2, text::narrow(names::kStandardStyle)}, {70, "0"}, {40, "0.0"}, {41, "1.0"},
           {50, "0.0"}, {71, "0"}, {42, "2.5"}, {3, "txt"}, {4, ""}},
          0);
@@ -517,12 +517,12 @@ void add_missing_structure(db::Store& store, Pending& pending, const MakeObject&
           {76, "0"}, {77, "0"}, {78, "0"}},
          0);
   ensure(find_table(store, "DIMSTYLE"), L"Standard", {{0, "DIMSTYLE"}, {2, "Standard"}, {70, "0"}}, 0);
-  ensure(store.regapp_table, names::kHostApp, {{0, "APPID"}, {2, std::string(names::kHostAppUtf8)}, {70, "0"}}, 0);
+  ensure(store.contents().regapp_table, names::kHostApp, {{0, "APPID"}, {2, std::string(names::kHostAppUtf8)}, {70, "0"}}, 0);
   // Layers that entities name but the table lacks come into being, as when R12 reads them.
   for (auto& [entity, name] : pending.layer_names) {
-    if (!store.layer_table) break;
-    BmDbSymbolTableRecord* layer = store.lookup(store.layer_table, name);
-    if (!layer) layer = add_record(store, store.layer_table, layer_pairs(name), make);
+    if (!store.contents().layer_table) break;
+    BmDbSymbolTableRecord* layer = store.lookup(store.contents().layer_table, name);
+    if (!layer) layer = add_record(store, store.contents().layer_table, layer_pairs(name), make);
     Access::layer(*entity) = static_cast<BmDbLayerTableRecord*>(layer);
   }
   pending.layer_names.clear();
@@ -537,7 +537,7 @@ void upgrade(db::Store& store, Generation generation) {
   if (generation == Generation::kR12) upgrade_r12(store);
   else upgrade_r13(store);
   order_sections(store);
-  store.release = std::string(names::kCurrentRelease);
+  store.filling().release = std::string(names::kCurrentRelease);
 }
 
 }  // namespace brimlo::dxf::legacy

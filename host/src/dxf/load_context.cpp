@@ -68,7 +68,7 @@ void LoadContext::note_apps(std::span<const RawTag> xdata) {
 void LoadContext::own(BmDbObject& object, std::string_view type, std::string_view text) {
   Access::type(object) = type;
   Access::set_span(object, text);
-  Access::db(object) = store.db;
+  Access::db(object) = store.database();
   Access::owner(object) = view.owner();
   std::uint64_t handle = view.handle();
   if (handle == 0) {
@@ -108,7 +108,7 @@ BmDbSymbolTable* LoadContext::make_table(std::string_view type, const std::vecto
   std::string_view name = name_tag ? trimmed(name_tag->value) : std::string_view();
   // Records of one kind belong in one table: which of two would a reader take?
   const TableType* kind = table_type(name);
-  for (const BmDbSymbolTable* t : store.tables)
+  for (const BmDbSymbolTable* t : store.contents().tables)
     if (kind && table_name(*t) == name) {
       cursor.fail(Brim::eBadDxfStructure, cursor.line(), "a second " + std::string(name) + " table");
       return nullptr;
@@ -120,7 +120,7 @@ BmDbSymbolTable* LoadContext::make_table(std::string_view type, const std::vecto
   }
   BmDbSymbolTable* table = create_table(store, name);
   own(*table, type, text);
-  store.tables.push_back(table);
+  store.filling().tables.push_back(table);
   if (kind) kind->attach(store, table);
   return table;
 }

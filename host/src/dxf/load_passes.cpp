@@ -32,7 +32,7 @@ bool name_model_space(LoadContext& ctx) {
 
 bool bring_to_current(LoadContext& ctx) {
   bool older = ctx.generation != legacy::Generation::kCurrent;
-  current::Source source{older, older || ctx.store.release < names::kCurrentRelease};
+  current::Source source{older, older || ctx.store.contents().release < names::kCurrentRelease};
   current::bring_to_current(ctx.store, source, ctx.notes);
   return true;
 }

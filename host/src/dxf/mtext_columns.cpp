@@ -217,7 +217,7 @@ Merge merge(db::Store& store, BmDbObject& mtext, std::size_t& merged) {
   std::vector<BmDbObject*> columns;
   for (std::uint64_t h : c.linked) {
     BmDbObject* column = store.find(h);
-    if (!column && store.unloaded && store.unloaded->holds(h)) return Merge::kNotLoaded;
+    if (!column && store.contents().unloaded && store.contents().unloaded->holds(h)) return Merge::kNotLoaded;
     // Links to nothing, or to something else, have no text to give.
     if (column && !column->isErased() && Access::type(*column) == "MTEXT" && Access::owner(*column) == Access::owner(mtext))
       columns.push_back(column);
@@ -229,7 +229,7 @@ Merge merge(db::Store& store, BmDbObject& mtext, std::size_t& merged) {
   auto& tags = edit.tags();
   tags.insert(tags.begin() + static_cast<long>(e), embedded.begin(), embedded.end());
   set_text(edit, b, e, text);
-  Access::set_span(mtext, store.keep(edit.text(store.style)));
+  Access::set_span(mtext, store.keep(edit.text(store.contents().style)));
   for (BmDbObject* column : columns) Access::set_erased(*column, true);
   merged += columns.size();
   // One linking none (its columns were empty) only changes form.

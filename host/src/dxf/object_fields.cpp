@@ -52,8 +52,8 @@ bool load_common_value(BmDbEntity& e, const RawTag& t, db::Store& store, Pending
     case 8: {
       bool first = false;
       BmDbLayerTableRecord*& known = pending.layers_by_spelling.find_or_add(t.value, first);
-      if (first && store.layer_table)
-        known = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, text::widen(t.value)));
+      if (first && store.contents().layer_table)
+        known = static_cast<BmDbLayerTableRecord*>(store.lookup(store.contents().layer_table, text::widen(t.value)));
       if (known)
         Access::layer(e) = known;
       else
@@ -228,7 +228,7 @@ bool load_entity(BmDbEntity& entity, const TagView& view, db::Store& store, Pend
     if (insert && own && t.code == 2) {
       bool first = false;
       BmDbSymbolTableRecord*& known = pending.blocks_by_spelling.find_or_add(t.value, first);
-      if (first && store.block_table) known = store.lookup(store.block_table, text::widen(t.value));
+      if (first && store.contents().block_table) known = store.lookup(store.contents().block_table, text::widen(t.value));
       if (known)
         pending.block_records.emplace_back(insert, known);
       else
@@ -349,7 +349,7 @@ BmDbObject* object_from_text(std::string_view text, db::Store& store, Pending& p
   BmDbObject* object = create_object(store, view);
   Access::type(*object) = tags.front().value;
   Access::set_span(*object, text);
-  Access::db(*object) = store.db;
+  Access::db(*object) = store.database();
   Access::owner(*object) = view.owner();
   if (handle != 0) store.adopt(object, handle);
   store.note_added(*object);

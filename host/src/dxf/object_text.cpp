@@ -13,7 +13,7 @@ using db::Access;
 
 std::string text_of(const db::Store& store, const Pairs& pairs) {
   StringSink sink;
-  TagWriter out(sink, store.style);
+  TagWriter out(sink, store.contents().style);
   for (const auto& [code, value] : pairs) out.tag(code, value);
   return std::move(sink.text);
 }
@@ -22,7 +22,7 @@ void edit_text(db::Store& store, BmDbObject& object, const std::function<void(Ta
   TagEdit tags(Access::span(object));
   edit(tags);
   StringSink sink;
-  TagWriter out(sink, store.style);
+  TagWriter out(sink, store.contents().style);
   for (const OutTag& t : tags.tags()) out.tag(t.code, t.value);
   Access::set_span(object, store.keep(std::move(sink.text)));
 }

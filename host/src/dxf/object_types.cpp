@@ -16,33 +16,33 @@ namespace n = names;
 
 template <class T>
 BmDbSymbolTable* table(db::Store& store) {
-  return store.object_arena.make<T>();
+  return store.make<T>();
 }
 template <class T>
 BmDbSymbolTableRecord* record(db::Store& store) {
-  return store.object_arena.make<T>();
+  return store.make<T>();
 }
 template <auto Member>
 void attach(db::Store& store, BmDbSymbolTable* t) {
-  using Table = std::remove_pointer_t<std::remove_reference_t<decltype(store.*Member)>>;
-  store.*Member = static_cast<Table*>(t);
+  using Table = std::remove_pointer_t<std::remove_reference_t<decltype(store.filling().*Member)>>;
+  store.filling().*Member = static_cast<Table*>(t);
 }
 void keep_none(db::Store&, BmDbSymbolTable*) {}
 
 constexpr TableType kTables[] = {
     {"VPORT", n::kSubclassViewportRecord, table<BmDbViewportTable>, record<BmDbViewportTableRecord>, keep_none},
     {"LTYPE", n::kSubclassLinetype, table<BmDbLinetypeTable>, record<BmDbLinetypeTableRecord>,
-     attach<&db::Store::linetype_table>},
-    {"LAYER", n::kSubclassLayer, table<BmDbLayerTable>, record<BmDbLayerTableRecord>, attach<&db::Store::layer_table>},
+     attach<&db::Contents::linetype_table>},
+    {"LAYER", n::kSubclassLayer, table<BmDbLayerTable>, record<BmDbLayerTableRecord>, attach<&db::Contents::layer_table>},
     {"STYLE", n::kSubclassTextStyle, table<BmDbTextStyleTable>, record<BmDbTextStyleTableRecord>,
-     attach<&db::Store::style_table>},
+     attach<&db::Contents::style_table>},
     {"VIEW", n::kSubclassViewTable, table<BmDbViewTable>, record<BmDbViewTableRecord>, keep_none},
     {"UCS", n::kSubclassUcs, table<BmDbUCSTable>, record<BmDbUCSTableRecord>, keep_none},
     {"APPID", n::kSubclassRegApp, table<BmDbRegAppTable>, record<BmDbRegAppTableRecord>,
-     attach<&db::Store::regapp_table>},
+     attach<&db::Contents::regapp_table>},
     {"DIMSTYLE", n::kSubclassDimStyle, table<BmDbDimStyleTable>, record<BmDbDimStyleTableRecord>, keep_none},
     {"BLOCK_RECORD", n::kSubclassBlockRecord, table<BmDbBlockTable>, record<BmDbBlockTableRecord>,
-     attach<&db::Store::block_table>},
+     attach<&db::Contents::block_table>},
 };
 
 /// Objects other than records: their class (null for the markers of the
@@ -57,7 +57,7 @@ struct ObjectType {
 
 template <class T>
 BmDbObject* plain(db::Store& store, const TagView&) {
-  return store.object_arena.make<T>();
+  return store.make<T>();
 }
 
 long flags(const TagView& view, int code, long fallback) {
@@ -67,25 +67,25 @@ long flags(const TagView& view, int code, long fallback) {
 
 BmDbObject* insert(db::Store& store, const TagView& view) {
   bool array = flags(view, 70, 1) > 1 || flags(view, 71, 1) > 1;
-  if (array) return store.object_arena.make<BmDbMInsertBlock>();
-  return store.object_arena.make<BmDbBlockReference>();
+  if (array) return store.make<BmDbMInsertBlock>();
+  return store.make<BmDbBlockReference>();
 }
 
 BmDbObject* polyline(db::Store& store, const TagView& view) {
   long f = flags(view, 70, 0);
-  if (f & 64) return store.object_arena.make<BmDbPolyFaceMesh>();
-  if (f & 16) return store.object_arena.make<BmDbPolygonMesh>();
-  if (f & 8) return store.object_arena.make<BmDb3dPolyline>();
-  return store.object_arena.make<BmDb2dPolyline>();
+  if (f & 64) return store.make<BmDbPolyFaceMesh>();
+  if (f & 16) return store.make<BmDbPolygonMesh>();
+  if (f & 8) return store.make<BmDb3dPolyline>();
+  return store.make<BmDb2dPolyline>();
 }
 
 BmDbObject* vertex(db::Store& store, const TagView& view) {
   long f = flags(view, 70, 0);
-  if ((f & 128) && (f & 64)) return store.object_arena.make<BmDbPolyFaceMeshVertex>();
-  if (f & 128) return store.object_arena.make<BmDbFaceRecord>();
-  if (f & 64) return store.object_arena.make<BmDbPolygonMeshVertex>();
-  if (f & 32) return store.object_arena.make<BmDb3dPolylineVertex>();
-  return store.object_arena.make<BmDb2dVertex>();
+  if ((f & 128) && (f & 64)) return store.make<BmDbPolyFaceMeshVertex>();
+  if (f & 128) return store.make<BmDbFaceRecord>();
+  if (f & 64) return store.make<BmDbPolygonMeshVertex>();
+  if (f & 32) return store.make<BmDb3dPolylineVertex>();
+  return store.make<BmDb2dVertex>();
 }
 
 const ObjectType kObjects[] = {
@@ -171,13 +171,13 @@ BmDbObject* create_object(db::Store& store, const TagView& view) {
     if (e->table) return e->table->make_record(store);
     if (e->object->make) return e->object->make(store, view);
   }
-  if (models_entity(view)) return store.object_arena.make<BmDbEntity>();
-  return store.object_arena.make<BmDbObject>();
+  if (models_entity(view)) return store.make<BmDbEntity>();
+  return store.make<BmDbObject>();
 }
 
 BmDbSymbolTable* create_table(db::Store& store, std::string_view name) {
   const TableType* t = table_type(name);
-  return t ? t->make_table(store) : store.object_arena.make<BmDbSymbolTable>();
+  return t ? t->make_table(store) : store.make<BmDbSymbolTable>();
 }
 
 }  // namespace brimlo::dxf

@@ -31,7 +31,7 @@ bool PartialFilter::leaves_out(const Place& place) {
     if (!owner_block || !store.entities_in_entities_section(owner_block)) return false;
   }
   const RawTag* layer = view.common(8);
-  if (store.unloaded->loads_layer(text::widen(layer ? layer->value : "0"))) return false;
+  if (store.contents().unloaded->loads_layer(text::widen(layer ? layer->value : "0"))) return false;
   return children_have_handles();
 }
 
@@ -59,7 +59,7 @@ bool PartialFilter::note() {
   }
   ctx_.max_handle = std::max(ctx_.max_handle, view.handle());
   ctx_.note_apps(view.xdata());
-  note_unloaded(*ctx_.store.unloaded, view);
+  note_unloaded(*ctx_.store.filling().unloaded, view);
   return true;
 }
 
@@ -73,7 +73,7 @@ bool PartialFilter::keep(const Place& place) {
     if (!cursor.advance() || !note()) return false;
     if (cursor.current().type == "SEQEND") break;
   }
-  ctx_.store.unloaded->keep(place.sequence, place.after, cursor.text().substr(start, cursor.next_offset() - start));
+  ctx_.store.filling().unloaded->keep(place.sequence, place.after, cursor.text().substr(start, cursor.next_offset() - start));
   return true;
 }
 

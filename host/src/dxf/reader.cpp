@@ -37,7 +37,7 @@ bool read_sections(LoadContext& ctx) {
   db::Store& store = ctx.store;
   if (!cursor.start()) return false;
   // Comments before the first section are kept as they stand.
-  if (!cursor.prefix().empty()) store.sections.push_back({db::SectionKind::kRaw, cursor.prefix()});
+  if (!cursor.prefix().empty()) store.filling().sections.push_back({db::SectionKind::kRaw, cursor.prefix()});
   bool seen[std::size(kSections)] = {};
   while (cursor.next_type() != "EOF") {
     if (!cursor.has_next()) return ctx.fail(Brim::eMissingEof, "");
@@ -76,7 +76,7 @@ bool read_sections(LoadContext& ctx) {
     if (!ok) return false;
     // The pair after the section (EOF, or the next SECTION) is not part of it.
     if (text.empty()) text = cursor.text().substr(start, cursor.next_offset() - start);
-    store.sections.push_back({kind, text});
+    store.filling().sections.push_back({kind, text});
   }
   return true;
 }
@@ -108,14 +108,13 @@ ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter
   }
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   bool converted_text = text_to_utf8(bytes);
-  store.bytes = std::move(bytes);
-  std::string_view text(store.bytes);
+  std::string_view text = store.take_text(std::move(bytes));
   std::string_view first_line = text.substr(0, text.find('\n'));
-  store.style.crlf = !first_line.empty() && first_line.back() == '\r';
-  store.style.padded = !first_line.empty() && first_line.front() == ' ';
+  store.filling().style.crlf = !first_line.empty() && first_line.back() == '\r';
+  store.filling().style.padded = !first_line.empty() && first_line.front() == ' ';
 
   // Objects take about 150 bytes of text in large drawings: the index is sized once for them.
-  store.by_handle.reserve(text.size() / 150);
+  store.reserve_handles(text.size() / 150);
   SpanCursor cursor(text);
   LoadContext ctx(store, cursor, filter);
   if (read_sections(ctx) && cursor.next_type() == "EOF") run_load_passes(ctx);
@@ -128,7 +127,7 @@ ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter
     result.repairs.insert(result.repairs.end(), ctx.notes.begin(), ctx.notes.end());
   }
   // Converted text would be converted again: only unconverted text reads back the same.
-  store.pristine = result.status == Brim::eOk && !converted_text && result.repairs.empty();
+  store.loaded(result.status == Brim::eOk && !converted_text && result.repairs.empty());
   return result;
 }
 

@@ -32,9 +32,9 @@ BmDbSymbolTable* add_table(db::Store& store, std::string_view name) {
                                                       {100, std::string(names::kSubclassSymbolTable)},
                                                       {70, "0"}})));
   Access::changed(*table) |= db::kChangedTableCount;
-  auto at = std::find_if(store.tables.begin(), store.tables.end(),
+  auto at = std::find_if(store.contents().tables.begin(), store.contents().tables.end(),
                          [&](const BmDbSymbolTable* t) { return table_rank(table_name(*t)) > table_rank(name); });
-  store.tables.insert(at, table);
+  store.filling().tables.insert(at, table);
   kind->attach(store, table);
   return table;
 }
@@ -51,8 +51,8 @@ void add_record(db::Store& store, BmDbSymbolTable* table, std::wstring_view name
 
 void add_space_record(LoadContext& ctx, std::wstring_view name) {
   db::Store& store = ctx.store;
-  if (store.lookup(store.block_table, name)) return;
-  std::uint64_t table = store.block_table->handle().value();
+  if (store.lookup(store.contents().block_table, name)) return;
+  std::uint64_t table = store.contents().block_table->handle().value();
   BmDbObject* o = add_object(store,
                              {{0, "BLOCK_RECORD"},
                               {100, std::string(names::kSubclassRecord)},
@@ -64,7 +64,7 @@ void add_space_record(LoadContext& ctx, std::wstring_view name) {
                              table);
   auto* record = BmDbBlockTableRecord::cast(o);
   if (!record) return;
-  store.append_record(store.block_table, record);
+  store.append_record(store.contents().block_table, record);
   ctx.spaces_added.insert(record);
   ctx.repairs.note(Repair::kMissingSpace, text::narrow(name));
 }
@@ -75,7 +75,7 @@ bool add_missing_tables(LoadContext& ctx) {
   db::Store& store = ctx.store;
   // What an older release lacks is added by its upgrade.
   if (ctx.generation == legacy::Generation::kR12) return true;
-  if (!store.linetype_table) {
+  if (!store.contents().linetype_table) {
     BmDbSymbolTable* table = add_table(store, "LTYPE");
     for (std::wstring_view name : {names::kByBlock, names::kByLayer, names::kContinuous})
       add_record<BmDbLinetypeTableRecord>(store, table, name);
@@ -83,14 +83,14 @@ bool add_missing_tables(LoadContext& ctx) {
   }
   for (auto& [layer, name] : ctx.pending.layer_linetypes) Access::linetype(*layer) = store.linetype_named(name);
   ctx.pending.layer_linetypes.clear();
-  if (!store.layer_table) {
+  if (!store.contents().layer_table) {
     BmDbSymbolTable* table = add_table(store, "LAYER");
     // The layers the entities name are real records of the new table.
     add_record<BmDbLayerTableRecord>(store, table, L"0");
     for (const auto& [entity, name] : ctx.pending.layer_names) add_record<BmDbLayerTableRecord>(store, table, name);
     ctx.repairs.note(Repair::kMissingTable, "LAYER");
   }
-  if (!store.block_table) {
+  if (!store.contents().block_table) {
     add_table(store, "BLOCK_RECORD");
     ctx.repairs.note(Repair::kMissingTable, "BLOCK_RECORD");
   }
@@ -100,7 +100,7 @@ bool add_missing_tables(LoadContext& ctx) {
 bool add_missing_spaces(LoadContext& ctx) {
   // A Model layout linking a block under another name says model space is there (kept under that name).
   bool model_elsewhere = false;
-  for (BmDbObject* o : ctx.store.objects)
+  for (BmDbObject* o : ctx.store.contents().objects)
     if (auto* layout = BmDbLayout::cast(o))
       model_elsewhere = model_elsewhere || (text::equal_ignoring_case(layout->getLayoutName(), names::kModelLayout) &&
                                             BmDbBlockTableRecord::cast(ctx.store.find(Access::layout_block(*layout))));
@@ -111,7 +111,7 @@ bool add_missing_spaces(LoadContext& ctx) {
 
 bool add_missing_blocks(LoadContext& ctx) {
   db::Store& store = ctx.store;
-  for (BmDbSymbolTableRecord* r : Access::records(*store.block_table)) {
+  for (BmDbSymbolTableRecord* r : Access::records(*store.contents().block_table)) {
     auto* record = static_cast<BmDbBlockTableRecord*>(r);
     if (Access::begin(*record)) continue;
     std::string name = text::narrow(record->name());
@@ -134,12 +134,12 @@ bool add_missing_blocks(LoadContext& ctx) {
     Access::begin(*record) = BmDbBlockBegin::cast(add_object(store, begin, owner));
     Access::end(*record) = BmDbBlockEnd::cast(add_object(store, end, owner));
     // Model space and paper space lead the BLOCKS section.
-    std::size_t at = store.blocks.size();
+    std::size_t at = store.contents().blocks.size();
     if (text::equal_ignoring_case(record->name(), names::kModelSpaceW))
       at = 0;
     else if (text::equal_ignoring_case(record->name(), names::kPaperSpaceW))
       at = std::min<std::size_t>(1, at);
-    store.blocks.insert(store.blocks.begin() + static_cast<std::ptrdiff_t>(at), record);
+    store.filling().blocks.insert(store.filling().blocks.begin() + static_cast<std::ptrdiff_t>(at), record);
     if (!ctx.spaces_added.count(record)) ctx.repairs.note(Repair::kRecordWithoutBlock, name);
   }
   return true;
@@ -149,13 +149,13 @@ bool repair_layout_links(LoadContext& ctx) {
   db::Store& store = ctx.store;
   // A block record naming a layout that does not exist takes the layout that
   // names it as its block, or names none.
-  for (BmDbSymbolTableRecord* r : Access::records(*store.block_table)) {
+  for (BmDbSymbolTableRecord* r : Access::records(*store.contents().block_table)) {
     auto* record = static_cast<BmDbBlockTableRecord*>(r);
     std::uint64_t layout = Access::layout(*record);
     if (layout == 0 || BmDbLayout::cast(store.find(layout))) continue;
     ctx.repairs.note(Repair::kBrokenLayoutLink, text::narrow(record->name()));
     Access::layout(*record) = 0;
-    for (BmDbObject* o : store.objects)
+    for (BmDbObject* o : store.contents().objects)
       if (auto* l = BmDbLayout::cast(o); l && Access::layout_block(*l) == record->handle().value())
         Access::layout(*record) = l->handle().value();
     // Every 340 of the record's data goes: none linked a layout.
@@ -166,7 +166,7 @@ bool repair_layout_links(LoadContext& ctx) {
   // A layout naming a block that does not exist takes the block whose record
   // names it, else model space ("Model") or paper space when that names no
   // layout; one left without is dropped, with its dictionary entry.
-  for (BmDbObject* o : store.objects) {
+  for (BmDbObject* o : store.contents().objects) {
     auto* layout = BmDbLayout::cast(o);
     if (!layout) continue;
     std::uint64_t block = Access::layout_block(*layout);
@@ -174,13 +174,13 @@ bool repair_layout_links(LoadContext& ctx) {
     ctx.repairs.note(Repair::kBrokenLayoutLink, text::narrow(layout->getLayoutName()));
     std::uint64_t handle = layout->handle().value();
     BmDbBlockTableRecord* claimed = nullptr;
-    for (BmDbSymbolTableRecord* r : Access::records(*store.block_table))
+    for (BmDbSymbolTableRecord* r : Access::records(*store.contents().block_table))
       if (Access::layout(*static_cast<BmDbBlockTableRecord*>(r)) == handle)
         claimed = static_cast<BmDbBlockTableRecord*>(r);
     if (!claimed) {
       bool model = text::equal_ignoring_case(layout->getLayoutName(), names::kModelLayout);
       auto* space = static_cast<BmDbBlockTableRecord*>(
-          store.lookup(store.block_table, model ? names::kModelSpaceW : names::kPaperSpaceW));
+          store.lookup(store.contents().block_table, model ? names::kModelSpaceW : names::kPaperSpaceW));
       if (space && Access::layout(*space) == 0) {
         claimed = space;
         Access::layout(*space) = handle;
@@ -195,7 +195,7 @@ bool repair_layout_links(LoadContext& ctx) {
       continue;
     }
     Access::set_erased(*layout, true);
-    for (BmDbObject* d : store.objects)
+    for (BmDbObject* d : store.contents().objects)
       if (auto* dict = BmDbDictionary::cast(d)) {
         auto& entries = Access::entries(*dict);
         if (std::erase_if(entries, [&](const auto& e) { return e.handle == handle; }) > 0)

@@ -26,18 +26,18 @@ namespace {
 /// the format lets entities name layers the table lacks.
 BmDbLayerTableRecord* implied_layer(LoadContext& ctx, const std::wstring& name) {
   db::Store& store = ctx.store;
-  auto* layer = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, name));
+  auto* layer = static_cast<BmDbLayerTableRecord*>(store.lookup(store.contents().layer_table, name));
   if (layer) return layer;
-  layer = store.object_arena.make<BmDbLayerTableRecord>();
+  layer = store.make<BmDbLayerTableRecord>();
   Access::name(*layer) = name;
   Access::type(*layer) = "LAYER";
-  Access::db(*layer) = store.db;
-  Access::owner(*layer) = store.layer_table->handle().value();
+  Access::db(*layer) = store.database();
+  Access::owner(*layer) = store.contents().layer_table->handle().value();
   Access::set_span(*layer, store.keep(record_template(*layer)));
   Access::linetype(*layer) = store.linetype_named(names::kContinuous);
-  Access::records(*store.layer_table).push_back(layer);
-  store.index_record(store.layer_table, layer);
-  store.implicit.insert(layer);
+  Access::records(*store.contents().layer_table).push_back(layer);
+  store.index_record(store.contents().layer_table, layer);
+  store.imply(layer);
   return layer;
 }
 
@@ -46,7 +46,7 @@ BmDbBlockTableRecord* block_of_owner(const db::Store& store, const BmDbEntity& e
 }
 
 BmDbBlockTableRecord* space_named(const db::Store& store, std::wstring_view name) {
-  for (BmDbBlockTableRecord* b : store.blocks)
+  for (BmDbBlockTableRecord* b : store.contents().blocks)
     if (text::equal_ignoring_case(b->name(), name)) return b;
   return nullptr;
 }
@@ -59,8 +59,8 @@ bool resolve_names(LoadContext& ctx) {
   for (auto& [entity, name] : pending.layer_names) Access::layer(*entity) = implied_layer(ctx, name);
   pending.layer_names.clear();
   // Unloaded entities imply their layers just as loaded ones do.
-  if (store.unloaded)
-    for (const std::wstring& name : store.unloaded->layer_spellings) implied_layer(ctx, name);
+  if (store.contents().unloaded)
+    for (const std::wstring& name : store.contents().unloaded->layer_spellings) implied_layer(ctx, name);
   for (auto& [entity, name] : pending.linetype_names)
     if (BmDbLinetypeTableRecord* linetype = store.linetype_named(name)) Access::linetype(*entity) = linetype;
   pending.linetype_names.clear();
@@ -69,14 +69,14 @@ bool resolve_names(LoadContext& ctx) {
 
 bool give_handles(LoadContext& ctx) {
   db::Store& store = ctx.store;
-  if (store.unloaded) {
-    bool unique = store.unloaded->seal();
-    for (std::uint64_t h : store.unloaded->handles()) unique = unique && !store.find(h);
+  if (store.contents().unloaded) {
+    bool unique = store.filling().unloaded->seal();
+    for (std::uint64_t h : store.contents().unloaded->handles()) unique = unique && !store.find(h);
     if (!unique) return ctx.fail(Brim::eDuplicateHandle, "a handle of an unloaded entity is used twice");
   }
   // New handles start above every handle of the file (the seed may be too low).
   std::uint64_t above = ctx.max_handle + 1;  // 0 when the file uses the largest handle
-  store.next_handle = above == 0 ? 0 : std::max(store.file_handseed, above);
+  store.start_handles_at(above == 0 ? 0 : std::max(store.contents().file_handseed, above));
   for (BmDbObject* o : ctx.unhandled) {
     store.adopt(o, store.new_handle());
     Access::changed(*o) |= Access::kChangedIdentity;
@@ -138,10 +138,10 @@ bool place_entities(LoadContext& ctx) {
     if (last_in_section) ctx.loose[kept++] = e;
   }
   ctx.loose.resize(kept);
-  if (store.entities.empty())
-    store.entities = std::move(ctx.loose);
+  if (store.contents().entities.empty())
+    store.filling().entities = std::move(ctx.loose);
   else
-    store.entities.insert(store.entities.end(), ctx.loose.begin(), ctx.loose.end());
+    store.filling().entities.insert(store.filling().entities.end(), ctx.loose.begin(), ctx.loose.end());
   std::vector<BmDbEntity*>().swap(ctx.loose);
   return true;
 }
@@ -149,7 +149,7 @@ bool place_entities(LoadContext& ctx) {
 bool resolve_block_names(LoadContext& ctx) {
   db::Store& store = ctx.store;
   for (auto& [insert, name] : ctx.pending.block_names) {
-    BmDbSymbolTableRecord* record = store.block_table ? store.lookup(store.block_table, name) : nullptr;
+    BmDbSymbolTableRecord* record = store.contents().block_table ? store.lookup(store.contents().block_table, name) : nullptr;
     Access::block(*insert) = record ? record->handle().value() : 0;
   }
   for (auto [insert, record] : ctx.pending.block_records) Access::block(*insert) = record->handle().value();
@@ -170,7 +170,7 @@ bool refuse_block_cycles(LoadContext& ctx) {
     return insert ? BmDbBlockTableRecord::cast(store.find(Access::block(*insert))) : nullptr;
   };
   std::vector<std::pair<const BmDbBlockTableRecord*, std::size_t>> stack;
-  for (const BmDbBlockTableRecord* root : store.blocks) {
+  for (const BmDbBlockTableRecord* root : store.contents().blocks) {
     if (marks[root] != Mark::kNew) continue;
     marks[root] = Mark::kOnStack;
     stack.emplace_back(root, 0);

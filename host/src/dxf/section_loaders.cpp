@@ -83,12 +83,12 @@ BmDbBlockTableRecord* record_of_block(LoadContext& ctx, BmDbBlockBegin& begin, s
   if (r12) name = legacy::block_name(name);
   auto* record = BmDbBlockTableRecord::cast(store.find(Access::owner(begin)));
   if (record && Access::begin(*record)) record = nullptr;
-  if (!record && store.block_table) record = static_cast<BmDbBlockTableRecord*>(store.lookup(store.block_table, name));
+  if (!record && store.contents().block_table) record = static_cast<BmDbBlockTableRecord*>(store.lookup(store.contents().block_table, name));
   if (record) return record;
   auto synthesize = [&ctx](std::string text) { return ctx.synthesize(std::move(text)); };
   if (r12) return legacy::add_block_record(store, name, synthesize);
   // A block without its record (arrow heads of dimensions, some writers' blocks) gets one.
-  if (!store.block_table) {
+  if (!store.contents().block_table) {
     ctx.synthesize("  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n0\n330\n0\n100\n" + std::string(names::kSubclassSymbolTable) +
                    "\n 70\n0\n");
     ctx.repairs.note(Repair::kMissingTable, "BLOCK_RECORD");
@@ -96,9 +96,9 @@ BmDbBlockTableRecord* record_of_block(LoadContext& ctx, BmDbBlockBegin& begin, s
   std::string text = "  0\nBLOCK_RECORD\n100\n" + std::string(names::kSubclassRecord) + "\n100\n" +
                      std::string(names::kSubclassBlockRecord) + "\n  2\n" + text::narrow(name) + "\n 70\n0\n";
   record = BmDbBlockTableRecord::cast(ctx.synthesize(std::move(text)));
-  if (!record || !store.block_table) return nullptr;
-  ctx.owned_by.emplace_back(record, store.block_table);
-  store.append_record(store.block_table, record);
+  if (!record || !store.contents().block_table) return nullptr;
+  ctx.owned_by.emplace_back(record, store.contents().block_table);
+  store.append_record(store.contents().block_table, record);
   ctx.repairs.note(Repair::kBlockWithoutRecord, text::narrow(name));
   return record;
 }
@@ -178,11 +178,11 @@ bool load_tables(LoadContext& ctx) {
       store.index_record(table, record);
     }
   }
-  if (store.layer_table && !ctx.clayer_name.empty())
-    store.clayer = static_cast<BmDbLayerTableRecord*>(store.lookup(store.layer_table, ctx.clayer_name));
+  if (store.contents().layer_table && !ctx.clayer_name.empty())
+    store.filling().clayer = static_cast<BmDbLayerTableRecord*>(store.lookup(store.contents().layer_table, ctx.clayer_name));
   // Layers name their linetypes; the linetype table may come after the layer table
   // (or be missing, and added with its standard records later).
-  if (!store.linetype_table) return true;
+  if (!store.contents().linetype_table) return true;
   for (auto& [layer, name] : ctx.pending.layer_linetypes) Access::linetype(*layer) = store.linetype_named(name);
   ctx.pending.layer_linetypes.clear();
   return true;
@@ -208,7 +208,7 @@ bool load_blocks(LoadContext& ctx) {
     own_by_record(ctx, *begin, *record, new_record);
     // Layout entities found here are written in ENTITIES, where the current format keeps them.
     bool in_entities = store.entities_in_entities_section(record);
-    bool filtered = store.unloaded && store.is_layout_block(record);
+    bool filtered = store.contents().unloaded && store.is_layout_block(record);
     std::vector<BmDbEntity*> entities;
     for (;;) {
       if (!cursor.advance()) return false;
@@ -227,9 +227,9 @@ bool load_blocks(LoadContext& ctx) {
     for (BmDbEntity* e : entities) {
       Access::owner(*e) = record->handle().value();
       Access::entities(*record).push_back(e);
-      if (in_entities) store.entities.push_back(e);
+      if (in_entities) store.filling().entities.push_back(e);
     }
-    store.blocks.push_back(record);
+    store.filling().blocks.push_back(record);
   }
 }
 
@@ -242,7 +242,7 @@ bool load_entities(LoadContext& ctx) {
     if (is_structural(type)) return fail_structure(ctx, "unexpected " + std::string(type) + " in the ENTITIES section");
     std::size_t before = ctx.loose.size();
     Place place{nullptr, ctx.entities_anchor, true};
-    if (!read_entity(ctx, nullptr, ctx.loose, ctx.store.unloaded ? &place : nullptr)) return false;
+    if (!read_entity(ctx, nullptr, ctx.loose, ctx.store.contents().unloaded ? &place : nullptr)) return false;
     if (ctx.loose.size() > before && stays_in_entities_section(ctx.store, *ctx.loose.back()))
       ctx.entities_anchor = ctx.loose.back();
   }
@@ -260,8 +260,8 @@ bool load_objects(LoadContext& ctx) {
       return fail_structure(ctx, "unexpected " + std::string(type) + " in the OBJECTS section");
     BmDbObject* object = ctx.make();
     if (!object) return false;
-    if (store.objects.empty()) store.root = BmDbDictionary::cast(object);
-    store.objects.push_back(object);
+    if (store.contents().objects.empty()) store.filling().root = BmDbDictionary::cast(object);
+    store.filling().objects.push_back(object);
   }
 }
 

@@ -28,7 +28,7 @@ std::string num(long v) { return std::to_string(v); }
 
 class Writer {
  public:
-  Writer(const db::Store& store, ByteSink& sink) : store_(store), out_(sink, store.style) {}
+  Writer(const db::Store& store, ByteSink& sink) : store_(store), out_(sink, store.contents().style) {}
   void run();
 
  private:
@@ -205,14 +205,14 @@ void Writer::write_xdata(const std::vector<db::XdataItem>& items) {
 }
 
 void Writer::object(const BmDbObject* o) {
-  if (o->isErased() || (!store_.implicit.empty() && store_.implicit.count(o))) return;
+  if (o->isErased() || store_.implied(o)) return;
   std::uint32_t changed = Access::changed(*o);
   if (changed == 0) {
     out_.raw(Access::span(*o));
     return;
   }
   TagEdit& edit = edit_;
-  edit.read(Access::span(*o), store_.style);
+  edit.read(Access::span(*o), store_.contents().style);
   patch(*o, edit);
   bool layer_transparency = BmDbLayerTableRecord::cast(o) && (changed & Access::kLayerTransparency);
   bool new_xdata = (changed & Access::kChangedXdata) || layer_transparency;
@@ -257,7 +257,7 @@ void Writer::kept(const std::vector<std::string_view>* texts) {
 
 void Writer::entity_and_kept(const BmDbEntity* e) {
   entity(e);
-  if (store_.unloaded) kept(store_.unloaded->after(e));
+  if (store_.contents().unloaded) kept(store_.contents().unloaded->after(e));
 }
 
 namespace {
@@ -275,11 +275,11 @@ bool same_unit(const UnitSetting& unit, std::string_view text, const std::string
 
 void Writer::header(std::string_view raw) {
   TagEdit edit;
-  edit.read(raw, store_.style);
+  edit.read(raw, store_.contents().style);
   auto& tags = edit.tags();
   std::string seed = format_handle(store_.handle_seed());
-  std::string clayer = store_.clayer ? text::narrow(store_.clayer->name()) : "0";
-  std::string mode = store_.color_dependent ? "1" : "0";
+  std::string clayer = store_.contents().clayer ? text::narrow(store_.contents().clayer->name()) : "0";
+  std::string mode = store_.contents().color_dependent ? "1" : "0";
   struct Var {
     std::string_view name;
     int code;
@@ -295,8 +295,8 @@ void Writer::header(std::string_view raw) {
   // A unit a file leaves out reads as its default, so only another value is added.
   const db::DrawingUnits defaults;
   for (const UnitSetting& u : unit_settings())
-    vars.push_back({u.name, 70, std::to_string(store_.units.*u.field), false, &u,
-                    store_.units.*u.field != defaults.*u.field});
+    vars.push_back({u.name, 70, std::to_string(store_.contents().units.*u.field), false, &u,
+                    store_.contents().units.*u.field != defaults.*u.field});
   bool changed = false;
   Var* current = nullptr;
   for (OutTag& t : tags) {
@@ -333,7 +333,7 @@ void Writer::header(std::string_view raw) {
 
 void Writer::tables() {
   section_start("TABLES");
-  for (const BmDbSymbolTable* table : store_.tables) {
+  for (const BmDbSymbolTable* table : store_.contents().tables) {
     object(table);
     for (const BmDbSymbolTableRecord* r : Access::records(*table)) object(r);
     out_.tag(0, "ENDTAB");
@@ -343,12 +343,12 @@ void Writer::tables() {
 
 void Writer::blocks() {
   section_start("BLOCKS");
-  for (const BmDbBlockTableRecord* block : store_.blocks) {
+  for (const BmDbBlockTableRecord* block : store_.contents().blocks) {
     if (block->isErased()) continue;
     const BmDbBlockTableRecord& b = *block;
     if (Access::begin(b)) object(Access::begin(b));
     if (!store_.entities_in_entities_section(block)) {
-      if (store_.unloaded) kept(store_.unloaded->leading(block));
+      if (store_.contents().unloaded) kept(store_.contents().unloaded->leading(block));
       for (const BmDbEntity* e : Access::entities(b)) entity_and_kept(e);
     }
     if (Access::end(b)) object(Access::end(b));
@@ -358,19 +358,19 @@ void Writer::blocks() {
 
 void Writer::entities() {
   section_start("ENTITIES");
-  if (store_.unloaded) kept(store_.unloaded->leading(nullptr));
-  for (const BmDbEntity* e : store_.entities) entity_and_kept(e);
+  if (store_.contents().unloaded) kept(store_.contents().unloaded->leading(nullptr));
+  for (const BmDbEntity* e : store_.contents().entities) entity_and_kept(e);
   out_.tag(0, "ENDSEC");
 }
 
 void Writer::objects() {
   section_start("OBJECTS");
-  for (const BmDbObject* o : store_.objects) object(o);
+  for (const BmDbObject* o : store_.contents().objects) object(o);
   out_.tag(0, "ENDSEC");
 }
 
 void Writer::run() {
-  for (const db::Section& s : store_.sections) {
+  for (const db::Section& s : store_.contents().sections) {
     switch (s.kind) {
       case db::SectionKind::kHeader: header(s.raw); break;
       case db::SectionKind::kTables: tables(); break;
@@ -387,46 +387,46 @@ void Writer::run() {
 }  // namespace
 
 void prepare_for_write(db::Store& store) {
-  store.pristine = false;
+  store.mark_changed();
   // Implied records that were changed become records of the file.
   // They are taken in name order, so that the same drawing always saves the same.
   std::vector<BmDbSymbolTableRecord*> changed;
-  for (const BmDbObject* o : store.implicit)
+  for (BmDbObject* o : store.implied_records())
     if (Access::changed(*o) != 0 && !o->isErased())
-      changed.push_back(static_cast<BmDbSymbolTableRecord*>(const_cast<BmDbObject*>(o)));
+      changed.push_back(static_cast<BmDbSymbolTableRecord*>(o));
   std::sort(changed.begin(), changed.end(),
             [](const BmDbSymbolTableRecord* a, const BmDbSymbolTableRecord* b) { return a->name() < b->name(); });
   for (BmDbSymbolTableRecord* o : changed) store.materialize(o);
-  if (store.layer_table) {
+  if (store.contents().layer_table) {
     std::uint64_t normal = 0;
-    for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
+    for (BmDbSymbolTableRecord* r : Access::records(*store.contents().layer_table)) {
       auto& layer = static_cast<BmDbLayerTableRecord&>(*r);
       // A layer only entities imply is not written, and stays unchanged: saving changes no drawing.
-      if (store.implicit.count(r)) continue;
+      if (store.implied(r)) continue;
       if (Access::plot_style(layer) != 0 && store.find(Access::plot_style(layer))) continue;
       if (normal == 0) normal = store.plot_style_handle(names::kDefaultPlotStyle, true);
       if (normal == 0) break;
       Access::plot_style(layer) = normal;
       Access::changed(layer) |= Access::kLayerPlotStyle;
     }
-    for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
+    for (BmDbSymbolTableRecord* r : Access::records(*store.contents().layer_table)) {
       auto& layer = static_cast<BmDbLayerTableRecord&>(*r);
       if (!layer.isErased() && Access::transparency(layer).isByAlpha())
         store.use_app(text::folded(names::kTransparencyApp));
     }
   }
-  if (store.regapp_table) {
-    std::vector<std::wstring> apps(store.xdata_apps.begin(), store.xdata_apps.end());
+  if (store.contents().regapp_table) {
+    std::vector<std::wstring> apps(store.xdata_apps().begin(), store.xdata_apps().end());
     std::sort(apps.begin(), apps.end());
     for (const std::wstring& app : apps) {
-      if (store.lookup(store.regapp_table, app)) continue;
+      if (store.lookup(store.contents().regapp_table, app)) continue;
       auto* record = new BmDbRegAppTableRecord;
       // The folded name is upper case, as application names conventionally
       // are; the applications of the format keep their own spelling.
       Access::name(*record) = app;
       for (std::wstring_view known : {names::kTransparencyApp, names::kLayerDescriptionApp})
         if (app == text::folded(known)) Access::name(*record) = known;
-      store.add_new_record(store.regapp_table, record);
+      store.add_new_record(store.contents().regapp_table, record);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "brimlo/bm_ed.h"
 #include "brimlo/bm_ut_text.h"
 #include "brimlo/brimlo_db.h"
+#include "db/access.h"
 #include "db/store.h"
 #include "editor/document.h"
 #include "editor/host_services.h"
@@ -53,7 +54,7 @@ int bmedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
   if (m != L"_X" && m != L"X" && m != L"x" && m != L"_x") return RTERROR;
   Document* doc = s->current();
   std::vector<BmDbObjectId> ids;
-  for (BmDbBlockTableRecord* block : brimlo::db::store_of(doc->db()).blocks) {
+  for (BmDbBlockTableRecord* block : brimlo::db::store_of(doc->db()).contents().blocks) {
     if (block->isErased() || !block->isLayout()) continue;
     BmDbBlockTableRecordIterator* it = nullptr;
     if (block->newIterator(it) != Brim::eOk) continue;
@@ -123,7 +124,7 @@ Brim::ErrorStatus bmdbGetObjectId(BmDbObjectId& id, const bm_name entity) {
 
 int bmdbEntUpd(const bm_name entity) {
   BmDbObjectId id;
-  if (bmdbGetObjectId(id, entity) != Brim::eOk || !BmDbEntity::cast(id.object_())) return RTERROR;
+  if (bmdbGetObjectId(id, entity) != Brim::eOk || !BmDbEntity::cast(brimlo::db::Access::object(id))) return RTERROR;
   bmedUpdateDisplay();
   return RTNORM;
 }

@@ -130,7 +130,7 @@ Document* Session::open_document(const std::wstring& path, std::wstring& error) 
     for (const std::wstring& line : db->lastReadRepairs()) console_.report(L"brimlo: " + path + L": " + line);
   }
   std::wstring untitled = L"Drawing" + std::to_wstring(++untitled_count_) + L".dxf";
-  std::string release = full.empty() ? std::string() : dxf::release_of(brimlo::db::store_of(*db).bytes);
+  std::string release = full.empty() ? std::string() : dxf::release_of(brimlo::db::store_of(*db).text());
   documents_.push_back(std::make_unique<Document>(std::move(db), full, untitled));
   Document* doc = documents_.back().get();
   doc->set_read_release(std::move(release));

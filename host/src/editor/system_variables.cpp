@@ -67,7 +67,7 @@ Variable drawing_unit(const wchar_t* name, int db::Store::Units::*field, int low
   return {name, RTSHORT,
           [field](Session& s, resbuf& v) {
             db::Store* d = drawing(s);
-            return d && put_short(v, d->units.*field);
+            return d && put_short(v, d->contents().units.*field);
           },
           [field, low, high](Session& s, const resbuf& v, std::wstring& reason) {
             db::Store* d = drawing(s);
@@ -77,8 +77,9 @@ Variable drawing_unit(const wchar_t* name, int db::Store::Units::*field, int low
               return false;
             }
             // A header value: the undo group keeps the units as they were.
-            if (d->units.*field != v.resval.rint) d->will_change(nullptr);
-            d->units.*field = v.resval.rint;
+            db::Store::Units units = d->contents().units;
+            units.*field = v.resval.rint;
+            d->set_units(units);
             return true;
           }};
 }

@@ -33,7 +33,7 @@ db::ChangeSet* UndoJournal::journaling() {
   if (!open_) {
     db::Store& store = brimlo::db::store_of(db_);
     open_ = std::make_unique<db::ChangeSet>(store);
-    store.group_check.begin(store);
+    store.group_check().begin(store);
   }
   return open_.get();
 }
@@ -68,8 +68,8 @@ void UndoJournal::close_group() {
   // A group that put back every layer state it set (a dialog cancelled, a
   // translation with nothing to do) changed nothing.
   db::Store& store = brimlo::db::store_of(db_);
-  bool unchanged = store.group_check.unchanged(store);
-  store.group_check.end();
+  bool unchanged = store.group_check().unchanged(store);
+  store.group_check().end();
   std::unique_ptr<db::ChangeSet> group = std::move(open_);
   group->seal();
   if (unchanged) {
@@ -108,7 +108,7 @@ void UndoJournal::set_limit(std::uint64_t bytes) {
 void UndoJournal::forget_all() {
   groups_.clear();
   closed_bytes_ = 0;
-  if (open_) brimlo::db::store_of(db_).group_check.end();
+  if (open_) brimlo::db::store_of(db_).group_check().end();
   open_.reset();
 }
 

@@ -15,7 +15,7 @@ namespace {
 /// The current drawing's units; the defaults without a drawing.
 brimlo::db::Store::Units units() {
   HostServices* s = host_services();
-  return s && s->current() ? brimlo::db::store_of(s->current()->db()).units : brimlo::db::Store::Units{};
+  return s && s->current() ? brimlo::db::store_of(s->current()->db()).contents().units : brimlo::db::Store::Units{};
 }
 
 int copy_out(const std::wstring& text, wchar_t* buffer, std::size_t chars) {

@@ -8,7 +8,7 @@ namespace brimlo::render {
 
 DrawingSettings drawing_settings(const db::Store& store) {
   DrawingSettings settings;
-  for (const db::Section& section : store.sections) {
+  for (const db::Section& section : store.contents().sections) {
     if (section.kind != db::SectionKind::kHeader) continue;
     EntityTags tags;
     tags.read(section.raw);

@@ -272,7 +272,7 @@ void ShapeMaker::add_polyline(const EntityTags& t, const BmDbPolylineBase& polyl
   bool three_d = (flags & 8) != 0;
   double start_width = three_d ? 0 : t.real_or(40, 0), end_width = three_d ? 0 : t.real_or(41, 0);
   vertices_.clear();
-  for (const BmDbVertex* vertex : Access::vertices(const_cast<BmDbPolylineBase&>(polyline))) {
+  for (const BmDbVertex* vertex : Access::vertices(polyline)) {
     if (!vertex || vertex->isErased()) continue;
     vertex_tags_.read(Access::span(*vertex));
     // Frame points of a spline-fit polyline are not on the curve.
@@ -294,7 +294,7 @@ void ShapeMaker::add_polyline(const EntityTags& t, const BmDbPolylineBase& polyl
 
 void ShapeMaker::polyline_mesh(const EntityTags& t, const BmDbPolylineBase& polyline, const Affine& m, Pen pen) {
   points_.clear();
-  for (const BmDbVertex* vertex : Access::vertices(const_cast<BmDbPolylineBase&>(polyline))) {
+  for (const BmDbVertex* vertex : Access::vertices(polyline)) {
     if (!vertex || vertex->isErased()) continue;
     vertex_tags_.read(Access::span(*vertex));
     Vec3 p;
@@ -322,7 +322,7 @@ void ShapeMaker::polyline_mesh(const EntityTags& t, const BmDbPolylineBase& poly
 void ShapeMaker::polyface(const BmDbPolylineBase& polyline, const Affine& m, Pen pen) {
   points_.clear();
   scene_.begin_path();
-  for (const BmDbVertex* vertex : Access::vertices(const_cast<BmDbPolylineBase&>(polyline))) {
+  for (const BmDbVertex* vertex : Access::vertices(polyline)) {
     if (!vertex || vertex->isErased()) continue;
     vertex_tags_.read(Access::span(*vertex));
     long flags = vertex_tags_.int_or(70, 0);

@@ -64,8 +64,8 @@ SceneBuilder::SceneBuilder(db::Store& store, Scene& scene)
     : store_(store), scene_(scene), shapes_(scene), settings_(drawing_settings(store)) {
   zero_ = store_.layer_zero();
   // Layer groups follow the layer table.
-  if (store_.layer_table)
-    for (BmDbSymbolTableRecord* r : Access::records(*store_.layer_table))
+  if (store_.contents().layer_table)
+    for (BmDbSymbolTableRecord* r : Access::records(*store_.contents().layer_table))
       if (auto* layer = BmDbLayerTableRecord::cast(r)) layer_view(layer);
 }
 
@@ -75,11 +75,10 @@ const SceneBuilder::LayerView& SceneBuilder::layer_view(const BmDbLayerTableReco
   if (it == layers_.end()) {
     LayerView view{static_cast<std::uint32_t>(scene_.layers.size()), false, false, kForeground, kSolid, kDefaultWeight};
     if (layer) {
-      auto& record = const_cast<BmDbLayerTableRecord&>(*layer);
       view.off = layer->isOff();
       view.frozen = layer->isFrozen();
       view.rgb = layer_rgb(*layer);
-      view.pattern = std::max(kSolid, pattern_of(Access::linetype(record)));
+      view.pattern = std::max(kSolid, pattern_of(Access::linetype(*layer)));
       view.weight = resolved_weight(layer->lineWeight(), kDefaultWeight, kDefaultWeight);
       scene_.layers.push_back(text::narrow(layer->name()));
     } else {
@@ -140,7 +139,7 @@ std::uint32_t SceneBuilder::stroke_of(std::int32_t pattern, std::int32_t weight,
 }
 
 void SceneBuilder::model_space() {
-  auto* model = BmDbBlockTableRecord::cast(store_.db->modelSpaceId().object_());
+  auto* model = BmDbBlockTableRecord::cast(Access::object(store_.database()->modelSpaceId()));
   if (!model) return;
   Context top;
   top.byblock_rgb = kForeground;
@@ -167,10 +166,9 @@ void SceneBuilder::entity(const BmDbEntity& e, const Context& ctx) {
   tags_.read(Access::span(e));
   if (tags_.invisible()) return;
 
-  auto& entity = const_cast<BmDbEntity&>(e);
   std::uint32_t rgb = kForeground;
-  std::int16_t index = Access::color_index(entity);
-  if (std::uint32_t tc = Access::true_color(entity); tc & 0x1000000u)
+  std::int16_t index = Access::color_index(e);
+  if (std::uint32_t tc = Access::true_color(e); tc & 0x1000000u)
     rgb = tc & 0xFFFFFFu;
   else if (index == kByLayer)
     rgb = layer.rgb;
@@ -182,7 +180,7 @@ void SceneBuilder::entity(const BmDbEntity& e, const Context& ctx) {
   std::int32_t pattern = linetype ? pattern_of(linetype) : kByLayerPattern;
   if (pattern == kByLayerPattern) pattern = layer.pattern;
   if (pattern == kByBlockPattern) pattern = ctx.byblock_pattern;
-  std::int32_t weight = resolved_weight(Access::line_weight(entity), layer.weight, ctx.byblock_weight);
+  std::int32_t weight = resolved_weight(Access::line_weight(e), layer.weight, ctx.byblock_weight);
 
   if (expands) {
     Context child;
@@ -219,8 +217,7 @@ void SceneBuilder::entity(const BmDbEntity& e, const Context& ctx) {
 }
 
 void SceneBuilder::insert(const BmDbBlockReference& ref, const Context& ctx, const Context& child_in) {
-  auto& r = const_cast<BmDbBlockReference&>(ref);
-  const auto* block = BmDbBlockTableRecord::cast(store_.find(Access::block(r)));
+  const auto* block = BmDbBlockTableRecord::cast(store_.find(Access::block(ref)));
   Vec3 at;
   if (!tags_.point(10, at)) at = {};
   double sx = tags_.real_or(41, 1), sy = tags_.real_or(42, 1), rotation = tags_.real_or(50, 0) * kDegree;
@@ -249,12 +246,12 @@ void SceneBuilder::insert(const BmDbBlockReference& ref, const Context& ctx, con
   Context attributes = child_in;
   attributes.m = ctx.m;
   attributes.depth = ctx.depth;
-  for (const BmDbAttribute* a : Access::attributes(r))
+  for (const BmDbAttribute* a : Access::attributes(ref))
     if (a && !a->isErased()) entity(*a, attributes);
 }
 
 void SceneBuilder::block_contents(const BmDbBlockTableRecord& block, const Context& ctx) {
-  for (const BmDbEntity* e : Access::entities(const_cast<BmDbBlockTableRecord&>(block))) {
+  for (const BmDbEntity* e : Access::entities(block)) {
     if (scene_.size() >= kMaxShapes || ++visits_ > kMaxVisits) return;
     if (e && !e->isErased()) entity(*e, ctx);
   }
@@ -264,7 +261,7 @@ Vec2 SceneBuilder::base_point(const BmDbBlockTableRecord& block) {
   auto it = base_points_.find(&block);
   if (it != base_points_.end()) return it->second;
   Vec2 base{};
-  if (const BmDbBlockBegin* begin = Access::begin(const_cast<BmDbBlockTableRecord&>(block))) {
+  if (const BmDbBlockBegin* begin = Access::begin(block)) {
     EntityTags t;
     t.read(Access::span(*begin));
     Vec3 p;
@@ -275,11 +272,11 @@ Vec2 SceneBuilder::base_point(const BmDbBlockTableRecord& block) {
 }
 
 const BmDbBlockTableRecord* SceneBuilder::block_named(std::string_view name) {
-  if (name.empty() || !store_.block_table) return nullptr;
+  if (name.empty() || !store_.contents().block_table) return nullptr;
   std::string key(name);
   auto it = blocks_by_name_.find(key);
   if (it != blocks_by_name_.end()) return it->second;
-  const auto* block = BmDbBlockTableRecord::cast(store_.lookup(store_.block_table, text::widen(name)));
+  const auto* block = BmDbBlockTableRecord::cast(store_.lookup(store_.contents().block_table, text::widen(name)));
   blocks_by_name_.emplace(std::move(key), block);
   return block;
 }

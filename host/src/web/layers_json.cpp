@@ -27,8 +27,8 @@ Counts objects_by_layer(db::Store& store) {
     const BmDbLayerTableRecord* layer = Access::layer(e);
     ++counts[layer ? layer : zero];
   };
-  if (!store.block_table) return counts;
-  for (BmDbSymbolTableRecord* r : Access::records(*store.block_table)) {
+  if (!store.contents().block_table) return counts;
+  for (BmDbSymbolTableRecord* r : Access::records(*store.contents().block_table)) {
     auto* block = BmDbBlockTableRecord::cast(r);
     if (!block || block->isErased()) continue;
     for (BmDbEntity* e : Access::entities(*block)) {
@@ -47,10 +47,10 @@ Counts objects_by_layer(db::Store& store) {
 json layers_json(BmDbDatabase& db, int lwunits) {
   db::Store& store = brimlo::db::store_of(db);
   json layers = json::array();
-  if (!store.layer_table) return layers;
+  if (!store.contents().layer_table) return layers;
   Counts counts = objects_by_layer(store);
   BmDbObjectId current = db.clayer();
-  for (BmDbSymbolTableRecord* r : Access::records(*store.layer_table)) {
+  for (BmDbSymbolTableRecord* r : Access::records(*store.contents().layer_table)) {
     auto* layer = BmDbLayerTableRecord::cast(r);
     if (!layer || layer->isErased()) continue;
     BmCmColor colour = layer->color();
