@@ -1,4 +1,5 @@
 // object.cpp - the open/close protocol, erasing and extended data.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -38,11 +39,13 @@ struct TypeNumbers {
 
 std::uint16_t type_number(std::string_view type) {
   if (type.empty()) return 0;
-  // Each thread remembers the numbers it was given, by a hash of the bytes,
-  // so that reading a million objects takes the lock a few times only.
-  thread_local std::uint16_t seen[256] = {};
-  std::size_t slot = std::hash<std::string_view>{}(type) & 255;
-  if (std::uint16_t n = seen[slot]; n != 0 && type_names[n] == type) return n;
+  // The numbers last given, by a hash of a few bytes, so that reading a
+  // million objects takes the lock a few times only. A number is put here
+  // after its name (release), so that whoever finds it sees the name.
+  static std::atomic<std::uint16_t> seen[256];
+  auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(type[i])); };
+  std::size_t slot = (type.size() * 131 + byte(0) * 31 + byte(type.size() / 2) * 7 + byte(type.size() - 1)) & 255;
+  if (std::uint16_t n = seen[slot].load(std::memory_order_acquire); n != 0 && type_names[n] == type) return n;
   static TypeNumbers table;
   std::lock_guard lock(table.mutex);
   auto it = table.numbers.find(type);
@@ -52,7 +55,7 @@ std::uint16_t type_number(std::string_view type) {
     type_names[table.next] = name;
     it = table.numbers.emplace(name, table.next++).first;
   }
-  seen[slot] = it->second;
+  seen[slot].store(it->second, std::memory_order_release);
   return it->second;
 }
 
