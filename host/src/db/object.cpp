@@ -46,7 +46,7 @@ std::uint16_t type_number(std::string_view type) {
   auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(type[i])); };
   std::size_t slot = (type.size() * 131 + byte(0) * 31 + byte(type.size() / 2) * 7 + byte(type.size() - 1)) & 255;
   if (std::uint16_t n = seen[slot].load(std::memory_order_acquire); n != 0 && type_names[n] == type) return n;
-  static TypeNumbers table;
+  static TypeNumbers& table = *new TypeNumbers;  // never destroyed: names outlive every object
   std::lock_guard lock(table.mutex);
   auto it = table.numbers.find(type);
   if (it == table.numbers.end()) {
@@ -65,7 +65,7 @@ struct ExtraTable {
   std::unordered_map<const BmDbObject*, Access::Extra> by_object;
 };
 ExtraTable& extras() {
-  static ExtraTable table;
+  static ExtraTable& table = *new ExtraTable;  // never destroyed: objects may outlive static destruction
   return table;
 }
 
