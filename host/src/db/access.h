@@ -64,7 +64,7 @@ class Access {
   static constexpr std::uint32_t kChangedXdata = BmDbObject::kChangedXdata;
 
   /// Values few objects have, kept beside them in one table of the host, so
-  /// that the million others are smaller (an entity by a third).
+  /// that the million others are smaller (an entity by a quarter).
   struct Extra {
     std::unique_ptr<std::vector<XdataItem>> xdata;  ///< extended data once changed
     const std::wstring* color_name = nullptr;       ///< an entity's colour book name, interned by the store

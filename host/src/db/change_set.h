@@ -49,8 +49,8 @@ class ChangeSet {
   /// An entity unchanged since it was read: its text holds its values, but
   /// for where its layer stands and whether it was erased (the low bit of
   /// the entity's address, which objects' alignment leaves free). A
-  /// translation keeps a million of these: two words each, in blocks, so
-  /// that the list never moves to a larger copy.
+  /// translation keeps one for each entity it moves: two words each, in
+  /// blocks, so that the list never moves to a larger copy.
   struct AsRead {
     std::uintptr_t entity_and_erased;
     BmDbLayerTableRecord* layer;
