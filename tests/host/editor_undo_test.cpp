@@ -1,5 +1,8 @@
 // Undo groups: one per input, "UNDO BEGIN" to "UNDO END" across inputs, and
 // U putting back exactly the drawing the group found.
+#include <functional>
+#include <string>
+
 #include "brimlo/bm_ed.h"
 #include "db/access.h"
 #include "editor_fixture.h"
@@ -7,6 +10,7 @@
 namespace {
 
 using fixture::EditorTest;
+using fixture::Open;
 
 class UndoTest : public EditorTest {
  protected:
@@ -173,6 +177,87 @@ TEST_F(UndoTest, IdsTakenBeforeUOpenTheRestoredObjects) {
   // The name is free again.
   run(L"MOVETONEW");
   EXPECT_NE(fixture::record(db.layerTableId(), L"new"), added);
+}
+
+// A book colour and changed extended data are kept beside the entity: U puts
+// them back to an entity as read, to one changed without them, and to one
+// that had others.
+TEST_F(UndoTest, UPutsBackTheValuesKeptBesideAnEntity) {
+  struct Case {
+    const char* what;
+    std::function<Brim::ErrorStatus(BmDbEntity&, int)> set;
+    std::function<int(const BmDbEntity&)> value;  ///< 0: none
+  };
+  const Case cases[] = {
+      {"book colour",
+       [](BmDbEntity& e, int n) {
+         BmCmColor c;
+         c.setRGB(1, 2, 3);
+         c.setNames((L"Sky" + std::to_wstring(n)).c_str(), L"MYBOOK");
+         return e.setColor(c);
+       },
+       [](const BmDbEntity& e) { return e.color().hasBookName() ? std::stoi(e.color().colorName().substr(3)) : 0; }},
+      {"extended data",
+       [](BmDbEntity& e, int n) {
+         resbuf* rb = bmutBuildStringRb(1001, L"BRIMLO_A");
+         rb->rbnext = bmutNewRb(1070);
+         rb->rbnext->resval.rint = static_cast<short>(n);
+         Brim::ErrorStatus s = e.setXData(rb);
+         bmutRelRb(rb);
+         return s;
+       },
+       [](const BmDbEntity& e) {
+         resbuf* rb = e.xData(L"BRIMLO_A");
+         int n = rb && rb->rbnext ? rb->rbnext->resval.rint : 0;
+         bmutRelRb(rb);
+         return n;
+       }},
+  };
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.what);
+    open(fixture::drawing({.layers = fixture::layer_record("100", "wall"),
+                           .appids = fixture::appid_record("110", "BRIMLO_A"),
+                           .entities = fixture::line("200", fixture::kModel, "wall")}),
+         "beside" + std::to_string(k) + ".dxf");
+    BmDbDatabase& db = session_.current()->db();
+    const BmDbObjectId line = fixture::entities(db.modelSpaceId())[0];
+    auto value = [&] {
+      Open<BmDbEntity> e(line, BmDb::kForRead);
+      return e ? c.value(*e.ptr) : -1;
+    };
+    const std::wstring name = L"BESIDE" + std::to_wstring(k);
+    ASSERT_EQ(session_.commands().add_host_command(L"TEST", name.c_str(),
+                                                   [&c, line](brimlo::editor::Session& s, std::wstring&) {
+                                                     std::wstring n;
+                                                     if (!s.take_input(n)) return false;
+                                                     Open<BmDbEntity> e(line, BmDb::kForWrite);
+                                                     return e && (n == L"0" ? e->setColorIndex(5)
+                                                                            : c.set(*e.ptr, std::stoi(n))) == Brim::eOk;
+                                                   }),
+              Brim::eOk);
+    std::string before = saved("before.dxf");
+    run(name + L" 1");
+    EXPECT_EQ(value(), 1);
+    run(L"U");
+    EXPECT_EQ(value(), 0);
+    EXPECT_EQ(saved("after.dxf"), before);
+    run(name + L" 0");  // changed, still without the value
+    run(name + L" 1");
+    run(name + L" 2");
+    EXPECT_EQ(value(), 2);
+    run(L"U");
+    EXPECT_EQ(value(), 1);
+    run(L"U");
+    EXPECT_EQ(value(), 0);
+    {
+      Open<BmDbEntity> e(line, BmDb::kForRead);
+      ASSERT_TRUE(e);
+      EXPECT_EQ(e->colorIndex(), 5);
+    }
+    run(L"U");
+    EXPECT_EQ(saved("after.dxf"), before);
+  }
 }
 
 TEST_F(UndoTest, UndoMemoryGrowsWithTheChangesNotWithTheDrawing) {

@@ -61,13 +61,14 @@ class BmDbEntity : public BmDbObject {
   static constexpr std::uint32_t kChangedTransparency = 1u << 11;
   static constexpr std::uint32_t kChangedLineWeight = 1u << 12;
 
+  // The small members first, into the tail of BmDbObject's members. A colour
+  // book name (group 430) is kept beside the entity (db/access.h).
+  std::int16_t colorIndex_ = 256;                     ///< group 62
+  BmDb::LineWeight lineWeight_ = BmDb::kLnWtByLayer;  ///< group 370
+  std::uint32_t trueColor_ = 0;                       ///< group 420 with bit 24 set when present
+  BmCmTransparency transparency_;                     ///< group 440
   BmDbLayerTableRecord* layer_ = nullptr;
   BmDbLinetypeTableRecord* linetype_ = nullptr;  ///< null: the entity names no linetype (BYLAYER)
-  const std::wstring* colorName_ = nullptr;       ///< group 430, interned by the database
-  std::uint32_t trueColor_ = 0;                   ///< group 420 with bit 24 set when present
-  std::int16_t colorIndex_ = 256;                 ///< group 62
-  BmCmTransparency transparency_;                 ///< group 440
-  BmDb::LineWeight lineWeight_ = BmDb::kLnWtByLayer;  ///< group 370
 
  private:
   template <class Change>

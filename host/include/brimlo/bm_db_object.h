@@ -36,7 +36,7 @@ class BmDbObject : public BmRxObject {
   BmDbDatabase* database() const { return db_; }
   BmDbHandle handle() const { return BmDbHandle(handle_); }
   /// The DXF type name of the object ("LAYER", "INSERT", ...).
-  std::string_view dxfName() const { return type_; }
+  std::string_view dxfName() const;
 
   bool isErased() const { return erased_; }
   bool isReadEnabled() const { return readers_ > 0 || writer_; }
@@ -84,19 +84,22 @@ class BmDbObject : public BmRxObject {
   static constexpr std::uint32_t kChangedXdata = 1u << 0;
   static constexpr std::uint32_t kChangedIdentity = 1u << 1;  ///< handle or owner (new and cloned objects)
 
+  // A drawing holds a million objects: the members are packed so that an
+  // entity's own first members fill the tail of this part (see bm_db_entity.h),
+  // and values few objects have are kept beside the object (db/access.h).
   BmDbDatabase* db_ = nullptr;
   std::uint64_t handle_ = 0;
   std::uint64_t owner_ = 0;
   const char* span_ = nullptr;  ///< the object's tags as read: from its "0" code line to the next
-  std::size_t spanSize_ = 0;
-  std::string_view type_;
-  std::unique_ptr<std::vector<brimlo::db::XdataItem>> xdata_;  ///< extended data once changed
-  std::uint32_t changed_ = 0;  // beside the small members, so that the object stays as small
+  std::uint32_t spanSize_ = 0;  ///< all ones: a span of 4 GiB or more, whose size is kept beside
+  std::uint32_t changed_ = 0;
   std::uint16_t readers_ = 0;
+  std::uint16_t type_ = 0;  ///< the number of the DXF type name in the host's table of them
   bool writer_ : 1 = false;
   bool erased_ : 1 = false;
   bool journaled_ : 1 = false;  ///< its state before the open undo group's first change is kept
   bool removed_ : 1 = false;    ///< undo took back the group that added it: it exists no more
+  bool extra_ : 1 = false;      ///< has values kept beside it (extended data once changed, ...)
 };
 
 Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased);

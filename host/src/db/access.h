@@ -2,6 +2,7 @@
 // store, the DXF reader and writer, the purge filter and cloning.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,25 @@ class Access {
   static BmDbDatabase*& db(BmDbObject& o) { return o.db_; }
   static void set_span(BmDbObject& o, std::string_view text) {
     o.span_ = text.data();
-    o.spanSize_ = text.size();
+    if (text.size() < kLongSpan && o.spanSize_ != kLongSpan) o.spanSize_ = static_cast<std::uint32_t>(text.size());
+    else set_span_size(o, text.size());
   }
-  static std::string_view span(const BmDbObject& o) { return {o.span_, o.spanSize_}; }
-  static std::string_view& type(BmDbObject& o) { return o.type_; }
+  static std::string_view span(const BmDbObject& o) {
+    return {o.span_, o.spanSize_ != kLongSpan ? o.spanSize_ : find_extra(o)->span_size};
+  }
+  /// The DXF type name: reads as a string_view and is assigned one. The
+  /// object keeps the name's number in the host's table of type names.
+  class TypeName {
+   public:
+    explicit TypeName(BmDbObject& o) : o_(o) {}
+    TypeName& operator=(std::string_view type);
+    operator std::string_view() const { return o_.dxfName(); }
+    friend bool operator==(const TypeName& a, std::string_view b) { return std::string_view(a) == b; }
+
+   private:
+    BmDbObject& o_;
+  };
+  static TypeName type(BmDbObject& o) { return TypeName(o); }
   static std::uint32_t& changed(BmDbObject& o) { return o.changed_; }
   static std::uint32_t changed(const BmDbObject& o) { return o.changed_; }
   static void set_erased(BmDbObject& o, bool erased) { o.erased_ = erased; }
@@ -50,8 +66,27 @@ class Access {
   static constexpr std::uint32_t kChangedIdentity = BmDbObject::kChangedIdentity;
   static constexpr std::uint32_t kChangedXdata = BmDbObject::kChangedXdata;
 
+  /// Values few objects have, kept beside them in one table of the host, so
+  /// that the million others are smaller (an entity by a quarter).
+  struct Extra {
+    std::unique_ptr<std::vector<XdataItem>> xdata;  ///< extended data once changed
+    const std::wstring* color_name = nullptr;       ///< an entity's colour book name, interned by the store
+    std::uint64_t span_size = 0;                    ///< of a span of 4 GiB or more
+    std::string_view type;                          ///< a type name past the room of the table of names
+    bool empty() const { return !xdata && !color_name && span_size == 0 && type.empty(); }
+  };
+  /// Null when the object has none.
+  static Extra* extra(const BmDbObject& o) { return o.extra_ ? find_extra(o) : nullptr; }
+  static Extra& own_extra(BmDbObject& o);
+  /// Drops the object's entry once it holds nothing.
+  static void trim_extra(BmDbObject& o);
+  static void drop_extra(BmDbObject& o);
+
   /// Extended data: the changed list, or null while the file's stands.
-  static std::vector<XdataItem>* xdata(const BmDbObject& o) { return o.xdata_.get(); }
+  static std::vector<XdataItem>* xdata(const BmDbObject& o) {
+    Extra* x = extra(o);
+    return x ? x->xdata.get() : nullptr;
+  }
   /// The current extended data as items (read from the text when unchanged).
   static std::vector<XdataItem> xdata_items(const BmDbObject& o);
   static std::vector<XdataItem>& own_xdata(BmDbObject& o);
@@ -118,8 +153,22 @@ class Access {
   static std::int16_t color_index(const BmDbEntity& e) { return e.colorIndex_; }
   static std::uint32_t& true_color(BmDbEntity& e) { return e.trueColor_; }
   static std::uint32_t true_color(const BmDbEntity& e) { return e.trueColor_; }
-  static const std::wstring*& color_name(BmDbEntity& e) { return e.colorName_; }
-  static const std::wstring* color_name(const BmDbEntity& e) { return e.colorName_; }
+  /// An entity's colour book name ("BOOK$COLOR", group 430): reads as a
+  /// pointer, null when it has none, and is assigned one.
+  class ColorName {
+   public:
+    explicit ColorName(BmDbEntity& e) : e_(e) {}
+    ColorName& operator=(const std::wstring* name);
+    operator const std::wstring*() const { return color_name(static_cast<const BmDbEntity&>(e_)); }
+
+   private:
+    BmDbEntity& e_;
+  };
+  static ColorName color_name(BmDbEntity& e) { return ColorName(e); }
+  static const std::wstring* color_name(const BmDbEntity& e) {
+    Extra* x = extra(e);
+    return x ? x->color_name : nullptr;
+  }
   static BmCmTransparency& transparency(BmDbEntity& e) { return e.transparency_; }
   static const BmCmTransparency& transparency(const BmDbEntity& e) { return e.transparency_; }
   static BmDb::LineWeight& line_weight(BmDbEntity& e) { return e.lineWeight_; }
@@ -145,6 +194,10 @@ class Access {
   static std::vector<std::uint64_t>& frozen(BmDbViewport& v) { return v.frozen_; }
   static const std::vector<std::uint64_t>& frozen(const BmDbViewport& v) { return v.frozen_; }
   static constexpr std::uint32_t kViewportFrozen = BmDbViewport::kChangedFrozen;
+
+  static constexpr std::uint32_t kLongSpan = ~std::uint32_t{0};
+  static Extra* find_extra(const BmDbObject& o);
+  static void set_span_size(BmDbObject& o, std::uint64_t size);
 
   /// The store behind a database (store_of in db/store.h outside the database's own code).
   static Store& store(const BmDbDatabase& db);

@@ -27,7 +27,8 @@ void ChangeSet::note(const Store& store, BmDbObject& object) {
   // Most changes are of entities as they were read (a translation moves a
   // million): their text keeps all but the layer.
   if (entity && Access::changed(object) == 0 && !Access::xdata(object)) {
-    as_read_.push_back({entity, Access::layer(*entity), object.isErased()});
+    static_assert(alignof(BmDbEntity) > 1);
+    as_read_.push_back({reinterpret_cast<std::uintptr_t>(entity) | (object.isErased() ? 1u : 0u), Access::layer(*entity)});
     bytes_ += sizeof(AsRead);
     return;
   }
@@ -44,7 +45,7 @@ void ChangeSet::note_added(BmDbObject& object) {
 void ChangeSet::seal() {
   if (sealed_) return;
   sealed_ = true;
-  for (const AsRead& a : as_read_) Access::set_journaled(*a.entity, false);
+  for (const AsRead& a : as_read_) Access::set_journaled(*a.entity(), false);
   for (const Kept& k : kept_) Access::set_journaled(*k.object, false);
 }
 
@@ -67,10 +68,11 @@ void ChangeSet::undo(Store& store, const Reload& reload) {
   for (BmDbSymbolTable* table : reindex) store.index_again(table);
 
   for (const AsRead& a : as_read_) {
-    reload(store, *a.entity);
-    Access::layer(*a.entity) = a.layer;
-    Access::changed(*a.entity) = 0;
-    Access::set_erased(*a.entity, a.erased);
+    BmDbEntity& entity = *a.entity();
+    reload(store, entity);
+    Access::layer(entity) = a.layer;
+    Access::changed(entity) = 0;
+    Access::set_erased(entity, a.erased());
   }
   store.put_back_settings(clayer_, units_, next_handle_, std::move(apps_));
 }

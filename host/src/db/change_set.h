@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,11 +47,15 @@ class ChangeSet {
 
  private:
   /// An entity unchanged since it was read: its text holds its values, but
-  /// for where its layer stands and whether it was erased.
+  /// for where its layer stands and whether it was erased (the low bit of
+  /// the entity's address, which objects' alignment leaves free). A
+  /// translation keeps one for each entity it moves: two words each, in
+  /// blocks, so that the list never moves to a larger copy.
   struct AsRead {
-    BmDbEntity* entity;
+    std::uintptr_t entity_and_erased;
     BmDbLayerTableRecord* layer;
-    bool erased;
+    BmDbEntity* entity() const { return reinterpret_cast<BmDbEntity*>(entity_and_erased & ~std::uintptr_t{1}); }
+    bool erased() const { return entity_and_erased & 1; }
   };
   struct Kept {
     BmDbObject* object;
@@ -58,7 +63,7 @@ class ChangeSet {
     bool implicit;  ///< a record only implied by entities
   };
 
-  std::vector<AsRead> as_read_;
+  std::deque<AsRead> as_read_;
   std::vector<Kept> kept_;
   std::vector<BmDbObject*> added_;
   BmDbLayerTableRecord* clayer_;

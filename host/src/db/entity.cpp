@@ -84,9 +84,9 @@ BmCmColor BmDbEntity::color() const {
   if (trueColor_ & 0x1000000u) {
     std::uint32_t rgb = trueColor_ & 0xFFFFFFu;
     c.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
-    if (colorName_) {
-      auto sep = colorName_->find(L'$');
-      if (sep != std::wstring::npos) c.setNames(colorName_->substr(sep + 1).c_str(), colorName_->substr(0, sep).c_str());
+    if (const std::wstring* name = brimlo::db::Access::color_name(*this)) {
+      auto sep = name->find(L'$');
+      if (sep != std::wstring::npos) c.setNames(name->substr(sep + 1).c_str(), name->substr(0, sep).c_str());
     }
     return c;
   }
@@ -106,10 +106,11 @@ Brim::ErrorStatus BmDbEntity::setColor(const BmCmColor& color, bool doSubents) {
     name = brimlo::db::store_of(*db_).intern(color.bookName() + L"$" + color.colorName());
   }
   return applyToAll(doSubents, [&](BmDbEntity& e) {
-    if (e.colorIndex_ == index && e.trueColor_ == true_color && e.colorName_ == name) return;
+    const BmDbEntity& read = e;
+    if (e.colorIndex_ == index && e.trueColor_ == true_color && brimlo::db::Access::color_name(read) == name) return;
     e.colorIndex_ = index;
     e.trueColor_ = true_color;
-    e.colorName_ = name;
+    brimlo::db::Access::color_name(e) = name;
     e.changed_ |= kChangedColor;
   });
 }

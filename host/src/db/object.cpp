@@ -1,6 +1,11 @@
 // object.cpp - the open/close protocol, erasing and extended data.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "brimlo/bm_db_entity.h"
 #include "db/access.h"
@@ -17,8 +22,124 @@ BmDbDatabase* BmDbObjectId::database() const { return ptr_ ? ptr_->database() : 
 BmDbHandle BmDbObjectId::handle() const { return ptr_ ? ptr_->handle() : BmDbHandle(); }
 BmRxClass* BmDbObjectId::objectClass() const { return ptr_ ? ptr_->isA() : nullptr; }
 
+namespace brimlo::db {
+namespace {
+
+// The DXF type names objects have, numbered in the order first seen, for the
+// life of the process. Number 0 is no name; past the room, an object keeps
+// its name beside it.
+constexpr std::uint16_t kTypeRoom = 0xFFFF;
+std::string_view type_names[kTypeRoom];  // constant-initialised: untouched room costs no memory
+
+struct TypeNumbers {
+  std::mutex mutex;
+  std::deque<std::string> kept;
+  std::unordered_map<std::string_view, std::uint16_t> numbers;
+  std::uint16_t next = 1;
+};
+
+std::uint16_t type_number(std::string_view type) {
+  if (type.empty()) return 0;
+  // The numbers last given, by a hash of a few bytes, so that reading a
+  // million objects takes the lock a few times only. A number is put here
+  // after its name (release), so that whoever finds it sees the name.
+  static std::atomic<std::uint16_t> seen[256];
+  auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(type[i])); };
+  std::size_t slot = (type.size() * 131 + byte(0) * 31 + byte(type.size() / 2) * 7 + byte(type.size() - 1)) & 255;
+  if (std::uint16_t n = seen[slot].load(std::memory_order_acquire); n != 0 && type_names[n] == type) return n;
+  static TypeNumbers& table = *new TypeNumbers;  // never destroyed: names outlive every object
+  std::lock_guard lock(table.mutex);
+  auto it = table.numbers.find(type);
+  if (it == table.numbers.end()) {
+    if (table.next == kTypeRoom) return kTypeRoom;
+    std::string_view name = table.kept.emplace_back(type);
+    type_names[table.next] = name;
+    it = table.numbers.emplace(name, table.next++).first;
+  }
+  seen[slot].store(it->second, std::memory_order_release);
+  return it->second;
+}
+
+// The values few objects have (Access::Extra), by object.
+struct ExtraTable {
+  std::mutex mutex;
+  std::unordered_map<const BmDbObject*, Access::Extra> by_object;
+};
+ExtraTable& extras() {
+  static ExtraTable& table = *new ExtraTable;  // never destroyed: objects may outlive static destruction
+  return table;
+}
+
+}  // namespace
+
+Access::Extra* Access::find_extra(const BmDbObject& o) {
+  ExtraTable& t = extras();
+  std::lock_guard lock(t.mutex);
+  auto it = t.by_object.find(&o);
+  return it == t.by_object.end() ? nullptr : &it->second;
+}
+
+Access::Extra& Access::own_extra(BmDbObject& o) {
+  ExtraTable& t = extras();
+  std::lock_guard lock(t.mutex);
+  o.extra_ = true;
+  return t.by_object[&o];
+}
+
+void Access::trim_extra(BmDbObject& o) {
+  if (Extra* x = extra(o); x && x->empty()) drop_extra(o);
+}
+
+void Access::drop_extra(BmDbObject& o) {
+  if (!o.extra_) return;
+  ExtraTable& t = extras();
+  std::lock_guard lock(t.mutex);
+  t.by_object.erase(&o);
+  o.extra_ = false;
+}
+
+void Access::set_span_size(BmDbObject& o, std::uint64_t size) {
+  if (size >= kLongSpan) {
+    own_extra(o).span_size = size;
+    o.spanSize_ = kLongSpan;
+    return;
+  }
+  if (o.spanSize_ == kLongSpan) {
+    own_extra(o).span_size = 0;
+    trim_extra(o);
+  }
+  o.spanSize_ = static_cast<std::uint32_t>(size);
+}
+
+Access::TypeName& Access::TypeName::operator=(std::string_view type) {
+  std::uint16_t n = type_number(type);
+  if (n == kTypeRoom) own_extra(o_).type = type;
+  else if (o_.type_ == kTypeRoom) {
+    own_extra(o_).type = {};
+    trim_extra(o_);
+  }
+  o_.type_ = n;
+  return *this;
+}
+
+Access::ColorName& Access::ColorName::operator=(const std::wstring* name) {
+  if (name) own_extra(e_).color_name = name;
+  else if (Extra* x = extra(e_)) {
+    x->color_name = nullptr;
+    trim_extra(e_);
+  }
+  return *this;
+}
+
+}  // namespace brimlo::db
+
 BmDbObject::BmDbObject() = default;
-BmDbObject::~BmDbObject() = default;
+BmDbObject::~BmDbObject() { brimlo::db::Access::drop_extra(*this); }
+
+std::string_view BmDbObject::dxfName() const {
+  if (type_ != brimlo::db::kTypeRoom) return brimlo::db::type_names[type_];
+  return brimlo::db::Access::find_extra(*this)->type;
+}
 
 BmDbObjectId BmDbObject::objectId() const {
   return db_ ? BmDbObjectId(const_cast<BmDbObject*>(this)) : BmDbObjectId();

@@ -110,14 +110,21 @@ void Access::copy_state(const BmDbObject& from, BmDbObject& to) {
   to.span_ = from.span_;
   to.spanSize_ = from.spanSize_;
   to.type_ = from.type_;
-  to.xdata_ = from.xdata_ ? std::make_unique<std::vector<XdataItem>>(*from.xdata_) : nullptr;
+  if (const Extra* x = extra(from)) {
+    Extra& t = own_extra(to);
+    t.xdata = x->xdata ? std::make_unique<std::vector<XdataItem>>(*x->xdata) : nullptr;
+    t.color_name = x->color_name;
+    t.span_size = x->span_size;
+    t.type = x->type;
+  } else {
+    drop_extra(to);
+  }
   to.changed_ = from.changed_;
   to.erased_ = from.erased_;
   if (auto* e = BmDbEntity::cast(&from)) {
     auto& t = static_cast<BmDbEntity&>(to);
     t.layer_ = e->layer_;
     t.linetype_ = e->linetype_;
-    t.colorName_ = e->colorName_;
     t.trueColor_ = e->trueColor_;
     t.colorIndex_ = e->colorIndex_;
     t.transparency_ = e->transparency_;

@@ -156,15 +156,21 @@ std::size_t xdata_size(const std::vector<XdataItem>& items) {
 }
 
 std::vector<XdataItem> Access::xdata_items(const BmDbObject& o) {
-  if (o.xdata_) return *o.xdata_;
+  if (const std::vector<XdataItem>* items = xdata(o)) return *items;
   return format().xdata(span(o));
 }
 
-void Access::drop_xdata(BmDbObject& o) { o.xdata_.reset(); }
+void Access::drop_xdata(BmDbObject& o) {
+  if (Extra* x = extra(o)) {
+    x->xdata.reset();
+    trim_extra(o);
+  }
+}
 
 std::vector<XdataItem>& Access::own_xdata(BmDbObject& o) {
-  if (!o.xdata_) o.xdata_ = std::make_unique<std::vector<XdataItem>>(format().xdata(span(o)));
-  return *o.xdata_;
+  if (std::vector<XdataItem>* items = xdata(o)) return *items;
+  auto items = std::make_unique<std::vector<XdataItem>>(format().xdata(span(o)));
+  return *(own_extra(o).xdata = std::move(items));
 }
 
 }  // namespace brimlo::db
