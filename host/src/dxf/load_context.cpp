@@ -79,7 +79,7 @@ void LoadContext::own(BmDbObject& object, std::string_view type, std::string_vie
   }
 }
 
-BmDbObject* LoadContext::make(std::string_view type, const std::vector<RawTag>& tags, std::string_view text) {
+BmDbObject* LoadContext::make(std::string_view type, std::span<const RawTag> tags, std::string_view text) {
   view.split(type, tags);
   auto fail_here = [&](std::string detail) {
     std::string_view file = cursor.text();
@@ -97,7 +97,7 @@ BmDbObject* LoadContext::make(std::string_view type, const std::vector<RawTag>& 
   return object;
 }
 
-BmDbSymbolTable* LoadContext::make_table(std::string_view type, const std::vector<RawTag>& tags,
+BmDbSymbolTable* LoadContext::make_table(std::string_view type, std::span<const RawTag> tags,
                                          std::string_view text) {
   const RawTag* name_tag = nullptr;
   for (const RawTag& t : tags)

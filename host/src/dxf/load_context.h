@@ -90,9 +90,9 @@ struct LoadContext {
   /// Makes an object from its type, tags and span: registers its handle (one
   /// that is taken is replaced later), notes its applications and loads its
   /// fields. Null, with the fault set, on a malformed value.
-  BmDbObject* make(std::string_view type, const std::vector<RawTag>& tags, std::string_view text);
+  BmDbObject* make(std::string_view type, std::span<const RawTag> tags, std::string_view text);
   /// Makes a table from its "0 TABLE" object and makes it one of the store's.
-  BmDbSymbolTable* make_table(std::string_view type, const std::vector<RawTag>& tags, std::string_view text);
+  BmDbSymbolTable* make_table(std::string_view type, std::span<const RawTag> tags, std::string_view text);
   /// Makes an object the file lacks from DXF text; it gets a handle with
   /// those read without one. A table joins the drawing's tables.
   BmDbObject* synthesize(std::string text);

@@ -258,6 +258,8 @@ bool load_entity(BmDbEntity& entity, const TagView& view, db::Store& store, Pend
 
 bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pending& pending, std::string& reason) {
   Fail fail{reason};
+  // Entities first: they are most of a drawing, and no entity is a record.
+  if (auto* entity = BmDbEntity::cast(&object)) return load_entity(*entity, view, store, pending, reason);
   if (auto* layer = BmDbLayerTableRecord::cast(&object)) {
     load_record_name(*layer, view, true);
     return load_layer(*layer, view, pending, reason);
@@ -280,7 +282,6 @@ bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pend
     load_record_name(*record, view, true);
     return true;
   }
-  if (auto* entity = BmDbEntity::cast(&object)) return load_entity(*entity, view, store, pending, reason);
   if (auto* dict = BmDbDictionary::cast(&object)) {
     std::wstring name;
     return view.each([&](std::string_view subclass, const RawTag& t) {

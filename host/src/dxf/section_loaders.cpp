@@ -235,6 +235,16 @@ bool load_blocks(LoadContext& ctx) {
 
 bool load_entities(LoadContext& ctx) {
   SpanCursor& cursor = ctx.cursor;
+  // Entities name a few owners, one after another: the answer for the last one is kept.
+  std::uint64_t last_owner = 0;
+  bool last_stays = true;
+  auto stays = [&](const BmDbEntity& e) {
+    if (Access::owner(e) != last_owner || last_owner == 0) {
+      last_owner = Access::owner(e);
+      last_stays = stays_in_entities_section(ctx.store, e);
+    }
+    return last_stays;
+  };
   for (;;) {
     if (!cursor.advance()) return false;
     std::string_view type = cursor.current().type;
@@ -243,7 +253,7 @@ bool load_entities(LoadContext& ctx) {
     std::size_t before = ctx.loose.size();
     Place place{nullptr, ctx.entities_anchor, true};
     if (!read_entity(ctx, nullptr, ctx.loose, ctx.store.unloaded ? &place : nullptr)) return false;
-    if (ctx.loose.size() > before && stays_in_entities_section(ctx.store, *ctx.loose.back()))
+    if (ctx.loose.size() > before && stays(*ctx.loose.back()))
       ctx.entities_anchor = ctx.loose.back();
   }
 }

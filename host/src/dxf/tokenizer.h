@@ -27,6 +27,12 @@ class Tokenizer {
   [[nodiscard]] Brim::ErrorStatus next(RawTag& tag);
   std::uint64_t position() const { return pos_; }
   std::size_t line() const { return line_; }
+  /// Stands at that position of the text, with that line to be read next
+  /// (where another tokenizer over the same text stood).
+  void seek(std::uint64_t position, std::size_t line) {
+    pos_ = position;
+    line_ = line;
+  }
 
  private:
   bool read_line(std::string_view& line);
