@@ -43,14 +43,18 @@ TEST(DbHandles, TheMapFindsEachHandleThroughGrowthAndErasure) {
   for (std::uint64_t h = 1; h <= 5000; ++h) cases[0].push_back(h);
   for (std::uint64_t h = 1; h <= 3000; ++h) cases[1].push_back((h << 20) | 5);
   for (std::uint64_t h = 0; h < 300; ++h) cases[2].push_back(UINT64_MAX - h * 8);
-  for (const auto& handles : cases) {
-    SCOPED_TRACE(handles.front());
+  // Sized for some of them after half are in, so that some move from the hashed part.
+  for (const auto& handles : cases)
+    for (std::size_t room : {std::size_t{0}, std::size_t{2000}}) {
+    SCOPED_TRACE(std::to_string(handles.front()) + " room " + std::to_string(room));
     std::vector<BmDbObject> objects(handles.size());
     brimlo::db::HandleMap map;
     for (std::size_t i = 0; i < handles.size(); ++i) {
+      if (i == handles.size() / 2 && room) map.reserve(room);
       brimlo::db::Access::handle(objects[i]) = handles[i];
       ASSERT_TRUE(map.insert(&objects[i]));
     }
+    EXPECT_EQ(map.size(), handles.size());
     BmDbObject twin;
     brimlo::db::Access::handle(twin) = handles[handles.size() / 2];
     EXPECT_FALSE(map.insert(&twin));
