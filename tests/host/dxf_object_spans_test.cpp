@@ -46,6 +46,12 @@ std::vector<std::string> walk(const std::string& text, bool read_ahead) {
     std::string line = std::string(o.type) + "@" + std::to_string(o.offset) + ":" + std::to_string(o.text.size()) +
                        " next " + std::string(cursor.next_type()) + " line " + std::to_string(cursor.line());
     for (const RawTag& t : o.tags) line += " " + std::to_string(t.code) + "=" + std::string(t.value);
+    // Split here, or by the thread that read ahead: the same parts.
+    TagView here;
+    here.split(o.type, o.tags);
+    const TagView& split = o.view ? *o.view : here;
+    line += " handle " + std::to_string(split.handle()) + " owner " + std::to_string(split.owner()) + " parts " +
+            std::to_string(split.subclasses().size()) + "/" + std::to_string(split.xdata_begin());
     seen.push_back(std::move(line));
     if (seen.size() == 3) {
       // A copy reads on by itself, as the partial read's look-ahead does.

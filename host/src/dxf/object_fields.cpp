@@ -219,6 +219,9 @@ bool load_linetype(BmDbLinetypeTableRecord& linetype, const TagView& view, std::
 bool load_entity(BmDbEntity& entity, const TagView& view, db::Store& store, Pending& pending, std::string& reason) {
   Fail fail{reason};
   if (!load_entity_common(entity, view, store, pending, reason)) return false;
+  // Only these types are made as the classes read further here.
+  std::string_view type = view.type();
+  if (type != "INSERT" && type != "VIEWPORT" && type != "BLOCK") return true;
   auto* insert = BmDbBlockReference::cast(&entity);
   auto* viewport = BmDbViewport::cast(&entity);
   auto* begin = BmDbBlockBegin::cast(&entity);

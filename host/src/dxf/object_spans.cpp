@@ -30,6 +30,7 @@ struct Record {
 struct Batch {
   std::vector<Record> records;
   std::vector<RawTag> tags;
+  std::vector<TagView> views;  ///< of each record's tags
   std::exception_ptr error;
 };
 
@@ -53,7 +54,7 @@ class SpanCursor::Ahead {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    changed_.notify_all();
+    freed_.notify_one();
     thread_.join();
   }
 
@@ -61,8 +62,12 @@ class SpanCursor::Ahead {
   Batch* take(Batch* done) {
     std::unique_lock lock(mutex_);
     if (done) free_.push_back(done);
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return !filled_.empty(); });
+    if (done && producer_waits_) freed_.notify_one();
+    if (filled_.empty()) {
+      reader_waits_ = true;
+      filled_cv_.wait(lock, [&] { return !filled_.empty(); });
+      reader_waits_ = false;
+    }
     Batch* b = filled_.front();
     filled_.pop_front();
     return b;
@@ -75,7 +80,9 @@ class SpanCursor::Ahead {
       Batch* b = nullptr;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || !free_.empty(); });
+        producer_waits_ = true;
+        freed_.wait(lock, [&] { return stop_ || !free_.empty(); });
+        producer_waits_ = false;
         if (stop_) return;
         b = free_.back();
         free_.pop_back();
@@ -85,15 +92,26 @@ class SpanCursor::Ahead {
       b->error = nullptr;
       try {
         while (more && (b->records.empty() || b->tags.size() < kBatchTags)) more = read_object(*b);
+        split(*b);
       } catch (...) {
         b->error = std::current_exception();
         more = false;
       }
-      {
-        std::lock_guard lock(mutex_);
-        filled_.push_back(b);
-      }
-      changed_.notify_all();
+      std::lock_guard lock(mutex_);
+      filled_.push_back(b);
+      if (reader_waits_) filled_cv_.notify_one();
+    }
+  }
+
+  /// Splits the objects' tags once the batch is whole, the tags in their place.
+  static void split(Batch& b) {
+    if (b.views.size() < b.records.size()) b.views.resize(b.records.size());
+    std::span<const RawTag> tags(b.tags);
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < b.records.size(); ++i) {
+      const Record& r = b.records[i];
+      b.views[i].split(r.type, tags.subspan(begin, r.tag_end - begin));
+      begin = r.tag_end;
     }
   }
 
@@ -103,18 +121,20 @@ class SpanCursor::Ahead {
     Record r;
     r.type = next_.value;
     r.offset = next_.offset;
+    // Each pair is read in place, and taken back when it is none of the object's.
     while (!tok_.at_end()) {
-      RawTag tag;
+      RawTag& tag = b.tags.emplace_back();
       if (Brim::ErrorStatus s = tok_.next(tag); s != Brim::eOk) {
+        b.tags.pop_back();
         r.fault = s;
         break;
       }
       if (tag.code == 0) {
         next_ = tag;
+        b.tags.pop_back();
         r.has_next = true;
         break;
       }
-      b.tags.push_back(tag);
     }
     r.tag_end = b.tags.size();
     r.next = next_;
@@ -128,7 +148,8 @@ class SpanCursor::Ahead {
   RawTag next_;
   Batch batches_[kBatches];
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable freed_, filled_cv_;  ///< a batch given back; a batch filled
+  bool producer_waits_ = false, reader_waits_ = false;
   std::vector<Batch*> free_;
   std::deque<Batch*> filled_;
   bool stop_ = false;
@@ -153,6 +174,7 @@ SpanCursor::SpanCursor(const SpanCursor& other)
       has_next_(other.has_next_),
       fault_(other.fault_) {
   current_.tags = tags_;
+  current_.view = nullptr;
 }
 
 void SpanCursor::fail(Brim::ErrorStatus status, std::size_t line, std::string detail) {
@@ -206,18 +228,19 @@ bool SpanCursor::advance() {
   tags_.clear();
   has_next_ = false;
   while (!tok_.at_end()) {
-    RawTag tag;
+    RawTag& tag = tags_.emplace_back();
     if (Brim::ErrorStatus s = tok_.next(tag); s != Brim::eOk) {
+      tags_.pop_back();
       current_.tags = tags_;
       fail(s, tok_.line(), "");
       return false;
     }
     if (tag.code == 0) {
       next_ = tag;
+      tags_.pop_back();
       has_next_ = true;
       break;
     }
-    tags_.push_back(tag);
   }
   current_.tags = tags_;
   current_.text = text_.substr(current_.offset, next_offset() - current_.offset);
@@ -239,6 +262,7 @@ bool SpanCursor::advance_ahead() {
   current_.type = r.type;
   current_.offset = r.offset;
   current_.tags = std::span<const RawTag>(b.tags).subspan(tag_begin, r.tag_end - tag_begin);
+  current_.view = &b.views[a.index - 1];
   has_next_ = r.has_next;
   next_ = r.next;
   tok_.seek(r.resume, r.line);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brimlo/brim_status.h"
+#include "dxf/tag_view.h"
 #include "dxf/tokenizer.h"
 
 namespace brimlo::dxf {
@@ -29,6 +30,7 @@ struct ObjectSpan {
   std::uint64_t offset = 0;  ///< where its "0" pair starts in the text
   std::string_view text;     ///< from its "0" pair up to the next one
   std::span<const RawTag> tags;  ///< its pairs after the "0" pair, until the next advance
+  const TagView* view = nullptr;  ///< those split, when read ahead (else null)
 };
 
 class SpanCursor {

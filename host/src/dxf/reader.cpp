@@ -121,6 +121,8 @@ ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter
   // Past a few megabytes a thread reading the tags ahead pays for itself.
   SpanCursor cursor(text, text.size() >= kReadAheadFrom);
   LoadContext ctx(store, cursor, filter);
+  // As many as there may be objects: pages it leaves untouched cost nothing.
+  ctx.loose.reserve(text.size() / 150);
   if (read_sections(ctx) && cursor.next_type() == "EOF") run_load_passes(ctx);
   const Fault& fault = cursor.fault();
   result.status = fault.status;

@@ -111,8 +111,15 @@ bool place_entities(LoadContext& ctx) {
     owned_by[owner] += end - i;
     i = end;
   }
+  // Entities come in runs of one owner: its block is looked up once a run.
+  std::uint64_t run_owner = 0;
+  BmDbBlockTableRecord* run_block = nullptr;
   for (BmDbEntity* e : ctx.loose) {
-    BmDbBlockTableRecord* block = block_of_owner(store, *e);
+    if (Access::owner(*e) != run_owner || !run_block) {
+      run_owner = Access::owner(*e);
+      run_block = block_of_owner(store, *e);
+    }
+    BmDbBlockTableRecord* block = run_block;
     bool repaired = !block && Access::owner(*e) != 0;
     if (!block) {
       // Without an owner of its own, the paper-space flag 67 decides, as the file's own layout did.

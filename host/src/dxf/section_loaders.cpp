@@ -38,12 +38,13 @@ bool read_entity(LoadContext& ctx, const BmDbBlockTableRecord* block, std::vecto
   if (!entity) return fail_structure(ctx, std::string(cursor.current().type) + " is not an entity");
   if (Access::owner(*entity) == 0 && !block) {
     // Paper space holds the owner-less entities flagged so (files before R2000).
-    const RawTag* space = ctx.view.common(67);
+    const RawTag* space = ctx.made_view().common(67);
     if (space && space->value.find('1') != std::string_view::npos) ctx.paper.insert(entity);
   }
-  auto* insert = BmDbBlockReference::cast(entity);
-  auto* polyline = BmDbPolylineBase::cast(entity);
+  // Only inserts and polylines have children: the others are not asked what they are.
   std::string_view child_type = child_type_of(cursor.current().type);
+  auto* insert = child_type.empty() ? nullptr : BmDbBlockReference::cast(entity);
+  auto* polyline = child_type.empty() ? nullptr : BmDbPolylineBase::cast(entity);
   while ((insert || polyline) && (cursor.next_type() == child_type || cursor.next_type() == "SEQEND")) {
     if (!cursor.advance()) return false;
     BmDbObject* child = ctx.make();

@@ -35,6 +35,9 @@ class Tokenizer {
   }
 
  private:
+  /// A well-formed pair, read at once; false (nothing read) for anything
+  /// else, which next() reads line by line to name the fault.
+  bool quick_pair(RawTag& tag);
   bool read_line(std::string_view& line);
   std::string_view text_;
   std::uint64_t pos_ = 0;
