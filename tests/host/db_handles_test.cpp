@@ -46,25 +46,25 @@ TEST(DbHandles, TheMapFindsEachHandleThroughGrowthAndErasure) {
   // Sized for some of them after half are in, so that some move from the hashed part.
   for (const auto& handles : cases)
     for (std::size_t room : {std::size_t{0}, std::size_t{2000}}) {
-    SCOPED_TRACE(std::to_string(handles.front()) + " room " + std::to_string(room));
-    std::vector<BmDbObject> objects(handles.size());
-    brimlo::db::HandleMap map;
-    for (std::size_t i = 0; i < handles.size(); ++i) {
-      if (i == handles.size() / 2 && room) map.reserve(room);
-      brimlo::db::Access::handle(objects[i]) = handles[i];
-      ASSERT_TRUE(map.insert(&objects[i]));
+      SCOPED_TRACE(std::to_string(handles.front()) + " room " + std::to_string(room));
+      std::vector<BmDbObject> objects(handles.size());
+      brimlo::db::HandleMap map;
+      for (std::size_t i = 0; i < handles.size(); ++i) {
+        if (i == handles.size() / 2 && room) map.reserve(room);
+        brimlo::db::Access::handle(objects[i]) = handles[i];
+        ASSERT_TRUE(map.insert(&objects[i]));
+      }
+      EXPECT_EQ(map.size(), handles.size());
+      BmDbObject twin;
+      brimlo::db::Access::handle(twin) = handles[handles.size() / 2];
+      EXPECT_FALSE(map.insert(&twin));
+      // Every other one goes; the rest are still found, the others not.
+      for (std::size_t i = 0; i < handles.size(); i += 2) map.erase(handles[i]);
+      EXPECT_EQ(map.size(), handles.size() / 2);
+      for (std::size_t i = 0; i < handles.size(); ++i)
+        ASSERT_EQ(map.find(handles[i]), i % 2 ? &objects[i] : nullptr) << handles[i];
+      EXPECT_EQ(map.find(12345678), nullptr);
     }
-    EXPECT_EQ(map.size(), handles.size());
-    BmDbObject twin;
-    brimlo::db::Access::handle(twin) = handles[handles.size() / 2];
-    EXPECT_FALSE(map.insert(&twin));
-    // Every other one goes; the rest are still found, the others not.
-    for (std::size_t i = 0; i < handles.size(); i += 2) map.erase(handles[i]);
-    EXPECT_EQ(map.size(), handles.size() / 2);
-    for (std::size_t i = 0; i < handles.size(); ++i)
-      ASSERT_EQ(map.find(handles[i]), i % 2 ? &objects[i] : nullptr) << handles[i];
-    EXPECT_EQ(map.find(12345678), nullptr);
-  }
 }
 
 TEST(DbHandles, DrawingsWithTheLargestSeedTakeNewRecords) {

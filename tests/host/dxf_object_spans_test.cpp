@@ -31,8 +31,8 @@ TEST(DxfObjectSpans, EachZeroPairStartsAnObject) {
       seen.push_back(std::string(o.type) + ":" + std::to_string(o.tags.size()) + ":" + std::string(o.text));
       EXPECT_EQ(text.substr(o.offset, o.text.size()), o.text);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"SECTION:1:  0\nSECTION\n  2\nENTITIES\n",
-                                              "LINE:1:  0\nLINE\n  8\nA\n", "ENDSEC:0:  0\nENDSEC\n"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"SECTION:1:  0\nSECTION\n  2\nENTITIES\n", "LINE:1:  0\nLINE\n  8\nA\n",
+                                              "ENDSEC:0:  0\nENDSEC\n"}));
   }
 }
 
@@ -52,11 +52,16 @@ std::vector<std::string> walk(const std::string& text, bool read_ahead) {
     const TagView& split = o.view ? *o.view : here;
     line += " handle " + std::to_string(split.handle()) + " owner " + std::to_string(split.owner()) + " parts " +
             std::to_string(split.subclasses().size()) + "/" + std::to_string(split.xdata_begin());
+    CommonPlaces places = o.places ? *o.places : common_places(split.tags().first(split.xdata_begin()));
+    for (std::size_t at :
+         {places.before_end, places.entity_begin, places.entity_end, places.lead_begin, places.lead_end})
+      line += " " + std::to_string(at);
     seen.push_back(std::move(line));
     if (seen.size() == 3) {
       // A copy reads on by itself, as the partial read's look-ahead does.
       SpanCursor copy = cursor;
-      if (copy.advance()) seen.push_back("copy " + std::string(copy.current().type) + " " + std::to_string(copy.line()));
+      if (copy.advance())
+        seen.push_back("copy " + std::string(copy.current().type) + " " + std::to_string(copy.line()));
     }
   }
   seen.push_back("fault " + std::to_string(cursor.fault().status) + " line " + std::to_string(cursor.fault().line));
@@ -66,14 +71,15 @@ std::vector<std::string> walk(const std::string& text, bool read_ahead) {
 TEST(DxfObjectSpans, ReadingAheadSeesWhatReadingInTurnSees) {
   // Enough objects, one with many tags, for several batches of the thread that reads ahead.
   std::string body = "  0\nSECTION\n  2\nENTITIES\n";
-  for (int i = 0; i < 3000; ++i) body += "  0\nLINE\n  5\n" + std::to_string(100 + i) + "\n  8\nL" + std::to_string(i % 7) + "\n";
+  for (int i = 0; i < 3000; ++i)
+    body += "  0\nLINE\n  5\n" + std::to_string(100 + i) + "\n100\nAcDbEntity\n  8\nL" + std::to_string(i % 7) + "\n";
   body += "  0\nLWPOLYLINE\n";
   for (int i = 0; i < 20000; ++i) body += " 10\n" + std::to_string(i) + "\n";
   const std::string cases[] = {
       body + "  0\nENDSEC\n  0\nEOF\n",
       body + "  0\nLINE\n  8\n",  // ends after a code
-      body + " 8x\nA\n",           // a bad group code
-      body + "  0\nLINE\n",         // ends inside the section
+      body + " 8x\nA\n",          // a bad group code
+      body + "  0\nLINE\n",       // ends inside the section
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(text.size() - 20));

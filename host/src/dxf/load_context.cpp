@@ -80,10 +80,11 @@ void LoadContext::own(BmDbObject& object, const TagView& split, std::string_view
 }
 
 BmDbObject* LoadContext::make(std::string_view type, std::span<const RawTag> tags, std::string_view text,
-                              const TagView* split) {
+                              const TagView* split, const CommonPlaces* places) {
   if (!split) {
     view.split(type, tags);
     split = &view;
+    places = nullptr;
   }
   made_view_ = split;
   const TagView& view = *split;
@@ -99,12 +100,11 @@ BmDbObject* LoadContext::make(std::string_view type, std::span<const RawTag> tag
   own(*object, view, type, text);
   note_apps(view.xdata());
   std::string reason;
-  if (!load_fields(*object, view, store, pending, reason)) return fail_here(reason);
+  if (!load_fields(*object, view, store, pending, reason, places)) return fail_here(reason);
   return object;
 }
 
-BmDbSymbolTable* LoadContext::make_table(std::string_view type, std::span<const RawTag> tags,
-                                         std::string_view text) {
+BmDbSymbolTable* LoadContext::make_table(std::string_view type, std::span<const RawTag> tags, std::string_view text) {
   const RawTag* name_tag = nullptr;
   for (const RawTag& t : tags)
     if (t.code == 2) {

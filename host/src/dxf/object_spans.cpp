@@ -30,7 +30,8 @@ struct Record {
 struct Batch {
   std::vector<Record> records;
   std::vector<RawTag> tags;
-  std::vector<TagView> views;  ///< of each record's tags
+  std::vector<TagView> views;        ///< of each record's tags
+  std::vector<CommonPlaces> places;  ///< of the common values in each view's body
   std::exception_ptr error;
 };
 
@@ -106,11 +107,14 @@ class SpanCursor::Ahead {
   /// Splits the objects' tags once the batch is whole, the tags in their place.
   static void split(Batch& b) {
     if (b.views.size() < b.records.size()) b.views.resize(b.records.size());
+    b.places.resize(b.records.size());
     std::span<const RawTag> tags(b.tags);
     std::size_t begin = 0;
     for (std::size_t i = 0; i < b.records.size(); ++i) {
       const Record& r = b.records[i];
-      b.views[i].split(r.type, tags.subspan(begin, r.tag_end - begin));
+      TagView& view = b.views[i];
+      view.split(r.type, tags.subspan(begin, r.tag_end - begin));
+      b.places[i] = common_places(view.tags().first(view.xdata_begin()));
       begin = r.tag_end;
     }
   }
@@ -175,6 +179,7 @@ SpanCursor::SpanCursor(const SpanCursor& other)
       fault_(other.fault_) {
   current_.tags = tags_;
   current_.view = nullptr;
+  current_.places = nullptr;
 }
 
 void SpanCursor::fail(Brim::ErrorStatus status, std::size_t line, std::string detail) {
@@ -263,6 +268,7 @@ bool SpanCursor::advance_ahead() {
   current_.offset = r.offset;
   current_.tags = std::span<const RawTag>(b.tags).subspan(tag_begin, r.tag_end - tag_begin);
   current_.view = &b.views[a.index - 1];
+  current_.places = &b.places[a.index - 1];
   has_next_ = r.has_next;
   next_ = r.next;
   tok_.seek(r.resume, r.line);

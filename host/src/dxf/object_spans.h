@@ -26,11 +26,13 @@ struct Fault {
 };
 
 struct ObjectSpan {
-  std::string_view type;     ///< the value of its "0" pair
-  std::uint64_t offset = 0;  ///< where its "0" pair starts in the text
-  std::string_view text;     ///< from its "0" pair up to the next one
-  std::span<const RawTag> tags;  ///< its pairs after the "0" pair, until the next advance
+  std::string_view type;          ///< the value of its "0" pair
+  std::uint64_t offset = 0;       ///< where its "0" pair starts in the text
+  std::string_view text;          ///< from its "0" pair up to the next one
+  std::span<const RawTag> tags;   ///< its pairs after the "0" pair, until the next advance
   const TagView* view = nullptr;  ///< those split, when read ahead (else null)
+  /// The places of the common entity values in their body, when read ahead (else null).
+  const CommonPlaces* places = nullptr;
 };
 
 class SpanCursor {

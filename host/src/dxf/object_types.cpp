@@ -181,16 +181,25 @@ std::string_view data_marker(std::string_view type) {
   return e->table ? e->table->record_marker : e->object->marker;
 }
 
+namespace {
+
+/// Anything of a type not in the tables with an entity subclass, or a layer before any subclass, is an entity.
+bool has_entity_shape(const TagView& view) {
+  const auto& subclasses = view.subclasses();
+  if (subclasses.size() > 1 && subclasses[1].name == names::kSubclassEntity) return true;
+  for (std::size_t i = 0; i < subclasses[0].end; ++i)
+    if (view.tags()[i].code == 8) return true;
+  return false;
+}
+
+}  // namespace
+
 bool models_entity(const TagView& view) {
   if (const Entry* e = entry(view.type())) {
     if (e->table) return false;
     if (e->object->make) return e->object->entity;
   }
-  // Anything else with an entity subclass, or a layer before any subclass, is an entity.
-  const auto& subclasses = view.subclasses();
-  for (std::size_t i = 0; i < subclasses[0].end; ++i)
-    if (view.tags()[i].code == 8) return true;
-  return subclasses.size() > 1 && subclasses[1].name == names::kSubclassEntity;
+  return has_entity_shape(view);
 }
 
 BmDbObject* create_object(db::Store& store, const TagView& view) {
@@ -198,7 +207,7 @@ BmDbObject* create_object(db::Store& store, const TagView& view) {
     if (e->table) return e->table->make_record(store);
     if (e->object->make) return e->object->make(store, view);
   }
-  if (models_entity(view)) return store.object_arena.make<BmDbEntity>();
+  if (has_entity_shape(view)) return store.object_arena.make<BmDbEntity>();
   return store.object_arena.make<BmDbObject>();
 }
 

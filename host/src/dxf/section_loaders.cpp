@@ -254,8 +254,7 @@ bool load_entities(LoadContext& ctx) {
     std::size_t before = ctx.loose.size();
     Place place{nullptr, ctx.entities_anchor, true};
     if (!read_entity(ctx, nullptr, ctx.loose, ctx.store.unloaded ? &place : nullptr)) return false;
-    if (ctx.loose.size() > before && stays(*ctx.loose.back()))
-      ctx.entities_anchor = ctx.loose.back();
+    if (ctx.loose.size() > before && stays(*ctx.loose.back())) ctx.entities_anchor = ctx.loose.back();
   }
 }
 

@@ -14,8 +14,8 @@ inline constexpr std::size_t kMaxLineLength = 65536;
 
 struct RawTag {
   int code = 0;
-  std::string_view value;   ///< the value line without its line end
-  std::uint64_t offset = 0; ///< where the code line starts in the text (files may pass 4 GiB)
+  std::string_view value;    ///< the value line without its line end
+  std::uint64_t offset = 0;  ///< where the code line starts in the text (files may pass 4 GiB)
 };
 
 class Tokenizer {
