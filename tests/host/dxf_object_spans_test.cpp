@@ -49,13 +49,15 @@ std::vector<std::string> walk(const std::string& text, bool read_ahead) {
     // Split here, or by the thread that read ahead: the same parts.
     TagView here;
     here.split(o.type, o.tags);
-    const TagView& split = o.view ? *o.view : here;
+    const TagView& split = o.pre ? o.pre->view : here;
     line += " handle " + std::to_string(split.handle()) + " owner " + std::to_string(split.owner()) + " parts " +
             std::to_string(split.subclasses().size()) + "/" + std::to_string(split.xdata_begin());
-    CommonPlaces places = o.places ? *o.places : common_places(split.tags().first(split.xdata_begin()));
+    CommonPlaces places = o.pre ? o.pre->places : common_places(split.tags().first(split.xdata_begin()));
     for (std::size_t at :
          {places.before_end, places.entity_begin, places.entity_end, places.lead_begin, places.lead_end})
       line += " " + std::to_string(at);
+    ObjectMaker maker = maker_of(here);
+    if (o.pre && (o.pre->maker.table != maker.table || o.pre->maker.make != maker.make)) line += " made otherwise";
     seen.push_back(std::move(line));
     if (seen.size() == 3) {
       // A copy reads on by itself, as the partial read's look-ahead does.

@@ -80,11 +80,11 @@ void LoadContext::own(BmDbObject& object, const TagView& split, std::string_view
 }
 
 BmDbObject* LoadContext::make(std::string_view type, std::span<const RawTag> tags, std::string_view text,
-                              const TagView* split, const CommonPlaces* places) {
+                              const Preread* pre) {
+  const TagView* split = pre ? &pre->view : nullptr;
   if (!split) {
     view.split(type, tags);
     split = &view;
-    places = nullptr;
   }
   made_view_ = split;
   const TagView& view = *split;
@@ -96,11 +96,11 @@ BmDbObject* LoadContext::make(std::string_view type, std::span<const RawTag> tag
     return nullptr;
   };
   if (!view.identity_ok()) return fail_here("malformed handle in " + std::string(type));
-  BmDbObject* object = create_object(store, view);
+  BmDbObject* object = pre ? create_object(store, view, pre->maker) : create_object(store, view);
   own(*object, view, type, text);
   note_apps(view.xdata());
   std::string reason;
-  if (!load_fields(*object, view, store, pending, reason, places)) return fail_here(reason);
+  if (!load_fields(*object, view, store, pending, reason, pre ? &pre->places : nullptr)) return fail_here(reason);
   return object;
 }
 

@@ -88,14 +88,13 @@ struct LoadContext {
   /// Makes the current object of the cursor.
   BmDbObject* make() {
     const ObjectSpan& o = cursor.current();
-    return make(o.type, o.tags, o.text, o.view, o.places);
+    return make(o.type, o.tags, o.text, o.pre);
   }
-  /// Makes an object from its type, tags and span, split already (with the
-  /// places of its common values) or not:
+  /// Makes an object from its type, tags and span, worked out ahead or not:
   /// registers its handle (one that is taken is replaced later), notes its
   /// applications and loads its fields. Null, with the fault set, on a malformed value.
   BmDbObject* make(std::string_view type, std::span<const RawTag> tags, std::string_view text,
-                   const TagView* split = nullptr, const CommonPlaces* places = nullptr);
+                   const Preread* pre = nullptr);
   /// The split of the object made last.
   const TagView& made_view() const { return *made_view_; }
   /// Makes a table from its "0 TABLE" object and makes it one of the store's.

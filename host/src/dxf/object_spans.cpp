@@ -30,8 +30,7 @@ struct Record {
 struct Batch {
   std::vector<Record> records;
   std::vector<RawTag> tags;
-  std::vector<TagView> views;        ///< of each record's tags
-  std::vector<CommonPlaces> places;  ///< of the common values in each view's body
+  std::vector<Preread> pre;  ///< of each record's tags
   std::exception_ptr error;
 };
 
@@ -104,17 +103,17 @@ class SpanCursor::Ahead {
     }
   }
 
-  /// Splits the objects' tags once the batch is whole, the tags in their place.
+  /// Works out each object's Preread once the batch is whole, its tags in their place.
   static void split(Batch& b) {
-    if (b.views.size() < b.records.size()) b.views.resize(b.records.size());
-    b.places.resize(b.records.size());
+    if (b.pre.size() < b.records.size()) b.pre.resize(b.records.size());
     std::span<const RawTag> tags(b.tags);
     std::size_t begin = 0;
     for (std::size_t i = 0; i < b.records.size(); ++i) {
       const Record& r = b.records[i];
-      TagView& view = b.views[i];
-      view.split(r.type, tags.subspan(begin, r.tag_end - begin));
-      b.places[i] = common_places(view.tags().first(view.xdata_begin()));
+      Preread& pre = b.pre[i];
+      pre.view.split(r.type, tags.subspan(begin, r.tag_end - begin));
+      pre.places = common_places(pre.view.tags().first(pre.view.xdata_begin()));
+      pre.maker = maker_of(pre.view);
       begin = r.tag_end;
     }
   }
@@ -178,8 +177,7 @@ SpanCursor::SpanCursor(const SpanCursor& other)
       has_next_(other.has_next_),
       fault_(other.fault_) {
   current_.tags = tags_;
-  current_.view = nullptr;
-  current_.places = nullptr;
+  current_.pre = nullptr;
 }
 
 void SpanCursor::fail(Brim::ErrorStatus status, std::size_t line, std::string detail) {
@@ -267,8 +265,7 @@ bool SpanCursor::advance_ahead() {
   current_.type = r.type;
   current_.offset = r.offset;
   current_.tags = std::span<const RawTag>(b.tags).subspan(tag_begin, r.tag_end - tag_begin);
-  current_.view = &b.views[a.index - 1];
-  current_.places = &b.places[a.index - 1];
+  current_.pre = &b.pre[a.index - 1];
   has_next_ = r.has_next;
   next_ = r.next;
   tok_.seek(r.resume, r.line);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brimlo/brim_status.h"
+#include "dxf/object_types.h"
 #include "dxf/tag_view.h"
 #include "dxf/tokenizer.h"
 
@@ -25,14 +26,19 @@ struct Fault {
   std::string detail;
 };
 
+/// What the thread reading ahead works out of an object's tags before the reader needs it.
+struct Preread {
+  TagView view;         ///< its tags split
+  CommonPlaces places;  ///< where its common entity values stand in the body
+  ObjectMaker maker;    ///< how it is made
+};
+
 struct ObjectSpan {
-  std::string_view type;          ///< the value of its "0" pair
-  std::uint64_t offset = 0;       ///< where its "0" pair starts in the text
-  std::string_view text;          ///< from its "0" pair up to the next one
-  std::span<const RawTag> tags;   ///< its pairs after the "0" pair, until the next advance
-  const TagView* view = nullptr;  ///< those split, when read ahead (else null)
-  /// The places of the common entity values in their body, when read ahead (else null).
-  const CommonPlaces* places = nullptr;
+  std::string_view type;         ///< the value of its "0" pair
+  std::uint64_t offset = 0;      ///< where its "0" pair starts in the text
+  std::string_view text;         ///< from its "0" pair up to the next one
+  std::span<const RawTag> tags;  ///< its pairs after the "0" pair, until the next advance
+  const Preread* pre = nullptr;  ///< when read ahead (else null)
 };
 
 class SpanCursor {

@@ -202,13 +202,18 @@ bool models_entity(const TagView& view) {
   return has_entity_shape(view);
 }
 
-BmDbObject* create_object(db::Store& store, const TagView& view) {
+ObjectMaker maker_of(const TagView& view) {
   if (const Entry* e = entry(view.type())) {
-    if (e->table) return e->table->make_record(store);
-    if (e->object->make) return e->object->make(store, view);
+    if (e->table) return {e->table, nullptr};
+    if (e->object->make) return {nullptr, e->object->make};
   }
-  if (has_entity_shape(view)) return store.object_arena.make<BmDbEntity>();
-  return store.object_arena.make<BmDbObject>();
+  return {nullptr, has_entity_shape(view) ? plain<BmDbEntity> : plain<BmDbObject>};
+}
+
+BmDbObject* create_object(db::Store& store, const TagView& view) { return create_object(store, view, maker_of(view)); }
+
+BmDbObject* create_object(db::Store& store, const TagView& view, ObjectMaker maker) {
+  return maker.table ? maker.table->make_record(store) : maker.make(store, view);
 }
 
 BmDbSymbolTable* create_table(db::Store& store, std::string_view name) {
