@@ -94,6 +94,8 @@ class SpanCursor::Ahead {
         while (more && (b->records.empty() || b->tags.size() < kBatchTags)) more = read_object(*b);
         split(*b);
       } catch (...) {
+        // The reading stops there: none of this batch is worked out for certain.
+        b->records.clear();
         b->error = std::current_exception();
         more = false;
       }
