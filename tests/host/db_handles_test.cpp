@@ -7,6 +7,8 @@
 #include <string>
 
 #include "brimlo/brimlo_db.h"
+#include "db/access.h"
+#include "db/handle_map.h"
 #include "db/store.h"
 #include "db_fixture.h"
 
@@ -33,6 +35,36 @@ TEST(DbHandles, NewHandlesAreFreeFromAnySeed) {
       EXPECT_EQ(store.new_handle(), expected);
     }
   }
+}
+
+TEST(DbHandles, TheMapFindsEachHandleThroughGrowthAndErasure) {
+  // Dense runs, handles far apart that share their low bits, and the largest ones.
+  std::vector<std::vector<std::uint64_t>> cases(3);
+  for (std::uint64_t h = 1; h <= 5000; ++h) cases[0].push_back(h);
+  for (std::uint64_t h = 1; h <= 3000; ++h) cases[1].push_back((h << 20) | 5);
+  for (std::uint64_t h = 0; h < 300; ++h) cases[2].push_back(UINT64_MAX - h * 8);
+  // Sized for some of them after half are in, so that some move from the hashed part.
+  for (const auto& handles : cases)
+    for (std::size_t room : {std::size_t{0}, std::size_t{2000}}) {
+      SCOPED_TRACE(std::to_string(handles.front()) + " room " + std::to_string(room));
+      std::vector<BmDbObject> objects(handles.size());
+      brimlo::db::HandleMap map;
+      for (std::size_t i = 0; i < handles.size(); ++i) {
+        if (i == handles.size() / 2 && room) map.reserve(room);
+        brimlo::db::Access::handle(objects[i]) = handles[i];
+        ASSERT_TRUE(map.insert(&objects[i]));
+      }
+      EXPECT_EQ(map.size(), handles.size());
+      BmDbObject twin;
+      brimlo::db::Access::handle(twin) = handles[handles.size() / 2];
+      EXPECT_FALSE(map.insert(&twin));
+      // Every other one goes; the rest are still found, the others not.
+      for (std::size_t i = 0; i < handles.size(); i += 2) map.erase(handles[i]);
+      EXPECT_EQ(map.size(), handles.size() / 2);
+      for (std::size_t i = 0; i < handles.size(); ++i)
+        ASSERT_EQ(map.find(handles[i]), i % 2 ? &objects[i] : nullptr) << handles[i];
+      EXPECT_EQ(map.find(12345678), nullptr);
+    }
 }
 
 TEST(DbHandles, DrawingsWithTheLargestSeedTakeNewRecords) {

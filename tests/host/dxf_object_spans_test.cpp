@@ -19,18 +19,80 @@ using namespace brimlo::dxf;
 TEST(DxfObjectSpans, EachZeroPairStartsAnObject) {
   const std::string text =
       "999\nwritten by hand\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  0\nENDSEC\n  0\nEOF\n";
-  SpanCursor cursor(text);
-  ASSERT_TRUE(cursor.start());
-  EXPECT_EQ(cursor.prefix(), "999\nwritten by hand\n");
-  std::vector<std::string> seen;
-  while (cursor.next_type() != "EOF") {
-    ASSERT_TRUE(cursor.advance());
-    const ObjectSpan& o = cursor.current();
-    seen.push_back(std::string(o.type) + ":" + std::to_string(o.tags.size()) + ":" + std::string(o.text));
-    EXPECT_EQ(text.substr(o.offset, o.text.size()), o.text);
+  for (bool read_ahead : {false, true}) {
+    SCOPED_TRACE(read_ahead);
+    SpanCursor cursor(text, read_ahead);
+    ASSERT_TRUE(cursor.start());
+    EXPECT_EQ(cursor.prefix(), "999\nwritten by hand\n");
+    std::vector<std::string> seen;
+    while (cursor.next_type() != "EOF") {
+      ASSERT_TRUE(cursor.advance());
+      const ObjectSpan& o = cursor.current();
+      seen.push_back(std::string(o.type) + ":" + std::to_string(o.tags.size()) + ":" + std::string(o.text));
+      EXPECT_EQ(text.substr(o.offset, o.text.size()), o.text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"SECTION:1:  0\nSECTION\n  2\nENTITIES\n", "LINE:1:  0\nLINE\n  8\nA\n",
+                                              "ENDSEC:0:  0\nENDSEC\n"}));
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"SECTION:1:  0\nSECTION\n  2\nENTITIES\n", "LINE:1:  0\nLINE\n  8\nA\n",
-                                            "ENDSEC:0:  0\nENDSEC\n"}));
+}
+
+/// Everything a reader sees of each object, and the fault and line at the end.
+std::vector<std::string> walk(const std::string& text, bool read_ahead) {
+  SpanCursor cursor(text, read_ahead);
+  std::vector<std::string> seen;
+  if (!cursor.start()) return seen;
+  while (cursor.advance()) {
+    const ObjectSpan& o = cursor.current();
+    std::string line = std::string(o.type) + "@" + std::to_string(o.offset) + ":" + std::to_string(o.text.size()) +
+                       " next " + std::string(cursor.next_type()) + " line " + std::to_string(cursor.line());
+    for (const RawTag& t : o.tags) line += " " + std::to_string(t.code) + "=" + std::string(t.value);
+    // Split here, or by the thread that read ahead: the same parts.
+    TagView here;
+    here.split(o.type, o.tags);
+    const TagView& split = o.pre ? o.pre->view : here;
+    line += " handle " + std::to_string(split.handle()) + " owner " + std::to_string(split.owner()) + " parts " +
+            std::to_string(split.subclasses().size()) + "/" + std::to_string(split.xdata_begin());
+    CommonPlaces places = o.pre ? o.pre->places : common_places(split.tags().first(split.xdata_begin()));
+    for (std::size_t at :
+         {places.before_end, places.entity_begin, places.entity_end, places.lead_begin, places.lead_end})
+      line += " " + std::to_string(at);
+    ObjectMaker maker = maker_of(here);
+    if (o.pre && (o.pre->maker.table != maker.table || o.pre->maker.make != maker.make)) line += " made otherwise";
+    seen.push_back(std::move(line));
+    if (seen.size() == 3) {
+      // A copy reads on by itself, as the partial read's look-ahead does.
+      SpanCursor copy = cursor;
+      if (copy.advance())
+        seen.push_back("copy " + std::string(copy.current().type) + " " + std::to_string(copy.line()));
+    }
+  }
+  seen.push_back("fault " + std::to_string(cursor.fault().status) + " line " + std::to_string(cursor.fault().line));
+  return seen;
+}
+
+TEST(DxfObjectSpans, ReadingAheadSeesWhatReadingInTurnSees) {
+  // Enough objects, one with many tags, for several batches of the thread that reads ahead.
+  std::string body = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 3000; ++i)
+    body += "  0\nLINE\n  5\n" + std::to_string(100 + i) + "\n100\nAcDbEntity\n  8\nL" + std::to_string(i % 7) + "\n";
+  body += "  0\nLWPOLYLINE\n";
+  for (int i = 0; i < 20000; ++i) body += " 10\n" + std::to_string(i) + "\n";
+  const std::string cases[] = {
+      body + "  0\nENDSEC\n  0\nEOF\n",
+      body + "  0\nLINE\n  8\n",  // ends after a code
+      body + " 8x\nA\n",          // a bad group code
+      body + "  0\nLINE\n",       // ends inside the section
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(text.size() - 20));
+    std::vector<std::string> in_turn = walk(text, false);
+    EXPECT_GT(in_turn.size(), 3000u);
+    EXPECT_EQ(walk(text, true), in_turn);
+  }
+  // A reader that stops early ends the thread that reads ahead.
+  SpanCursor early(cases[0], true);
+  ASSERT_TRUE(early.start());
+  EXPECT_TRUE(early.advance() && early.advance());
 }
 
 TEST(DxfObjectSpans, FaultsNameTheirLine) {
@@ -44,13 +106,15 @@ TEST(DxfObjectSpans, FaultsNameTheirLine) {
       {"  0\nSECTION\n  2\nENTITIES\n  8\n", Brim::eOddLineCount, 5},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    SpanCursor cursor(c.text);
-    ASSERT_TRUE(cursor.start());
-    while (cursor.advance()) {
+    for (bool read_ahead : {false, true}) {
+      SCOPED_TRACE(std::string(c.text) + (read_ahead ? " (read ahead)" : ""));
+      SpanCursor cursor(c.text, read_ahead);
+      ASSERT_TRUE(cursor.start());
+      while (cursor.advance()) {
+      }
+      EXPECT_EQ(cursor.fault().status, c.status);
+      EXPECT_EQ(cursor.fault().line, c.line);
     }
-    EXPECT_EQ(cursor.fault().status, c.status);
-    EXPECT_EQ(cursor.fault().line, c.line);
   }
   SpanCursor not_dxf("  0\nLINE\n");
   EXPECT_FALSE(not_dxf.start());

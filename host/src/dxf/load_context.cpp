@@ -65,12 +65,12 @@ void LoadContext::note_apps(std::span<const RawTag> xdata) {
     if (t.code == 1001 && seen_apps.insert(t.value).second) store.use_app(text::folded(text::widen(t.value)));
 }
 
-void LoadContext::own(BmDbObject& object, std::string_view type, std::string_view text) {
+void LoadContext::own(BmDbObject& object, const TagView& split, std::string_view type, std::string_view text) {
   Access::type(object) = type;
   Access::set_span(object, text);
   Access::db(object) = store.database();
-  Access::owner(object) = view.owner();
-  std::uint64_t handle = view.handle();
+  Access::owner(object) = split.owner();
+  std::uint64_t handle = split.handle();
   if (handle == 0) {
     unhandled.push_back(&object);
   } else {
@@ -79,8 +79,15 @@ void LoadContext::own(BmDbObject& object, std::string_view type, std::string_vie
   }
 }
 
-BmDbObject* LoadContext::make(std::string_view type, const std::vector<RawTag>& tags, std::string_view text) {
-  view.split(type, tags);
+BmDbObject* LoadContext::make(std::string_view type, std::span<const RawTag> tags, std::string_view text,
+                              const Preread* pre) {
+  const TagView* split = pre ? &pre->view : nullptr;
+  if (!split) {
+    view.split(type, tags);
+    split = &view;
+  }
+  made_view_ = split;
+  const TagView& view = *split;
   auto fail_here = [&](std::string detail) {
     std::string_view file = cursor.text();
     bool in_file = text.data() >= file.data() && text.data() < file.data() + file.size();
@@ -89,16 +96,15 @@ BmDbObject* LoadContext::make(std::string_view type, const std::vector<RawTag>& 
     return nullptr;
   };
   if (!view.identity_ok()) return fail_here("malformed handle in " + std::string(type));
-  BmDbObject* object = create_object(store, view);
-  own(*object, type, text);
+  BmDbObject* object = pre ? create_object(store, view, pre->maker) : create_object(store, view);
+  own(*object, view, type, text);
   note_apps(view.xdata());
   std::string reason;
-  if (!load_fields(*object, view, store, pending, reason)) return fail_here(reason);
+  if (!load_fields(*object, view, store, pending, reason, pre ? &pre->places : nullptr)) return fail_here(reason);
   return object;
 }
 
-BmDbSymbolTable* LoadContext::make_table(std::string_view type, const std::vector<RawTag>& tags,
-                                         std::string_view text) {
+BmDbSymbolTable* LoadContext::make_table(std::string_view type, std::span<const RawTag> tags, std::string_view text) {
   const RawTag* name_tag = nullptr;
   for (const RawTag& t : tags)
     if (t.code == 2) {
@@ -114,12 +120,13 @@ BmDbSymbolTable* LoadContext::make_table(std::string_view type, const std::vecto
       return nullptr;
     }
   view.split(type, tags);
+  made_view_ = &view;
   if (!view.identity_ok()) {
     cursor.fail(Brim::eBadDxfValue, cursor.line(), "malformed handle of table " + std::string(name));
     return nullptr;
   }
   BmDbSymbolTable* table = create_table(store, name);
-  own(*table, type, text);
+  own(*table, view, type, text);
   store.filling().tables.push_back(table);
   if (kind) kind->attach(store, table);
   return table;

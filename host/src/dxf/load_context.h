@@ -61,7 +61,7 @@ struct LoadContext {
   std::wstring clayer_name;  ///< the header's current layer, resolved with the layer table
 
   Pending pending;
-  TagView view;                                 ///< the split of the object being made
+  TagView view;                                 ///< where objects are split that come unsplit
   std::vector<BmDbObject*> unhandled;           ///< objects read without a handle
   std::vector<BmDbObject*> rehandled;           ///< objects read with a handle that was taken
   std::vector<BmDbEntity*> loose;               ///< ENTITIES entities, placed once the blocks are known
@@ -86,13 +86,19 @@ struct LoadContext {
   bool failed() const { return cursor.fault().status != Brim::eOk; }
 
   /// Makes the current object of the cursor.
-  BmDbObject* make() { return make(cursor.current().type, cursor.current().tags, cursor.current().text); }
-  /// Makes an object from its type, tags and span: registers its handle (one
-  /// that is taken is replaced later), notes its applications and loads its
-  /// fields. Null, with the fault set, on a malformed value.
-  BmDbObject* make(std::string_view type, const std::vector<RawTag>& tags, std::string_view text);
+  BmDbObject* make() {
+    const ObjectSpan& o = cursor.current();
+    return make(o.type, o.tags, o.text, o.pre);
+  }
+  /// Makes an object from its type, tags and span, worked out ahead or not:
+  /// registers its handle (one that is taken is replaced later), notes its
+  /// applications and loads its fields. Null, with the fault set, on a malformed value.
+  BmDbObject* make(std::string_view type, std::span<const RawTag> tags, std::string_view text,
+                   const Preread* pre = nullptr);
+  /// The split of the object made last.
+  const TagView& made_view() const { return *made_view_; }
   /// Makes a table from its "0 TABLE" object and makes it one of the store's.
-  BmDbSymbolTable* make_table(std::string_view type, const std::vector<RawTag>& tags, std::string_view text);
+  BmDbSymbolTable* make_table(std::string_view type, std::span<const RawTag> tags, std::string_view text);
   /// Makes an object the file lacks from DXF text; it gets a handle with
   /// those read without one. A table joins the drawing's tables.
   BmDbObject* synthesize(std::string text);
@@ -102,7 +108,9 @@ struct LoadContext {
  private:
   /// Makes a new object of the view's identity one of the store's: its handle
   /// registered (one taken, or none, is given later).
-  void own(BmDbObject& object, std::string_view type, std::string_view text);
+  void own(BmDbObject& object, const TagView& split, std::string_view type, std::string_view text);
+
+  const TagView* made_view_ = &view;
 };
 
 }  // namespace brimlo::dxf

@@ -99,9 +99,10 @@ bool load_common_value(BmDbEntity& e, const RawTag& t, db::Store& store, Pending
 }
 
 /// The common values, each from the first place that holds it (see CommonPlaces).
-bool load_entity_common(BmDbEntity& e, const TagView& view, db::Store& store, Pending& pending, std::string& reason) {
+bool load_entity_common(BmDbEntity& e, const TagView& view, db::Store& store, Pending& pending, std::string& reason,
+                        const CommonPlaces* known) {
   std::span<const RawTag> body = view.tags().first(view.xdata_begin());
-  CommonPlaces places = common_places(body);
+  CommonPlaces places = known ? *known : common_places(body);
   unsigned seen = 0;
   auto take = [&](const RawTag& t) {
     unsigned bit = common_bit(t.code);
@@ -216,9 +217,13 @@ bool load_linetype(BmDbLinetypeTableRecord& linetype, const TagView& view, std::
   });
 }
 
-bool load_entity(BmDbEntity& entity, const TagView& view, db::Store& store, Pending& pending, std::string& reason) {
+bool load_entity(BmDbEntity& entity, const TagView& view, db::Store& store, Pending& pending, std::string& reason,
+                 const CommonPlaces* places = nullptr) {
   Fail fail{reason};
-  if (!load_entity_common(entity, view, store, pending, reason)) return false;
+  if (!load_entity_common(entity, view, store, pending, reason, places)) return false;
+  // Only these types are made as the classes read further here.
+  std::string_view type = view.type();
+  if (type != "INSERT" && type != "VIEWPORT" && type != "BLOCK") return true;
   auto* insert = BmDbBlockReference::cast(&entity);
   auto* viewport = BmDbViewport::cast(&entity);
   auto* begin = BmDbBlockBegin::cast(&entity);
@@ -256,8 +261,11 @@ bool load_entity(BmDbEntity& entity, const TagView& view, db::Store& store, Pend
 
 }  // namespace
 
-bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pending& pending, std::string& reason) {
+bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pending& pending, std::string& reason,
+                 const CommonPlaces* places) {
   Fail fail{reason};
+  // Entities first: they are most of a drawing, and no entity is a record.
+  if (auto* entity = BmDbEntity::cast(&object)) return load_entity(*entity, view, store, pending, reason, places);
   if (auto* layer = BmDbLayerTableRecord::cast(&object)) {
     load_record_name(*layer, view, true);
     return load_layer(*layer, view, pending, reason);
@@ -280,7 +288,6 @@ bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pend
     load_record_name(*record, view, true);
     return true;
   }
-  if (auto* entity = BmDbEntity::cast(&object)) return load_entity(*entity, view, store, pending, reason);
   if (auto* dict = BmDbDictionary::cast(&object)) {
     std::wstring name;
     return view.each([&](std::string_view subclass, const RawTag& t) {

@@ -35,7 +35,9 @@ struct Pending {
 };
 
 /// Reads the modelled fields; false with a reason on a malformed value.
-bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pending& pending, std::string& reason);
+/// `places`, when known, are the common places of the view's body.
+bool load_fields(BmDbObject& object, const TagView& view, db::Store& store, Pending& pending, std::string& reason,
+                 const CommonPlaces* places = nullptr);
 
 /// Reads an entity's modelled values again from its own text, as the reader
 /// read them; its layer stays as it stands (the caller knows it).

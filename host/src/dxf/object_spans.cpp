@@ -1,9 +1,186 @@
-// object_spans.cpp - reading the text object by object.
+// object_spans.cpp - reading the text object by object, in turn or with a
+// thread that reads the tags ahead.
 #include "dxf/object_spans.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace brimlo::dxf {
+
+namespace {
+
+/// What reading one object left: where it ends in its batch's tags, the "0"
+/// pair after it, and where the tokenizer stood then (or the fault that stopped it).
+struct Record {
+  std::string_view type;
+  std::uint64_t offset = 0;
+  std::size_t tag_end = 0;
+  RawTag next;
+  bool has_next = false;
+  std::uint64_t resume = 0;
+  std::size_t line = 0;
+  Brim::ErrorStatus fault = Brim::eOk;
+};
+
+struct Batch {
+  std::vector<Record> records;
+  std::vector<RawTag> tags;
+  std::vector<Preread> pre;  ///< of each record's tags
+  std::exception_ptr error;
+};
+
+// A batch holds whole objects, this many tags or more; few batches are in
+// flight, so that reading ahead costs a few hundred kilobytes.
+constexpr std::size_t kBatchTags = 8192;
+constexpr std::size_t kBatches = 4;
+
+}  // namespace
+
+/// The thread that reads ahead: it fills free batches in text order, and the
+/// cursor takes them in that order and gives each back once past it.
+class SpanCursor::Ahead {
+ public:
+  Ahead(Tokenizer tok, RawTag next) : tok_(tok), next_(next) {
+    for (Batch& b : batches_) free_.push_back(&b);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Ahead() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    freed_.notify_one();
+    thread_.join();
+  }
+
+  /// The next batch, waiting for it; the previous one (if any) goes back.
+  Batch* take(Batch* done) {
+    std::unique_lock lock(mutex_);
+    if (done) free_.push_back(done);
+    if (done && producer_waits_) freed_.notify_one();
+    if (filled_.empty()) {
+      reader_waits_ = true;
+      filled_cv_.wait(lock, [&] { return !filled_.empty(); });
+      reader_waits_ = false;
+    }
+    Batch* b = filled_.front();
+    filled_.pop_front();
+    return b;
+  }
+
+ private:
+  void run() {
+    bool more = true;
+    while (more) {
+      Batch* b = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        producer_waits_ = true;
+        freed_.wait(lock, [&] { return stop_ || !free_.empty(); });
+        producer_waits_ = false;
+        if (stop_) return;
+        b = free_.back();
+        free_.pop_back();
+      }
+      b->records.clear();
+      b->tags.clear();
+      b->error = nullptr;
+      try {
+        while (more && (b->records.empty() || b->tags.size() < kBatchTags)) more = read_object(*b);
+        split(*b);
+      } catch (...) {
+        // The reading stops there: none of this batch is worked out for certain.
+        b->records.clear();
+        b->error = std::current_exception();
+        more = false;
+      }
+      std::lock_guard lock(mutex_);
+      filled_.push_back(b);
+      if (reader_waits_) filled_cv_.notify_one();
+    }
+  }
+
+  /// Works out each object's Preread once the batch is whole, its tags in their place.
+  static void split(Batch& b) {
+    if (b.pre.size() < b.records.size()) b.pre.resize(b.records.size());
+    std::span<const RawTag> tags(b.tags);
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < b.records.size(); ++i) {
+      const Record& r = b.records[i];
+      Preread& pre = b.pre[i];
+      pre.view.split(r.type, tags.subspan(begin, r.tag_end - begin));
+      pre.places = common_places(pre.view.tags().first(pre.view.xdata_begin()));
+      pre.maker = maker_of(pre.view);
+      begin = r.tag_end;
+    }
+  }
+
+  /// Reads the object of the pending "0" pair into the batch, as advance()
+  /// does; false when nothing follows it.
+  bool read_object(Batch& b) {
+    Record r;
+    r.type = next_.value;
+    r.offset = next_.offset;
+    // Each pair is read in place, and taken back when it is none of the object's.
+    while (!tok_.at_end()) {
+      RawTag& tag = b.tags.emplace_back();
+      if (Brim::ErrorStatus s = tok_.next(tag); s != Brim::eOk) {
+        b.tags.pop_back();
+        r.fault = s;
+        break;
+      }
+      if (tag.code == 0) {
+        next_ = tag;
+        b.tags.pop_back();
+        r.has_next = true;
+        break;
+      }
+    }
+    r.tag_end = b.tags.size();
+    r.next = next_;
+    r.resume = tok_.position();
+    r.line = tok_.line();
+    b.records.push_back(r);
+    return r.has_next;
+  }
+
+  Tokenizer tok_;
+  RawTag next_;
+  Batch batches_[kBatches];
+  std::mutex mutex_;
+  std::condition_variable freed_, filled_cv_;  ///< a batch given back; a batch filled
+  bool producer_waits_ = false, reader_waits_ = false;
+  std::vector<Batch*> free_;
+  std::deque<Batch*> filled_;
+  bool stop_ = false;
+  std::thread thread_;
+
+ public:
+  Batch* batch = nullptr;  ///< the one the current object is in
+  std::size_t index = 0;   ///< the next record of it
+};
+
+SpanCursor::SpanCursor(std::string_view text, bool read_ahead) : text_(text), tok_(text), read_ahead_(read_ahead) {}
+
+SpanCursor::~SpanCursor() = default;
+
+SpanCursor::SpanCursor(const SpanCursor& other)
+    : text_(other.text_),
+      tok_(other.tok_),
+      prefix_end_(other.prefix_end_),
+      current_(other.current_),
+      tags_(other.current_.tags.begin(), other.current_.tags.end()),
+      next_(other.next_),
+      has_next_(other.has_next_),
+      fault_(other.fault_) {
+  current_.tags = tags_;
+  current_.pre = nullptr;
+}
 
 void SpanCursor::fail(Brim::ErrorStatus status, std::size_t line, std::string detail) {
   if (fault_.status != Brim::eOk) return;
@@ -31,6 +208,13 @@ bool SpanCursor::start() {
     prefix_end_ = tok_.position();
   }
   has_next_ = true;
+  if (read_ahead_) {
+    try {
+      ahead_ = std::make_unique<Ahead>(tok_, next_);
+    } catch (const std::system_error&) {
+      ahead_.reset();  // no thread to be had: the cursor reads in turn
+    }
+  }
   return true;
 }
 
@@ -43,22 +227,53 @@ bool SpanCursor::advance() {
     fail(status, tok_.line(), "the file ends inside a section");
     return false;
   }
+  if (ahead_) return advance_ahead();
   current_.type = next_.value;
   current_.offset = next_.offset;
-  current_.tags.clear();
+  tags_.clear();
   has_next_ = false;
   while (!tok_.at_end()) {
-    RawTag tag;
+    RawTag& tag = tags_.emplace_back();
     if (Brim::ErrorStatus s = tok_.next(tag); s != Brim::eOk) {
+      tags_.pop_back();
+      current_.tags = tags_;
       fail(s, tok_.line(), "");
       return false;
     }
     if (tag.code == 0) {
       next_ = tag;
+      tags_.pop_back();
       has_next_ = true;
       break;
     }
-    current_.tags.push_back(tag);
+  }
+  current_.tags = tags_;
+  current_.text = text_.substr(current_.offset, next_offset() - current_.offset);
+  return true;
+}
+
+bool SpanCursor::advance_ahead() {
+  Ahead& a = *ahead_;
+  if (!a.batch || a.index == a.batch->records.size()) {
+    if (a.batch && a.batch->error) std::rethrow_exception(a.batch->error);
+    a.batch = a.take(a.batch);
+    a.index = 0;
+    if (a.batch->records.empty()) std::rethrow_exception(a.batch->error);
+  }
+  const Batch& b = *a.batch;
+  const Record& r = b.records[a.index];
+  std::size_t tag_begin = a.index == 0 ? 0 : b.records[a.index - 1].tag_end;
+  ++a.index;
+  current_.type = r.type;
+  current_.offset = r.offset;
+  current_.tags = std::span<const RawTag>(b.tags).subspan(tag_begin, r.tag_end - tag_begin);
+  current_.pre = &b.pre[a.index - 1];
+  has_next_ = r.has_next;
+  next_ = r.next;
+  tok_.seek(r.resume, r.line);
+  if (r.fault != Brim::eOk) {
+    fail(r.fault, r.line, "");
+    return false;
   }
   current_.text = text_.substr(current_.offset, next_offset() - current_.offset);
   return true;

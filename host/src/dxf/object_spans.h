@@ -1,15 +1,20 @@
 // object_spans.h - the first stage of reading: the file's text as a row of
 // object spans. Each "0" pair starts an object, whose span runs up to the next
 // "0" pair; its tags are read once, here, and the offsets are 64-bit, so that
-// files past 4 GiB read like small ones.
+// files past 4 GiB read like small ones. On large texts a thread reads the
+// tags ahead, a few batches of objects in front of the one current.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "brimlo/brim_status.h"
+#include "dxf/object_types.h"
+#include "dxf/tag_view.h"
 #include "dxf/tokenizer.h"
 
 namespace brimlo::dxf {
@@ -21,16 +26,30 @@ struct Fault {
   std::string detail;
 };
 
+/// What the thread reading ahead works out of an object's tags before the reader needs it.
+struct Preread {
+  TagView view;         ///< its tags split
+  CommonPlaces places;  ///< where its common entity values stand in the body
+  ObjectMaker maker;    ///< how it is made
+};
+
 struct ObjectSpan {
-  std::string_view type;     ///< the value of its "0" pair
-  std::uint64_t offset = 0;  ///< where its "0" pair starts in the text
-  std::string_view text;     ///< from its "0" pair up to the next one
-  std::vector<RawTag> tags;  ///< its pairs after the "0" pair
+  std::string_view type;         ///< the value of its "0" pair
+  std::uint64_t offset = 0;      ///< where its "0" pair starts in the text
+  std::string_view text;         ///< from its "0" pair up to the next one
+  std::span<const RawTag> tags;  ///< its pairs after the "0" pair, until the next advance
+  const Preread* pre = nullptr;  ///< when read ahead (else null)
 };
 
 class SpanCursor {
  public:
-  explicit SpanCursor(std::string_view text) : text_(text), tok_(text) {}
+  /// With read_ahead, a thread reads the objects' tags after start(); the
+  /// objects, their faults and the lines named stay those of reading in turn.
+  explicit SpanCursor(std::string_view text, bool read_ahead = false);
+  ~SpanCursor();
+  /// A copy reads on by itself from where the original stands (no thread).
+  SpanCursor(const SpanCursor& other);
+  SpanCursor& operator=(const SpanCursor&) = delete;
 
   /// Reads up to the first "0" pair, which must open a section; the comments
   /// (999) before it are the prefix. False, with the fault set, when the text
@@ -63,13 +82,19 @@ class SpanCursor {
   }
 
  private:
+  class Ahead;
+  bool advance_ahead();
+
   std::string_view text_;
   Tokenizer tok_;
   std::size_t prefix_end_ = 0;
   ObjectSpan current_;
+  std::vector<RawTag> tags_;  ///< the current object's tags, when read here
   RawTag next_;
   bool has_next_ = false;
   Fault fault_;
+  bool read_ahead_ = false;
+  std::unique_ptr<Ahead> ahead_;
 };
 
 }  // namespace brimlo::dxf

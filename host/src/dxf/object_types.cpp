@@ -2,7 +2,6 @@
 #include "dxf/object_types.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "db/store.h"
 #include "dxf/names.h"
@@ -115,16 +114,44 @@ struct Entry {
   const ObjectType* object = nullptr;
 };
 
-// Looked up for every object read: one hash instead of a row of comparisons.
+// Looked up for every object read: a small open-addressed table, hashed on
+// the length and the end letters, which tell the types apart cheaply.
+class EntryIndex {
+ public:
+  EntryIndex() {
+    for (const TableType& t : kTables) add(t.name).table = &t;
+    for (const ObjectType& o : kObjects) add(o.type).object = &o;
+  }
+  const Entry* find(std::string_view type) const {
+    if (type.empty()) return nullptr;
+    for (std::size_t at = home(type);; at = (at + 1) % kSlots) {
+      const Slot& s = slots_[at];
+      if (s.name.empty()) return nullptr;
+      if (s.name == type) return &s.entry;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 128;
+  struct Slot {
+    std::string_view name;
+    Entry entry;
+  };
+  static std::size_t home(std::string_view s) {
+    return (s.size() * 31 + static_cast<unsigned char>(s.front()) * 7 + static_cast<unsigned char>(s.back())) % kSlots;
+  }
+  Entry& add(std::string_view name) {
+    std::size_t at = home(name);
+    while (!slots_[at].name.empty() && slots_[at].name != name) at = (at + 1) % kSlots;
+    slots_[at].name = name;
+    return slots_[at].entry;
+  }
+  Slot slots_[kSlots];
+};
+
 const Entry* entry(std::string_view type) {
-  static const std::unordered_map<std::string_view, Entry> index = [] {
-    std::unordered_map<std::string_view, Entry> m;
-    for (const TableType& t : kTables) m[t.name].table = &t;
-    for (const ObjectType& o : kObjects) m[o.type].object = &o;
-    return m;
-  }();
-  auto it = index.find(type);
-  return it == index.end() ? nullptr : &it->second;
+  static const EntryIndex index;
+  return index.find(type);
 }
 
 }  // namespace
@@ -154,25 +181,39 @@ std::string_view data_marker(std::string_view type) {
   return e->table ? e->table->record_marker : e->object->marker;
 }
 
+namespace {
+
+/// Anything of a type not in the tables with an entity subclass, or a layer before any subclass, is an entity.
+bool has_entity_shape(const TagView& view) {
+  const auto& subclasses = view.subclasses();
+  if (subclasses.size() > 1 && subclasses[1].name == names::kSubclassEntity) return true;
+  for (std::size_t i = 0; i < subclasses[0].end; ++i)
+    if (view.tags()[i].code == 8) return true;
+  return false;
+}
+
+}  // namespace
+
 bool models_entity(const TagView& view) {
   if (const Entry* e = entry(view.type())) {
     if (e->table) return false;
     if (e->object->make) return e->object->entity;
   }
-  // Anything else with an entity subclass, or a layer before any subclass, is an entity.
-  const auto& subclasses = view.subclasses();
-  for (std::size_t i = 0; i < subclasses[0].end; ++i)
-    if (view.tags()[i].code == 8) return true;
-  return subclasses.size() > 1 && subclasses[1].name == names::kSubclassEntity;
+  return has_entity_shape(view);
 }
 
-BmDbObject* create_object(db::Store& store, const TagView& view) {
+ObjectMaker maker_of(const TagView& view) {
   if (const Entry* e = entry(view.type())) {
-    if (e->table) return e->table->make_record(store);
-    if (e->object->make) return e->object->make(store, view);
+    if (e->table) return {e->table, nullptr};
+    if (e->object->make) return {nullptr, e->object->make};
   }
-  if (models_entity(view)) return store.make<BmDbEntity>();
-  return store.make<BmDbObject>();
+  return {nullptr, has_entity_shape(view) ? plain<BmDbEntity> : plain<BmDbObject>};
+}
+
+BmDbObject* create_object(db::Store& store, const TagView& view) { return create_object(store, view, maker_of(view)); }
+
+BmDbObject* create_object(db::Store& store, const TagView& view, ObjectMaker maker) {
+  return maker.table ? maker.table->make_record(store) : maker.make(store, view);
 }
 
 BmDbSymbolTable* create_table(db::Store& store, std::string_view name) {

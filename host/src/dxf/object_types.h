@@ -44,10 +44,19 @@ std::string_view data_marker(std::string_view type);
 
 /// Whether the class that models the view's type is an entity's.
 bool models_entity(const TagView& view);
+/// How an object of the view's type is made: a record of a table, or by a
+/// function of the view. Chosen from the view alone, before the store is at hand.
+struct ObjectMaker {
+  const TableType* table = nullptr;
+  BmDbObject* (*make)(db::Store&, const TagView&) = nullptr;
+};
+ObjectMaker maker_of(const TagView& view);
 /// A new object of the class that models the view's type (flags decide among
 /// polylines, vertices and inserts), made in the store's memory; an unknown
 /// type with entity data is an entity.
 BmDbObject* create_object(db::Store& store, const TagView& view);
+/// The same, made as chosen already for that view.
+BmDbObject* create_object(db::Store& store, const TagView& view, ObjectMaker maker);
 /// A new table of the class that models it, made in the store's memory.
 BmDbSymbolTable* create_table(db::Store& store, std::string_view name);
 

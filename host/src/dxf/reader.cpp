@@ -18,6 +18,8 @@ namespace brimlo::dxf {
 
 namespace {
 
+constexpr std::size_t kReadAheadFrom = std::size_t{4} << 20;
+
 struct KnownSection {
   db::SectionKind kind;
   std::string_view name;
@@ -115,8 +117,11 @@ ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter
 
   // Objects take about 150 bytes of text in large drawings: the index is sized once for them.
   store.reserve_handles(text.size() / 150);
-  SpanCursor cursor(text);
+  // Past a few megabytes a thread reading the tags ahead pays for itself.
+  SpanCursor cursor(text, text.size() >= kReadAheadFrom);
   LoadContext ctx(store, cursor, filter);
+  // As many as there may be objects: pages it leaves untouched cost nothing.
+  ctx.loose.reserve(text.size() / 150);
   if (read_sections(ctx) && cursor.next_type() == "EOF") run_load_passes(ctx);
   const Fault& fault = cursor.fault();
   result.status = fault.status;

@@ -20,6 +20,9 @@ using db::Access;
 
 namespace {
 
+/// How many entities ahead the walks over all of them fetch the next ones.
+constexpr std::size_t kAhead = 8;
+
 /// A layer that entities name but the table lacks: known to the database but
 /// written only once changed, so that an unchanged drawing saves as it was
 /// read; it takes its handle then. Readers take such layers in silently, as
@@ -107,12 +110,22 @@ bool place_entities(LoadContext& ctx) {
   for (std::size_t i = 0; i < ctx.loose.size();) {
     std::uint64_t owner = Access::owner(*ctx.loose[i]);
     std::size_t end = i + 1;
-    while (end < ctx.loose.size() && Access::owner(*ctx.loose[end]) == owner) ++end;
+    for (; end < ctx.loose.size() && Access::owner(*ctx.loose[end]) == owner; ++end)
+      if (end + kAhead < ctx.loose.size()) __builtin_prefetch(ctx.loose[end + kAhead]);
     owned_by[owner] += end - i;
     i = end;
   }
-  for (BmDbEntity* e : ctx.loose) {
-    BmDbBlockTableRecord* block = block_of_owner(store, *e);
+  // Entities come in runs of one owner: its block is looked up once a run.
+  std::uint64_t run_owner = 0;
+  BmDbBlockTableRecord* run_block = nullptr;
+  for (std::size_t i = 0; i < ctx.loose.size(); ++i) {
+    BmDbEntity* e = ctx.loose[i];
+    if (i + kAhead < ctx.loose.size()) __builtin_prefetch(ctx.loose[i + kAhead]);
+    if (Access::owner(*e) != run_owner || !run_block) {
+      run_owner = Access::owner(*e);
+      run_block = block_of_owner(store, *e);
+    }
+    BmDbBlockTableRecord* block = run_block;
     bool repaired = !block && Access::owner(*e) != 0;
     if (!block) {
       // Without an owner of its own, the paper-space flag 67 decides, as the file's own layout did.
@@ -182,6 +195,8 @@ bool refuse_block_cycles(LoadContext& ctx) {
         stack.pop_back();
         continue;
       }
+      // Entities lie far apart in memory: the one a few steps on is fetched while this one is asked.
+      if (next + kAhead < entities.size()) __builtin_prefetch(entities[next + kAhead]);
       const BmDbBlockTableRecord* target = target_of(entities[next++]);
       if (!target) continue;
       Mark& mark = marks[target];

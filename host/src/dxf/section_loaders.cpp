@@ -38,12 +38,13 @@ bool read_entity(LoadContext& ctx, const BmDbBlockTableRecord* block, std::vecto
   if (!entity) return fail_structure(ctx, std::string(cursor.current().type) + " is not an entity");
   if (Access::owner(*entity) == 0 && !block) {
     // Paper space holds the owner-less entities flagged so (files before R2000).
-    const RawTag* space = ctx.view.common(67);
+    const RawTag* space = ctx.made_view().common(67);
     if (space && space->value.find('1') != std::string_view::npos) ctx.paper.insert(entity);
   }
-  auto* insert = BmDbBlockReference::cast(entity);
-  auto* polyline = BmDbPolylineBase::cast(entity);
+  // Only inserts and polylines have children: the others are not asked what they are.
   std::string_view child_type = child_type_of(cursor.current().type);
+  auto* insert = child_type.empty() ? nullptr : BmDbBlockReference::cast(entity);
+  auto* polyline = child_type.empty() ? nullptr : BmDbPolylineBase::cast(entity);
   while ((insert || polyline) && (cursor.next_type() == child_type || cursor.next_type() == "SEQEND")) {
     if (!cursor.advance()) return false;
     BmDbObject* child = ctx.make();
@@ -235,6 +236,16 @@ bool load_blocks(LoadContext& ctx) {
 
 bool load_entities(LoadContext& ctx) {
   SpanCursor& cursor = ctx.cursor;
+  // Entities name a few owners, one after another: the answer for the last one is kept.
+  std::uint64_t last_owner = 0;
+  bool last_stays = true;
+  auto stays = [&](const BmDbEntity& e) {
+    if (Access::owner(e) != last_owner || last_owner == 0) {
+      last_owner = Access::owner(e);
+      last_stays = stays_in_entities_section(ctx.store, e);
+    }
+    return last_stays;
+  };
   for (;;) {
     if (!cursor.advance()) return false;
     std::string_view type = cursor.current().type;
@@ -243,8 +254,7 @@ bool load_entities(LoadContext& ctx) {
     std::size_t before = ctx.loose.size();
     Place place{nullptr, ctx.entities_anchor, true};
     if (!read_entity(ctx, nullptr, ctx.loose, ctx.store.contents().unloaded ? &place : nullptr)) return false;
-    if (ctx.loose.size() > before && stays_in_entities_section(ctx.store, *ctx.loose.back()))
-      ctx.entities_anchor = ctx.loose.back();
+    if (ctx.loose.size() > before && stays(*ctx.loose.back())) ctx.entities_anchor = ctx.loose.back();
   }
 }
 

@@ -51,8 +51,11 @@ class SpellingCache {
 
   static bool same(const Slot& s, std::string_view spelling) {
     if (s.size != spelling.size()) return false;
-    if (s.size <= sizeof s.head) return std::memcmp(s.head, spelling.data(), s.size) == 0;
-    return std::memcmp(s.data, spelling.data(), s.size) == 0;
+    if (s.size > sizeof s.head) return std::memcmp(s.data, spelling.data(), s.size) == 0;
+    // Names are short: a loop costs less than a call.
+    for (std::size_t i = 0; i < s.size; ++i)
+      if (s.head[i] != spelling[i]) return false;
+    return true;
   }
 
   /// Eight bytes at a time, never 0 (its low bit is set; slots use the others).

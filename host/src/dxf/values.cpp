@@ -90,8 +90,18 @@ bool parse_handle(std::string_view value, std::uint64_t& handle) {
   std::string_view text = trimmed(value);
   if (text.empty() || text.size() > 16) return false;
   std::uint64_t h = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), h, 16);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  for (char c : text) {
+    unsigned digit;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<unsigned>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    else
+      return false;
+    h = h << 4 | digit;
+  }
   handle = h;
   return true;
 }
