@@ -97,6 +97,7 @@ class BmDbObject : public BmRxObject {
   bool erased_ : 1 = false;
   bool journaled_ : 1 = false;  ///< its state before the open undo group's first change is kept
   bool removed_ : 1 = false;    ///< undo took back the group that added it: it exists no more
+  bool styled_ : 1 = false;     ///< its text is as read and wholly in the file's line style
 };
 
 Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased);

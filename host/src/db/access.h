@@ -20,11 +20,14 @@ class Access {
   static std::uint64_t& owner(BmDbObject& o) { return o.owner_; }
   static std::uint64_t owner(const BmDbObject& o) { return o.owner_; }
   static BmDbDatabase*& db(BmDbObject& o) { return o.db_; }
-  static void set_span(BmDbObject& o, std::string_view text) {
+  /// Styled: every pair of the text reads back as the drawing's line style writes it.
+  static void set_span(BmDbObject& o, std::string_view text, bool styled = false) {
     o.span_ = text.data();
     o.spanSize_ = text.size();
+    o.styled_ = styled;
   }
   static std::string_view span(const BmDbObject& o) { return {o.span_, o.spanSize_}; }
+  static bool styled(const BmDbObject& o) { return o.styled_; }
   static std::string_view& type(BmDbObject& o) { return o.type_; }
   static std::uint32_t& changed(BmDbObject& o) { return o.changed_; }
   static std::uint32_t changed(const BmDbObject& o) { return o.changed_; }

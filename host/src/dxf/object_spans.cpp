@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "dxf/tag_writer.h"
+
 namespace brimlo::dxf {
 
 void SpanCursor::fail(Brim::ErrorStatus status, std::size_t line, std::string detail) {
@@ -47,19 +49,33 @@ bool SpanCursor::advance() {
   current_.offset = next_.offset;
   current_.tags.clear();
   has_next_ = false;
+  // Styled: each code line as the style writes it, and one line end after each value.
+  const char* base = text_.data();
+  const std::size_t line_end = style_.crlf ? 2 : 1;
+  auto code_line_styled = [&](const RawTag& t) {
+    const char* line = base + t.offset;
+    return TagWriter::is_code_line({line, static_cast<std::size_t>(t.value.data() - line)}, t.code, style_);
+  };
+  bool styled = code_line_styled(next_);
+  const char* value_end = next_.value.data() + next_.value.size();
   while (!tok_.at_end()) {
     RawTag tag;
     if (Brim::ErrorStatus s = tok_.next(tag); s != Brim::eOk) {
       fail(s, tok_.line(), "");
       return false;
     }
+    styled = styled && static_cast<std::size_t>(base + tag.offset - value_end) == line_end;
     if (tag.code == 0) {
       next_ = tag;
       has_next_ = true;
       break;
     }
+    styled = styled && code_line_styled(tag);
+    value_end = tag.value.data() + tag.value.size();
     current_.tags.push_back(tag);
   }
+  if (!has_next_) styled = styled && static_cast<std::size_t>(base + text_.size() - value_end) == line_end;
+  current_.styled = styled;
   current_.text = text_.substr(current_.offset, next_offset() - current_.offset);
   return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "brimlo/brim_status.h"
+#include "db/line_style.h"
 #include "dxf/tokenizer.h"
 
 namespace brimlo::dxf {
@@ -26,11 +27,12 @@ struct ObjectSpan {
   std::uint64_t offset = 0;  ///< where its "0" pair starts in the text
   std::string_view text;     ///< from its "0" pair up to the next one
   std::vector<RawTag> tags;  ///< its pairs after the "0" pair
+  bool styled = false;       ///< every pair reads back as the line style writes it
 };
 
 class SpanCursor {
  public:
-  explicit SpanCursor(std::string_view text) : text_(text), tok_(text) {}
+  explicit SpanCursor(std::string_view text, db::LineStyle style = {}) : text_(text), tok_(text), style_(style) {}
 
   /// Reads up to the first "0" pair, which must open a section; the comments
   /// (999) before it are the prefix. False, with the fault set, when the text
@@ -42,6 +44,10 @@ class SpanCursor {
   /// fault, or when the text ended after the current object (eTruncatedFile).
   bool advance();
   const ObjectSpan& current() const { return current_; }
+  /// Whether the text is the current object's span, wholly in the line style.
+  bool styled(std::string_view text) const {
+    return current_.styled && text.data() == current_.text.data() && text.size() == current_.text.size();
+  }
   /// The type of the next object, read without its tags; "" when the text ends before one.
   std::string_view next_type() const { return has_next_ ? next_.value : std::string_view(); }
   bool has_next() const { return has_next_; }
@@ -65,6 +71,7 @@ class SpanCursor {
  private:
   std::string_view text_;
   Tokenizer tok_;
+  db::LineStyle style_;
   std::size_t prefix_end_ = 0;
   ObjectSpan current_;
   RawTag next_;

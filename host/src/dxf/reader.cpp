@@ -116,7 +116,7 @@ ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter
 
   // Objects take about 150 bytes of text in large drawings: the index is sized once for them.
   store.by_handle.reserve(text.size() / 150);
-  SpanCursor cursor(text);
+  SpanCursor cursor(text, store.style);
   LoadContext ctx(store, cursor, filter);
   if (read_sections(ctx) && cursor.next_type() == "EOF") run_load_passes(ctx);
   const Fault& fault = cursor.fault();

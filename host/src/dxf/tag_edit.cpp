@@ -64,6 +64,7 @@ void TagEdit::read(std::string_view text, const LineStyle& style) {
   tags_.clear();
   owned_used_ = 0;
   source_ = text;
+  tail_ = {};
   style_ = style;
   std::size_t at = 0;
   OutTag styled;
@@ -78,6 +79,44 @@ void TagEdit::read(std::string_view text, const LineStyle& style) {
     if (tok.next(tag) != Brim::eOk) break;
     tags_.push_back({tag.code, own(std::string(tag.value))});
     at += tok.position();
+  }
+}
+
+void TagEdit::read_common(std::string_view text, const LineStyle& style) {
+  tags_.clear();
+  owned_used_ = 0;
+  source_ = text;
+  tail_ = {};
+  style_ = style;
+  // As common_places reads them: the first marker (or extended data) must open
+  // the entity subclass, and the layer must stand in it; the next marker or
+  // extended data then ends the tags the patches see.
+  bool in_entity = false, layer = false;
+  std::size_t at = 0;
+  OutTag tag;
+  while (at < text.size()) {
+    std::size_t start = at;
+    if (!read_styled_pair(text, at, style, tag)) {
+      // Not styled after all: the whole text, as read() reads it.
+      read(text, style);
+      return;
+    }
+    if (tags_.empty() || (tag.code != 100 && tag.code != 1001)) {
+      layer = layer || (in_entity && tag.code == 8);
+    } else if (!in_entity) {
+      in_entity = tag.code == 100 && tag.value == names::kSubclassEntity;
+      if (!in_entity) {
+        read(text, style);
+        return;
+      }
+    } else if (layer) {
+      tail_ = text.substr(start);
+      return;
+    } else {
+      read(text, style);
+      return;
+    }
+    tags_.push_back(tag);
   }
 }
 
@@ -102,6 +141,12 @@ void TagEdit::write(TagWriter& out) const {
     if (!run.empty()) out.raw(run);
     run = pair;
     if (pair.empty()) out.tag(t.code, t.value);
+  }
+  if (!tail_.empty() && !run.empty() && run.data() + run.size() == tail_.data()) {
+    run = std::string_view(run.data(), run.size() + tail_.size());
+  } else if (!tail_.empty()) {
+    if (!run.empty()) out.raw(run);
+    run = tail_;
   }
   if (!run.empty()) out.raw(run);
 }

@@ -31,6 +31,12 @@ class TagEdit {
   /// in that line style are kept as spans of the text, so that write() copies
   /// them as they stand; the others are held as values to be written anew.
   void read(std::string_view object_text, const LineStyle& style);
+  /// Reads an entity's text wholly in that line style only as far as its
+  /// common values stand, when they all stand in its entity subclass: the
+  /// rest is kept as the text's tail, which write() copies as it stands. Any
+  /// other text is read whole. The patches of common values and of the
+  /// identity part see the same tags either way, up to the tail.
+  void read_common(std::string_view styled_text, const LineStyle& style);
   /// Writes the tags: runs of kept pairs as their bytes, the others formatted.
   /// The bytes are those of writing every tag in the line style read with.
   void write(TagWriter& out) const;
@@ -62,7 +68,7 @@ class TagEdit {
   /// Drops application groups (102 {...}) such as reactors.
   void drop_app_groups();
   bool has_subclasses() const;
-  std::string text(const LineStyle& style) const { return text_of(tags_, style); }
+  std::string text(const LineStyle& style) const { return text_of(tags_, style) + std::string(tail_); }
 
  private:
   /// Where a tag's pair stands in the text read, when it is kept as it stands.
@@ -72,6 +78,7 @@ class TagEdit {
   std::deque<std::string> owned_;
   std::size_t owned_used_ = 0;  ///< owned_ slots in use; the rest are reused
   std::string_view source_;     ///< the text read(); empty when nothing is kept
+  std::string_view tail_;       ///< the text's pairs after the tags, written as they stand
   LineStyle style_;
 };
 

@@ -1,6 +1,7 @@
 // tag_writer.h - writes DXF pairs in the drawing's own line style.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ class TagWriter {
     for (unsigned v = code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code); v >= 10; v /= 10) ++n;
     return (style.padded && n < 3 ? 3 : n) + (style.crlf ? 2 : 1);
   }
+  /// Whether a code line, its line end included, is the one the style writes for that code.
+  static bool is_code_line(std::string_view line, int code, const LineStyle& style);
   void raw(std::string_view bytes) { sink_.append(bytes); }
   const LineStyle& style() const { return style_; }
 
@@ -36,5 +39,30 @@ class TagWriter {
   LineStyle style_;
   std::string line_;
 };
+
+/// The code lines of the codes files use most, in each line style, for telling
+/// at the speed of reading whether a file's line is written as the style writes it.
+struct CodeLines {
+  static constexpr int kCount = 1072;  ///< 0 up to the last extended data code
+  struct Line {
+    char bytes[7];
+    std::uint8_t size;
+  };
+  Line lines[kCount];
+};
+/// Indexed by padded * 2 + crlf.
+extern const CodeLines kCodeLines[4];
+
+inline bool TagWriter::is_code_line(std::string_view line, int code, const LineStyle& style) {
+  if (code < 0 || code >= CodeLines::kCount) {
+    char buf[16];
+    return line == code_line(code, style, buf);
+  }
+  const CodeLines::Line& want = kCodeLines[(style.padded ? 2 : 0) + (style.crlf ? 1 : 0)].lines[code];
+  if (line.size() != want.size) return false;
+  for (std::size_t i = 0; i < want.size; ++i)
+    if (line[i] != want.bytes[i]) return false;
+  return true;
+}
 
 }  // namespace brimlo::dxf

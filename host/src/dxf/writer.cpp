@@ -3,9 +3,11 @@
 #include "dxf/writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <utility>
-#include <unordered_map>
 
 #include "db/access.h"
 #include "db/store.h"
@@ -25,6 +27,48 @@ using db::Access;
 namespace {
 
 std::string num(long v) { return std::to_string(v); }
+
+/// Records' names as the file's bytes, each converted once per save: an
+/// open-addressed array of record addresses, probed by their high bits, since
+/// the low ones repeat with the records' spacing.
+class RecordNames {
+ public:
+  std::string_view of(const BmDbSymbolTableRecord& record) {
+    if ((names_.size() + 1) * 2 > slots_.size()) grow();
+    for (std::size_t at = slot(&record);; at = (at + 1) & (slots_.size() - 1)) {
+      Slot& s = slots_[at];
+      if (s.record == &record) return names_[s.name];
+      if (s.record) continue;
+      s = {&record, names_.size()};
+      names_.push_back(text::narrow(record.name()));
+      return names_.back();
+    }
+  }
+
+ private:
+  struct Slot {
+    const BmDbSymbolTableRecord* record = nullptr;
+    std::size_t name = 0;
+  };
+  std::size_t slot(const void* record) const {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(record) * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.empty() ? 256 : slots_.size() * 2);
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(slots_.size());
+    for (const Slot& s : old)
+      if (s.record)
+        for (std::size_t at = slot(s.record);; at = (at + 1) & (slots_.size() - 1))
+          if (!slots_[at].record) {
+            slots_[at] = s;
+            break;
+          }
+  }
+  std::vector<Slot> slots_;
+  std::deque<std::string> names_;  ///< stable: the views given out stay valid
+  int shift_ = 64;
+};
 
 class Writer {
  public:
@@ -56,20 +100,10 @@ class Writer {
   const db::Store& store_;
   TagWriter out_;
   TagEdit edit_;  ///< the changed object being written; its storage serves them all
-  std::unordered_map<const BmDbSymbolTableRecord*, std::string> names_;
-  const BmDbSymbolTableRecord* last_named_ = nullptr;
-  std::string_view last_name_;
+  RecordNames names_;
 };
 
-std::string_view Writer::name_bytes(const BmDbSymbolTableRecord& record) {
-  if (&record != last_named_) {
-    auto [at, added] = names_.try_emplace(&record);
-    if (added) at->second = text::narrow(record.name());
-    last_named_ = &record;
-    last_name_ = at->second;
-  }
-  return last_name_;
-}
+std::string_view Writer::name_bytes(const BmDbSymbolTableRecord& record) { return names_.of(record); }
 
 void Writer::patch_layer(const BmDbLayerTableRecord& rec, std::uint32_t changed, TagEdit& edit) {
   std::string_view sub = names::kSubclassLayer;
@@ -212,10 +246,14 @@ void Writer::object(const BmDbObject* o) {
     return;
   }
   TagEdit& edit = edit_;
-  edit.read(Access::span(*o), store_.style);
-  patch(*o, edit);
-  bool layer_transparency = BmDbLayerTableRecord::cast(o) && (changed & Access::kLayerTransparency);
+  bool layer_transparency = (changed & Access::kLayerTransparency) && BmDbLayerTableRecord::cast(o);
   bool new_xdata = (changed & Access::kChangedXdata) || layer_transparency;
+  // A styled entity is read only as far as its common values: the rest is copied as it stands.
+  if (Access::styled(*o) && !new_xdata && !(changed & Access::kViewportFrozen))
+    edit.read_common(Access::span(*o), store_.style);
+  else
+    edit.read(Access::span(*o), store_.style);
+  patch(*o, edit);
   if (new_xdata) edit.drop_xdata();
   edit.write(out_);
   if (!new_xdata) return;
