@@ -2,8 +2,10 @@
 #include "dxf/tag_edit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "dxf/tag_view.h"
 
@@ -65,6 +67,8 @@ void TagEdit::read(std::string_view text, const LineStyle& style) {
   owned_used_ = 0;
   source_ = text;
   tail_ = {};
+  common_read_ = false;
+  maybe_ = kAnyCode;
   style_ = style;
   std::size_t at = 0;
   OutTag styled;
@@ -82,42 +86,137 @@ void TagEdit::read(std::string_view text, const LineStyle& style) {
   }
 }
 
+namespace {
+
+/// The first line end at or after p, or end: eight bytes at a time, since
+/// most values are short and their lengths vary.
+const char* find_newline(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    constexpr std::uint64_t kNewlines = 0x0A0A0A0A0A0A0A0Aull;
+    for (; end - p >= 8; p += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      std::uint64_t x = word ^ kNewlines;
+      // The lowest flagged byte is the first newline; flags above it may be false.
+      if (std::uint64_t found = (x - kOnes) & ~x & kHighs) return p + (std::countr_zero(found) >> 3);
+    }
+  }
+  while (p < end && *p != '\n') ++p;
+  return p;
+}
+
+/// The pair at `at` of a text the reader found wholly in the line style: its
+/// code line holds the code and the line end, its value line the rest.
+struct StyledPairs {
+  const char* end;
+  bool padded;
+  std::size_t line_end;
+  char code_end;  ///< the first character of a line end
+
+  bool next(const char*& p, OutTag& tag) const {
+    int code = 0;
+    if (padded && end - p > 4 && p[3] == code_end && p[0] != '-' && p[1] != '-') {
+      // Codes below 1000 fill three columns: blanks, then digits.
+      code = (p[0] & 15) * 100 + (p[1] & 15) * 10 + (p[2] & 15);
+      p += 3;
+    } else {
+      while (p < end && *p == ' ') ++p;
+      bool negative = p < end && *p == '-';
+      if (negative) ++p;
+      const char* digits = p;
+      while (p < end && p - digits < 6 && static_cast<unsigned>(*p - '0') < 10) code = code * 10 + (*p++ - '0');
+      if (p == digits) return false;
+      if (negative) code = -code;
+    }
+    if (end - p < static_cast<std::ptrdiff_t>(line_end) || p[line_end - 1] != '\n') return false;
+    const char* value = p + line_end;
+    const char* nl = find_newline(value, end);
+    if (nl == end || nl + 1 - value < static_cast<std::ptrdiff_t>(line_end)) return false;
+    tag = {code, std::string_view(value, static_cast<std::size_t>(nl + 1 - line_end - value))};
+    p = nl + 1;
+    return true;
+  }
+};
+
+}  // namespace
+
 void TagEdit::read_common(std::string_view text, const LineStyle& style) {
   tags_.clear();
   owned_used_ = 0;
   source_ = text;
   tail_ = {};
   style_ = style;
+  common_read_ = false;
+  maybe_ = kOtherCodes;
   // As common_places reads them: the first marker (or extended data) must open
   // the entity subclass, and the layer must stand in it; the next marker or
   // extended data then ends the tags the patches see.
+  const StyledPairs pairs{text.data() + text.size(), style.padded, style.crlf ? 2u : 1u, style.crlf ? '\r' : '\n'};
   bool in_entity = false, layer = false;
-  std::size_t at = 0;
+  const char* p = text.data();
   OutTag tag;
-  while (at < text.size()) {
-    std::size_t start = at;
-    if (!read_styled_pair(text, at, style, tag)) {
-      // Not styled after all: the whole text, as read() reads it.
-      read(text, style);
-      return;
-    }
-    if (tags_.empty() || (tag.code != 100 && tag.code != 1001)) {
+  if (!pairs.next(p, tag)) return read(text, style);
+  tags_.push_back(tag);
+  while (p < pairs.end) {
+    const char* start = p;
+    if (!pairs.next(p, tag)) break;
+    if (tag.code != 100 && tag.code != 1001) {
       layer = layer || (in_entity && tag.code == 8);
-    } else if (!in_entity) {
-      in_entity = tag.code == 100 && tag.value == names::kSubclassEntity;
-      if (!in_entity) {
-        read(text, style);
-        return;
-      }
-    } else if (layer) {
-      tail_ = text.substr(start);
-      return;
-    } else {
-      read(text, style);
+      maybe_ |= code_bit(tag.code);
+      tags_.push_back(tag);
+      continue;
+    }
+    if (in_entity && layer) {
+      tail_ = text.substr(static_cast<std::size_t>(start - text.data()));
+      common_read_ = true;
       return;
     }
+    if (in_entity || tag.code != 100 || tag.value != names::kSubclassEntity) break;
+    in_entity = true;
     tags_.push_back(tag);
   }
+  if (p == pairs.end && in_entity && layer) {
+    common_read_ = true;
+    return;
+  }
+  // Any other text is read whole, as read() reads it.
+  read(text, style);
+}
+
+std::size_t TagEdit::entity_marker() const {
+  std::size_t marker = 1;
+  while (tags_[marker].code != 100) ++marker;
+  return marker;
+}
+
+std::size_t TagEdit::common_at(int code) const {
+  if (!(maybe_ & code_bit(code))) return npos;
+  for (std::size_t i = 1; i < tags_.size(); ++i)
+    if (tags_[i].code == code) return i;
+  return npos;
+}
+
+void TagEdit::set_common(int code, std::string_view value, std::initializer_list<int> after) {
+  if (!common_read_) {
+    set_view(common_value_subclass(std::span<const OutTag>(tags_).subspan(1), code), code, value, after);
+    return;
+  }
+  if (std::size_t at = common_at(code); at != npos) {
+    tags_[at].value = value;
+    return;
+  }
+  std::size_t at = insertion_point(tags_, entity_marker() + 1, tags_.size(), after);
+  tags_.insert(tags_.begin() + static_cast<long>(at), OutTag{code, value});
+  maybe_ |= code_bit(code);
+}
+
+void TagEdit::remove_common(int code) {
+  if (!common_read_) {
+    remove(common_value_subclass(std::span<const OutTag>(tags_).subspan(1), code), code);
+    return;
+  }
+  if (std::size_t at = common_at(code); at != npos) tags_.erase(tags_.begin() + static_cast<long>(at));
 }
 
 std::string_view TagEdit::kept_pair(const OutTag& tag) const {
@@ -127,28 +226,55 @@ std::string_view TagEdit::kept_pair(const OutTag& tag) const {
   // Only read() puts views of the text into the tags, each its own pair's value.
   std::size_t head = TagWriter::code_line_size(tag.code, style_);
   std::size_t value = at - begin;
-  return source_.substr(value - head, head + tag.value.size() + TagWriter::line_end(style_).size());
+  return {source_.data() + value - head, head + tag.value.size() + (style_.crlf ? 2 : 1)};
 }
 
 void TagEdit::write(TagWriter& out) const {
+  // Short pieces are gathered and written at once; long runs of the text go as they stand.
+  constexpr std::size_t kGathered = 1024;
+  if (!gathered_) gathered_ = std::make_unique<char[]>(kGathered + 16);
+  std::size_t& size = gathered_size_;
+  size = 0;
+  auto flush = [&] {
+    if (size) out.raw({gathered_.get(), size});
+    size = 0;
+  };
+  auto put = [&](std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (size + bytes.size() > kGathered) flush();
+    if (bytes.size() > kGathered) {
+      out.raw(bytes);
+      return;
+    }
+    std::memcpy(gathered_.get() + size, bytes.data(), bytes.size());
+    size += bytes.size();
+  };
   std::string_view run;
   for (const OutTag& t : tags_) {
     std::string_view pair = kept_pair(t);
-    if (!pair.empty() && !run.empty() && run.data() + run.size() == pair.data()) {
+    if (!pair.empty() && run.data() + run.size() == pair.data()) {
       run = std::string_view(run.data(), run.size() + pair.size());
       continue;
     }
-    if (!run.empty()) out.raw(run);
+    put(run);
     run = pair;
-    if (pair.empty()) out.tag(t.code, t.value);
+    if (!pair.empty()) continue;
+    if (t.value.size() + 16 > kGathered) {
+      flush();
+      out.tag(t.code, t.value);
+    } else {
+      if (size + t.value.size() + 16 > kGathered) flush();
+      size += TagWriter::put_pair(gathered_.get() + size, t.code, t.value, out.style());
+    }
   }
-  if (!tail_.empty() && !run.empty() && run.data() + run.size() == tail_.data()) {
+  if (!tail_.empty() && run.data() + run.size() == tail_.data()) {
     run = std::string_view(run.data(), run.size() + tail_.size());
   } else if (!tail_.empty()) {
-    if (!run.empty()) out.raw(run);
+    put(run);
     run = tail_;
   }
-  if (!run.empty()) out.raw(run);
+  put(run);
+  flush();
 }
 
 std::string_view TagEdit::own(std::string text) {
@@ -193,6 +319,7 @@ void TagEdit::set(std::string_view subclass, int code, std::string value, std::i
 }
 
 void TagEdit::set_view(std::string_view subclass, int code, std::string_view value, std::initializer_list<int> after) {
+  maybe_ = kAnyCode;
   auto [b, e] = range(subclass);
   if (b == npos) return;
   for (std::size_t i = b; i < e; ++i)
@@ -216,6 +343,7 @@ void TagEdit::remove(std::string_view subclass, int code) {
 
 void TagEdit::replace_all(std::string_view subclass, int code, const std::vector<std::string>& values,
                           std::initializer_list<int> after) {
+  maybe_ = kAnyCode;
   auto [b, e] = range(subclass);
   if (b == npos) return;
   std::size_t first = npos;

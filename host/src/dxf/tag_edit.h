@@ -2,7 +2,9 @@
 // replaced where they stand, missing ones inserted where the format puts them.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -43,7 +45,10 @@ class TagEdit {
 
   /// Values that point into the text read() must be those read() gave: write()
   /// copies each such value's own pair.
-  std::vector<OutTag>& tags() { return tags_; }
+  std::vector<OutTag>& tags() {
+    maybe_ = kAnyCode;
+    return tags_;
+  }
   const std::vector<OutTag>& tags() const { return tags_; }
   std::string_view own(std::string text);
 
@@ -58,6 +63,11 @@ class TagEdit {
   /// As set, with a value that outlives the edit's tags (it is not copied).
   void set_view(std::string_view subclass, int code, std::string_view value, std::initializer_list<int> after);
   void remove(std::string_view subclass, int code);
+  /// An entity's common value, set or removed where its text holds it (see
+  /// common_value_subclass); a value it lacks goes after the last tag of one
+  /// of the codes in `after` in its entity subclass. The layer stays.
+  void set_common(int code, std::string_view value, std::initializer_list<int> after);
+  void remove_common(int code);
   /// Replaces every value of code in the range by the list, at the place of the first.
   void replace_all(std::string_view subclass, int code, const std::vector<std::string>& values,
                    std::initializer_list<int> after);
@@ -73,12 +83,35 @@ class TagEdit {
  private:
   /// Where a tag's pair stands in the text read, when it is kept as it stands.
   std::string_view kept_pair(const OutTag& tag) const;
+  /// After read_common() read in part: the entity subclass's marker, and the
+  /// first tag of a code (in the identity part, else in the entity subclass; npos when none).
+  std::size_t entity_marker() const;
+  std::size_t common_at(int code) const;
+  /// The bit of maybe_ of a common code the writer patches; kOtherCodes for any other code.
+  static std::uint8_t code_bit(int code) {
+    switch (code) {
+      case 6: return 1;
+      case 8: return 2;
+      case 62: return 4;
+      case 370: return 8;
+      case 420: return 16;
+      case 430: return 32;
+      case 440: return 64;
+      default: return kOtherCodes;
+    }
+  }
+  static constexpr std::uint8_t kOtherCodes = 128, kAnyCode = 255;
 
   std::vector<OutTag> tags_;
   std::deque<std::string> owned_;
   std::size_t owned_used_ = 0;  ///< owned_ slots in use; the rest are reused
   std::string_view source_;     ///< the text read(); empty when nothing is kept
   std::string_view tail_;       ///< the text's pairs after the tags, written as they stand
+  /// write()'s short pieces, gathered into one write; its storage serves every object.
+  mutable std::unique_ptr<char[]> gathered_;
+  mutable std::size_t gathered_size_ = 0;
+  bool common_read_ = false;     ///< read_common() read the identity part and the entity subclass only
+  std::uint8_t maybe_ = kAnyCode;  ///< bits of the codes the tags may hold (all but those not read)
   LineStyle style_;
 };
 

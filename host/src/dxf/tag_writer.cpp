@@ -2,6 +2,7 @@
 #include "dxf/tag_writer.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace brimlo::dxf {
 
@@ -40,11 +41,27 @@ std::string_view TagWriter::code_line(int code, const LineStyle& style, char (&b
   return {buf, k};
 }
 
+std::size_t TagWriter::put_pair(char* to, int code, std::string_view value, const LineStyle& style) {
+  std::size_t n;
+  if (const CodeLines::Line* head = listed(code, style)) {
+    std::memcpy(to, head->bytes, sizeof head->bytes);
+    n = head->size;
+  } else {
+    char buf[16];
+    std::string_view line = code_line(code, style, buf);
+    std::memcpy(to, line.data(), line.size());
+    n = line.size();
+  }
+  std::memcpy(to + n, value.data(), value.size());
+  n += value.size();
+  to[n++] = style.crlf ? '\r' : '\n';
+  if (style.crlf) to[n++] = '\n';
+  return n;
+}
+
 void TagWriter::tag(int code, std::string_view value) {
-  char head[16];
-  line_.assign(code_line(code, style_, head));
-  line_.append(value);
-  line_.append(line_end(style_));
+  line_.resize(value.size() + 16);
+  line_.resize(put_pair(line_.data(), code, value, style_));
   sink_.append(line_);
 }
 

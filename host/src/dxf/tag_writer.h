@@ -15,33 +15,9 @@ using io::StringSink;
 
 using db::LineStyle;
 
-class TagWriter {
- public:
-  TagWriter(ByteSink& sink, LineStyle style) : sink_(sink), style_(style) {}
-  void tag(int code, std::string_view value);
-  /// The code line of a pair in that style, its line end included (into buf).
-  static std::string_view code_line(int code, const LineStyle& style, char (&buf)[16]);
-  static std::string_view line_end(const LineStyle& style) { return style.crlf ? "\r\n" : "\n"; }
-  /// The size of that code line, its line end included.
-  static std::size_t code_line_size(int code, const LineStyle& style) {
-    if (style.padded && code >= 0 && code < 1000) return style.crlf ? 5 : 4;
-    std::size_t n = code < 0 ? 2 : 1;
-    for (unsigned v = code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code); v >= 10; v /= 10) ++n;
-    return (style.padded && n < 3 ? 3 : n) + (style.crlf ? 2 : 1);
-  }
-  /// Whether a code line, its line end included, is the one the style writes for that code.
-  static bool is_code_line(std::string_view line, int code, const LineStyle& style);
-  void raw(std::string_view bytes) { sink_.append(bytes); }
-  const LineStyle& style() const { return style_; }
-
- private:
-  ByteSink& sink_;
-  LineStyle style_;
-  std::string line_;
-};
-
-/// The code lines of the codes files use most, in each line style, for telling
-/// at the speed of reading whether a file's line is written as the style writes it.
+/// The code lines of the codes files use, in each line style: pairs are
+/// written, and a file's lines told written as the style writes them, at the
+/// speed of reading.
 struct CodeLines {
   static constexpr int kCount = 1072;  ///< 0 up to the last extended data code
   struct Line {
@@ -53,16 +29,48 @@ struct CodeLines {
 /// Indexed by padded * 2 + crlf.
 extern const CodeLines kCodeLines[4];
 
-inline bool TagWriter::is_code_line(std::string_view line, int code, const LineStyle& style) {
-  if (code < 0 || code >= CodeLines::kCount) {
-    char buf[16];
-    return line == code_line(code, style, buf);
+class TagWriter {
+ public:
+  TagWriter(ByteSink& sink, LineStyle style) : sink_(sink), style_(style) {}
+  void tag(int code, std::string_view value);
+  /// Puts the pair as the style writes it at `to`, which has room for its
+  /// value and 16 bytes more; returns its size.
+  static std::size_t put_pair(char* to, int code, std::string_view value, const LineStyle& style);
+  /// The code line of a pair in that style, its line end included (into buf).
+  static std::string_view code_line(int code, const LineStyle& style, char (&buf)[16]);
+  static std::string_view line_end(const LineStyle& style) { return style.crlf ? "\r\n" : "\n"; }
+  /// The size of that code line, its line end included.
+  static std::size_t code_line_size(int code, const LineStyle& style) {
+    if (const CodeLines::Line* line = listed(code, style)) return line->size;
+    std::size_t n = code < 0 ? 2 : 1;
+    for (unsigned v = code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code); v >= 10; v /= 10) ++n;
+    return (style.padded && n < 3 ? 3 : n) + (style.crlf ? 2 : 1);
   }
-  const CodeLines::Line& want = kCodeLines[(style.padded ? 2 : 0) + (style.crlf ? 1 : 0)].lines[code];
-  if (line.size() != want.size) return false;
-  for (std::size_t i = 0; i < want.size; ++i)
-    if (line[i] != want.bytes[i]) return false;
-  return true;
-}
+  /// Whether a code line, its line end included, is the one the style writes for that code.
+  static bool is_code_line(std::string_view line, int code, const LineStyle& style) {
+    const CodeLines::Line* want = listed(code, style);
+    if (!want) {
+      char buf[16];
+      return line == code_line(code, style, buf);
+    }
+    if (line.size() != want->size) return false;
+    for (std::size_t i = 0; i < want->size; ++i)
+      if (line[i] != want->bytes[i]) return false;
+    return true;
+  }
+  void raw(std::string_view bytes) { sink_.append(bytes); }
+  const LineStyle& style() const { return style_; }
+
+ private:
+  /// The code line of a code of the table; null for the others.
+  static const CodeLines::Line* listed(int code, const LineStyle& style) {
+    if (code < 0 || code >= CodeLines::kCount) return nullptr;
+    return &kCodeLines[(style.padded ? 2 : 0) + (style.crlf ? 1 : 0)].lines[code];
+  }
+
+  ByteSink& sink_;
+  LineStyle style_;
+  std::string line_;
+};
 
 }  // namespace brimlo::dxf
