@@ -52,11 +52,8 @@ bool SpanCursor::advance() {
   // Styled: each code line as the style writes it, and one line end after each value.
   const char* base = text_.data();
   const std::size_t line_end = style_.crlf ? 2 : 1;
-  auto code_line_styled = [&](const RawTag& t) {
-    const char* line = base + t.offset;
-    return TagWriter::is_code_line({line, static_cast<std::size_t>(t.value.data() - line)}, t.code, style_);
-  };
-  bool styled = code_line_styled(next_);
+  const CodeLines& lines = CodeLines::of(style_);
+  bool styled = next_styled_;
   const char* value_end = next_.value.data() + next_.value.size();
   while (!tok_.at_end()) {
     RawTag tag;
@@ -64,17 +61,24 @@ bool SpanCursor::advance() {
       fail(s, tok_.line(), "");
       return false;
     }
-    styled = styled && static_cast<std::size_t>(base + tag.offset - value_end) == line_end;
+    std::string_view code_line(base + tag.offset, static_cast<std::size_t>(tag.value.data() - (base + tag.offset)));
+    std::size_t readable = text_.size() - tag.offset;
+    bool code_styled = lines.holds(code_line, readable, tag.code);
+    // Codes past the table, and lines at the text's very end, the slow way.
+    if (!code_styled && (tag.code < 0 || tag.code >= CodeLines::kCount || readable < 8))
+      code_styled = TagWriter::is_code_line(code_line, readable, tag.code, style_);
+    styled &= static_cast<std::size_t>(base + tag.offset - value_end) == line_end;
     if (tag.code == 0) {
       next_ = tag;
+      next_styled_ = code_styled;
       has_next_ = true;
       break;
     }
-    styled = styled && code_line_styled(tag);
+    styled &= code_styled;
     value_end = tag.value.data() + tag.value.size();
     current_.tags.push_back(tag);
   }
-  if (!has_next_) styled = styled && static_cast<std::size_t>(base + text_.size() - value_end) == line_end;
+  if (!has_next_) styled &= static_cast<std::size_t>(base + text_.size() - value_end) == line_end;
   current_.styled = styled;
   current_.text = text_.substr(current_.offset, next_offset() - current_.offset);
   return true;

@@ -75,6 +75,7 @@ class SpanCursor {
   std::size_t prefix_end_ = 0;
   ObjectSpan current_;
   RawTag next_;
+  bool next_styled_ = false;  ///< next_'s code line is as the style writes it
   bool has_next_ = false;
   Fault fault_;
 };

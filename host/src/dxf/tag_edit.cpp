@@ -88,55 +88,86 @@ void TagEdit::read(std::string_view text, const LineStyle& style) {
 
 namespace {
 
-/// The first line end at or after p, or end: eight bytes at a time, since
-/// most values are short and their lengths vary.
-const char* find_newline(const char* p, const char* end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    constexpr std::uint64_t kNewlines = 0x0A0A0A0A0A0A0A0Aull;
-    for (; end - p >= 8; p += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      std::uint64_t x = word ^ kNewlines;
-      // The lowest flagged byte is the first newline; flags above it may be false.
-      if (std::uint64_t found = (x - kOnes) & ~x & kHighs) return p + (std::countr_zero(found) >> 3);
+/// The line ends of a text in order, found eight bytes at a time: most
+/// lines are short and their lengths vary, so that a search per line costs
+/// more than the lines.
+class LineEnds {
+ public:
+  LineEnds(const char* text, const char* end) : word_(text), end_(end) {}
+  /// The next '\n'; null past the last.
+  const char* next() {
+    while (mask_ == 0) {
+      if (word_ == end_) return nullptr;
+      at_ = word_;
+      if (std::endian::native == std::endian::little && end_ - word_ >= 8) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kNewlines = 0x0A0A0A0A0A0A0A0Aull;
+        std::uint64_t word;
+        std::memcpy(&word, word_, 8);
+        std::uint64_t x = word ^ kNewlines;
+        // The high bit of each byte that is a newline, and of no other.
+        mask_ = ~(((x & kLow7) + kLow7) | x | kLow7);
+        word_ += 8;
+      } else {
+        for (int i = 0; i < 8 && word_ < end_; ++i, ++word_)
+          if (*word_ == '\n') mask_ |= 0x80ull << (8 * i);
+      }
     }
+    const char* nl = at_ + (std::countr_zero(mask_) >> 3);
+    mask_ &= mask_ - 1;
+    return nl;
   }
-  while (p < end && *p != '\n') ++p;
-  return p;
-}
 
-/// The pair at `at` of a text the reader found wholly in the line style: its
-/// code line holds the code and the line end, its value line the rest.
-struct StyledPairs {
-  const char* end;
-  bool padded;
-  std::size_t line_end;
-  char code_end;  ///< the first character of a line end
+ private:
+  const char* word_;
+  const char* end_;
+  const char* at_ = nullptr;  ///< the bytes mask_ stands for
+  std::uint64_t mask_ = 0;
+};
 
-  bool next(const char*& p, OutTag& tag) const {
+/// The pairs of a text the reader found wholly in the line style: a code line
+/// holds the code and the line end, a value line the value and the line end.
+class StyledPairs {
+ public:
+  StyledPairs(std::string_view text, const LineStyle& style)
+      : p_(text.data()), ends_(text.data(), text.data() + text.size()), padded_(style.padded),
+        line_end_(style.crlf ? 2 : 1) {}
+  const char* at() const { return p_; }
+  bool next(OutTag& tag) {
+    const char* code_end = ends_.next();
+    const char* value_end = code_end ? ends_.next() : nullptr;
+    if (!value_end) return false;
+    std::size_t code_size = static_cast<std::size_t>(code_end - p_) + 1 - line_end_;
+    const char* value = code_end + 1;
+    if (code_end - p_ + 1 < static_cast<std::ptrdiff_t>(line_end_) ||
+        value_end - value + 1 < static_cast<std::ptrdiff_t>(line_end_))
+      return false;
     int code = 0;
-    if (padded && end - p > 4 && p[3] == code_end && p[0] != '-' && p[1] != '-') {
+    if (padded_ && code_size == 3 && p_[0] != '-' && p_[1] != '-') {
       // Codes below 1000 fill three columns: blanks, then digits.
-      code = (p[0] & 15) * 100 + (p[1] & 15) * 10 + (p[2] & 15);
-      p += 3;
+      code = (p_[0] & 15) * 100 + (p_[1] & 15) * 10 + (p_[2] & 15);
     } else {
-      while (p < end && *p == ' ') ++p;
-      bool negative = p < end && *p == '-';
-      if (negative) ++p;
-      const char* digits = p;
-      while (p < end && p - digits < 6 && static_cast<unsigned>(*p - '0') < 10) code = code * 10 + (*p++ - '0');
-      if (p == digits) return false;
+      const char* c = p_;
+      const char* e = p_ + code_size;
+      while (c < e && *c == ' ') ++c;
+      bool negative = c < e && *c == '-';
+      if (negative) ++c;
+      if (c == e) return false;
+      for (; c < e; ++c) {
+        if (static_cast<unsigned>(*c - '0') >= 10) return false;
+        code = code * 10 + (*c - '0');
+      }
       if (negative) code = -code;
     }
-    if (end - p < static_cast<std::ptrdiff_t>(line_end) || p[line_end - 1] != '\n') return false;
-    const char* value = p + line_end;
-    const char* nl = find_newline(value, end);
-    if (nl == end || nl + 1 - value < static_cast<std::ptrdiff_t>(line_end)) return false;
-    tag = {code, std::string_view(value, static_cast<std::size_t>(nl + 1 - line_end - value))};
-    p = nl + 1;
+    tag = {code, std::string_view(value, static_cast<std::size_t>(value_end + 1 - line_end_ - value))};
+    p_ = value_end + 1;
     return true;
   }
+
+ private:
+  const char* p_;
+  LineEnds ends_;
+  bool padded_;
+  std::size_t line_end_;
 };
 
 }  // namespace
@@ -152,16 +183,13 @@ void TagEdit::read_common(std::string_view text, const LineStyle& style) {
   // As common_places reads them: the first marker (or extended data) must open
   // the entity subclass, and the layer must stand in it; the next marker or
   // extended data then ends the tags the patches see.
-  const StyledPairs pairs{text.data() + text.size(), style.padded, style.crlf ? 2u : 1u, style.crlf ? '\r' : '\n'};
+  StyledPairs pairs(text, style);
   bool in_entity = false, layer = false;
-  const char* p = text.data();
   OutTag tag;
-  if (!pairs.next(p, tag)) return read(text, style);
-  tags_.push_back(tag);
-  while (p < pairs.end) {
-    const char* start = p;
-    if (!pairs.next(p, tag)) break;
-    if (tag.code != 100 && tag.code != 1001) {
+  for (;;) {
+    const char* start = pairs.at();
+    if (!pairs.next(tag)) break;
+    if (tags_.empty() || (tag.code != 100 && tag.code != 1001)) {
       layer = layer || (in_entity && tag.code == 8);
       maybe_ |= code_bit(tag.code);
       tags_.push_back(tag);
@@ -176,25 +204,12 @@ void TagEdit::read_common(std::string_view text, const LineStyle& style) {
     in_entity = true;
     tags_.push_back(tag);
   }
-  if (p == pairs.end && in_entity && layer) {
+  if (pairs.at() == text.data() + text.size() && in_entity && layer) {
     common_read_ = true;
     return;
   }
   // Any other text is read whole, as read() reads it.
   read(text, style);
-}
-
-std::size_t TagEdit::entity_marker() const {
-  std::size_t marker = 1;
-  while (tags_[marker].code != 100) ++marker;
-  return marker;
-}
-
-std::size_t TagEdit::common_at(int code) const {
-  if (!(maybe_ & code_bit(code))) return npos;
-  for (std::size_t i = 1; i < tags_.size(); ++i)
-    if (tags_[i].code == code) return i;
-  return npos;
 }
 
 void TagEdit::set_common(int code, std::string_view value, std::initializer_list<int> after) {
@@ -217,16 +232,6 @@ void TagEdit::remove_common(int code) {
     return;
   }
   if (std::size_t at = common_at(code); at != npos) tags_.erase(tags_.begin() + static_cast<long>(at));
-}
-
-std::string_view TagEdit::kept_pair(const OutTag& tag) const {
-  auto at = reinterpret_cast<std::uintptr_t>(tag.value.data());
-  auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
-  if (source_.empty() || at < begin || at >= begin + source_.size()) return {};
-  // Only read() puts views of the text into the tags, each its own pair's value.
-  std::size_t head = TagWriter::code_line_size(tag.code, style_);
-  std::size_t value = at - begin;
-  return {source_.data() + value - head, head + tag.value.size() + (style_.crlf ? 2 : 1)};
 }
 
 void TagEdit::write(TagWriter& out) const {

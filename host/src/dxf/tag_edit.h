@@ -82,11 +82,27 @@ class TagEdit {
 
  private:
   /// Where a tag's pair stands in the text read, when it is kept as it stands.
-  std::string_view kept_pair(const OutTag& tag) const;
+  std::string_view kept_pair(const OutTag& tag) const {
+    auto at = reinterpret_cast<std::uintptr_t>(tag.value.data());
+    auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
+    if (source_.empty() || at < begin || at >= begin + source_.size()) return {};
+    // Only the reads put views of the text into the tags, each its own pair's value.
+    std::size_t head = TagWriter::code_line_size(tag.code, style_);
+    return {tag.value.data() - head, head + tag.value.size() + (style_.crlf ? 2 : 1)};
+  }
   /// After read_common() read in part: the entity subclass's marker, and the
   /// first tag of a code (in the identity part, else in the entity subclass; npos when none).
-  std::size_t entity_marker() const;
-  std::size_t common_at(int code) const;
+  std::size_t entity_marker() const {
+    std::size_t marker = 1;
+    while (tags_[marker].code != 100) ++marker;
+    return marker;
+  }
+  std::size_t common_at(int code) const {
+    if (!(maybe_ & code_bit(code))) return npos;
+    for (std::size_t i = 1; i < tags_.size(); ++i)
+      if (tags_[i].code == code) return i;
+    return npos;
+  }
   /// The bit of maybe_ of a common code the writer patches; kOtherCodes for any other code.
   static std::uint8_t code_bit(int code) {
     switch (code) {

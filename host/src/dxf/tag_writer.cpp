@@ -21,6 +21,7 @@ constexpr CodeLines code_lines(bool padded, bool crlf) {
     if (crlf) line.bytes[k++] = '\r';
     line.bytes[k++] = '\n';
     line.size = k;
+    line.mask = ~0ull >> (64 - 8 * k);
   }
   return table;
 }
@@ -39,24 +40,6 @@ std::string_view TagWriter::code_line(int code, const LineStyle& style, char (&b
   for (std::size_t i = 0; i < n; ++i) buf[k++] = digits[i];
   for (char c : line_end(style)) buf[k++] = c;
   return {buf, k};
-}
-
-std::size_t TagWriter::put_pair(char* to, int code, std::string_view value, const LineStyle& style) {
-  std::size_t n;
-  if (const CodeLines::Line* head = listed(code, style)) {
-    std::memcpy(to, head->bytes, sizeof head->bytes);
-    n = head->size;
-  } else {
-    char buf[16];
-    std::string_view line = code_line(code, style, buf);
-    std::memcpy(to, line.data(), line.size());
-    n = line.size();
-  }
-  std::memcpy(to + n, value.data(), value.size());
-  n += value.size();
-  to[n++] = style.crlf ? '\r' : '\n';
-  if (style.crlf) to[n++] = '\n';
-  return n;
 }
 
 void TagWriter::tag(int code, std::string_view value) {

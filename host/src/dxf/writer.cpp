@@ -35,8 +35,9 @@ class RecordNames {
  public:
   std::string_view of(const BmDbSymbolTableRecord& record) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
-    for (std::size_t at = slot(&record);; at = (at + 1) & (slots_.size() - 1)) {
-      Slot& s = slots_[at];
+    Slot* slots = slots_.data();
+    for (std::size_t at = slot(&record);; at = (at + 1) & mask_) {
+      Slot& s = slots[at];
       if (s.record == &record) return s.name;
       if (s.record) continue;
       names_.push_back(text::narrow(record.name()));
@@ -58,9 +59,10 @@ class RecordNames {
     std::vector<Slot> old(slots_.empty() ? 256 : slots_.size() * 2);
     old.swap(slots_);
     shift_ = 64 - std::countr_zero(slots_.size());
+    mask_ = slots_.size() - 1;
     for (const Slot& s : old)
       if (s.record)
-        for (std::size_t at = slot(s.record);; at = (at + 1) & (slots_.size() - 1))
+        for (std::size_t at = slot(s.record);; at = (at + 1) & mask_)
           if (!slots_[at].record) {
             slots_[at] = s;
             break;
@@ -68,7 +70,7 @@ class RecordNames {
   }
   std::vector<Slot> slots_;
   std::deque<std::string> names_;  ///< stable: the views given out stay valid
-  std::size_t used_ = 0;
+  std::size_t used_ = 0, mask_ = 0;
   int shift_ = 64;
 };
 
