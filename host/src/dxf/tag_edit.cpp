@@ -62,14 +62,18 @@ bool read_styled_pair(std::string_view text, std::size_t& at, const LineStyle& s
 
 }  // namespace
 
-void TagEdit::read(std::string_view text, const LineStyle& style) {
+void TagEdit::start(std::string_view text, const LineStyle& style, std::uint8_t maybe) {
   tags_.clear();
   owned_used_ = 0;
   source_ = text;
   tail_ = {};
   common_read_ = false;
-  maybe_ = kAnyCode;
+  maybe_ = maybe;
   style_ = style;
+}
+
+void TagEdit::read(std::string_view text, const LineStyle& style) {
+  start(text, style, kAnyCode);
   std::size_t at = 0;
   OutTag styled;
   while (at < text.size()) {
@@ -173,13 +177,7 @@ class StyledPairs {
 }  // namespace
 
 void TagEdit::read_common(std::string_view text, const LineStyle& style) {
-  tags_.clear();
-  owned_used_ = 0;
-  source_ = text;
-  tail_ = {};
-  style_ = style;
-  common_read_ = false;
-  maybe_ = kOtherCodes;
+  start(text, style, kOtherCodes);
   // As common_places reads them: the first marker (or extended data) must open
   // the entity subclass, and the layer must stand in it; the next marker or
   // extended data then ends the tags the patches see.

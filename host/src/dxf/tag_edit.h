@@ -81,6 +81,8 @@ class TagEdit {
   std::string text(const LineStyle& style) const { return text_of(tags_, style) + std::string(tail_); }
 
  private:
+  /// Forgets the object before: reading that text, whose tags may hold the codes of `maybe`.
+  void start(std::string_view text, const LineStyle& style, std::uint8_t maybe);
   /// Where a tag's pair stands in the text read, when it is kept as it stands.
   std::string_view kept_pair(const OutTag& tag) const {
     auto at = reinterpret_cast<std::uintptr_t>(tag.value.data());
