@@ -95,21 +95,30 @@ namespace {
 /// The line ends of a text in order, found eight bytes at a time: most
 /// lines are short and their lengths vary, so that a search per line costs
 /// more than the lines.
+/// The high bit of each byte of a word that is a newline, and of no other.
+std::uint64_t newlines_in(const char* p) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kNewlines = 0x0A0A0A0A0A0A0A0Aull;
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  std::uint64_t x = word ^ kNewlines;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 class LineEnds {
  public:
   LineEnds(const char* text, const char* end) : word_(text), end_(end) {}
+  /// Starts again at p.
+  void restart(const char* p) {
+    word_ = p;
+    mask_ = 0;
+  }
   /// The next '\n'; null past the last.
   const char* next() {
     while (mask_ == 0) {
       if (word_ == end_) return nullptr;
       at_ = word_;
       if (std::endian::native == std::endian::little && end_ - word_ >= 8) {
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kNewlines = 0x0A0A0A0A0A0A0A0Aull;
-        std::uint64_t word;
-        std::memcpy(&word, word_, 8);
-        std::uint64_t x = word ^ kNewlines;
-        // The high bit of each byte that is a newline, and of no other.
-        mask_ = ~(((x & kLow7) + kLow7) | x | kLow7);
+        mask_ = newlines_in(word_);
         word_ += 8;
       } else {
         for (int i = 0; i < 8 && word_ < end_; ++i, ++word_)
@@ -133,10 +142,23 @@ class LineEnds {
 class StyledPairs {
  public:
   StyledPairs(std::string_view text, const LineStyle& style)
-      : p_(text.data()), ends_(text.data(), text.data() + text.size()), padded_(style.padded),
-        line_end_(style.crlf ? 2 : 1) {}
+      : p_(text.data()), end_(text.data() + text.size()), ends_(text.data(), end_), padded_(style.padded),
+        line_end_(style.crlf ? 2 : 1), short_pairs_(std::endian::native == std::endian::little && padded_ && !style.crlf) {}
   const char* at() const { return p_; }
   bool next(OutTag& tag) {
+    // Padded lines with one-byte line ends, and a code below 1000 with a value
+    // of at most seven bytes: the most common pair, read a word at a time.
+    if (short_pairs_ && end_ - p_ >= 16 && p_[3] == '\n' && p_[0] != '-' && p_[1] != '-') {
+      if (std::uint64_t ends = newlines_in(p_ + 4)) {
+        const char* value = p_ + 4;
+        const char* nl = value + (std::countr_zero(ends) >> 3);
+        tag = {(p_[0] & 15) * 100 + (p_[1] & 15) * 10 + (p_[2] & 15),
+               std::string_view(value, static_cast<std::size_t>(nl - value))};
+        p_ = nl + 1;
+        return true;
+      }
+    }
+    ends_.restart(p_);
     const char* code_end = ends_.next();
     const char* value_end = code_end ? ends_.next() : nullptr;
     if (!value_end) return false;
@@ -169,9 +191,11 @@ class StyledPairs {
 
  private:
   const char* p_;
+  const char* end_;
   LineEnds ends_;
   bool padded_;
   std::size_t line_end_;
+  bool short_pairs_;
 };
 
 }  // namespace
