@@ -204,34 +204,43 @@ void TagEdit::read_common(std::string_view text, const LineStyle& style) {
   start(text, style, kOtherCodes);
   // As common_places reads them: the first marker (or extended data) must open
   // the entity subclass, and the layer must stand in it; the next marker or
-  // extended data then ends the tags the patches see.
+  // extended data then ends the tags the patches see. The tags are gathered
+  // here and taken at once.
+  constexpr std::size_t kMost = 64;
+  if (!common_) common_ = std::make_unique<OutTag[]>(kMost);
+  OutTag* got = common_.get();
+  std::size_t n = 0;
   StyledPairs pairs(text, style);
-  bool in_entity = false, layer = false;
-  OutTag tag;
-  for (;;) {
-    const char* start = pairs.at();
-    if (!pairs.next(tag)) break;
-    if (tags_.empty() || (tag.code != 100 && tag.code != 1001)) {
+  bool in_entity = false, layer = false, done = false;
+  while (n < kMost) {
+    const char* at = pairs.at();
+    OutTag& tag = got[n];
+    if (!pairs.next(tag)) {
+      done = at == text.data() + text.size() && in_entity && layer;
+      break;
+    }
+    if (n == 0 || (tag.code != 100 && tag.code != 1001)) {
       layer = layer || (in_entity && tag.code == 8);
       maybe_ |= code_bit(tag.code);
-      tags_.push_back(tag);
+      ++n;
       continue;
     }
     if (in_entity && layer) {
-      tail_ = text.substr(static_cast<std::size_t>(start - text.data()));
-      common_read_ = true;
-      return;
+      tail_ = text.substr(static_cast<std::size_t>(at - text.data()));
+      done = true;
+      break;
     }
     if (in_entity || tag.code != 100 || tag.value != names::kSubclassEntity) break;
     in_entity = true;
-    tags_.push_back(tag);
+    ++n;
   }
-  if (pairs.at() == text.data() + text.size() && in_entity && layer) {
-    common_read_ = true;
+  if (!done) {
+    // Any other text is read whole, as read() reads it.
+    read(text, style);
     return;
   }
-  // Any other text is read whole, as read() reads it.
-  read(text, style);
+  tags_.assign(got, got + n);
+  common_read_ = true;
 }
 
 void TagEdit::set_common(int code, std::string_view value, std::initializer_list<int> after) {
