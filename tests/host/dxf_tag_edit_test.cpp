@@ -2,13 +2,10 @@
 // bytes must give exactly what writing every pair anew in the line style gives.
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
-#include <utility>
 
 #include "dxf/object_spans.h"
 #include "dxf/tag_edit.h"
-#include "dxf/tag_view.h"
 
 namespace {
 
@@ -23,12 +20,10 @@ struct Case {
 // The same edits on an edit that keeps pairs and on one that keeps none:
 // common values and the identity part, as the writer patches them.
 std::string edited(TagEdit& edit, const LineStyle& style) {
-  auto sub = [&](int code) {
-    return common_value_subclass(std::span<const OutTag>(std::as_const(edit).tags()).subspan(1), code);
-  };
-  edit.set(sub(8), 8, "Target", {});
-  edit.set(sub(62), 62, "3", {8});
-  edit.remove(sub(6), 6);
+  edit.set_common(8, "Target", {410, 67});
+  edit.set_common(62, "3", {347, 6, 8});
+  edit.remove_common(6);
+  edit.set_common(370, "25", {440, 430, 420, 62, 6, 8});
   edit.set_identity(5, "FF", "1F");
   StringSink sink;
   TagWriter out(sink, style);
@@ -60,6 +55,10 @@ const Case kCases[] = {
      padded},
     {"the layer leading the next subclass",
      "  0\nLINE\n100\nAcDbEntity\n 67\n1\n100\nAcDbLine\n  8\nWalls\n  6\nDASHED\n 10\n0.0\n  6\nX\n", padded},
+    {"common values replaced and removed where they stand",
+     "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\nWalls\n 62\n1\n  6\nDASHED\n100\nAcDbLine\n 10\n0.0\n", padded},
+    {"a common value in the identity part",
+     "  0\nLINE\n  5\n2A\n 62\n1\n100\nAcDbEntity\n  6\nDASHED\n  8\nWalls\n100\nAcDbLine\n 10\n0.0\n", padded},
     {"no markers", "  0\nLINE\n  5\n2A\n  8\nWalls\n  6\nDASHED\n 10\n0.0\n", padded},
     {"another subclass first", "  0\nLINE\n100\nAcDbLine\n  8\nWalls\n100\nAcDbEntity\n  6\nDASHED\n", padded},
     {"a CRLF entity with a tail", "  0\r\nLINE\r\n100\r\nAcDbEntity\r\n  8\r\nWalls\r\n100\r\nAcDbLine\r\n 10\r\n1.5\r\n",

@@ -2,6 +2,7 @@
 // replaced where they stand, missing ones inserted where the format puts them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -107,18 +108,20 @@ class TagEdit {
   }
   /// The bit of maybe_ of a common code the writer patches; kOtherCodes for any other code.
   static std::uint8_t code_bit(int code) {
-    switch (code) {
-      case 6: return 1;
-      case 8: return 2;
-      case 62: return 4;
-      case 370: return 8;
-      case 420: return 16;
-      case 430: return 32;
-      case 440: return 64;
-      default: return kOtherCodes;
-    }
+    auto at = static_cast<std::size_t>(code);
+    return code >= 0 && at < kCodeBits.size() ? kCodeBits[at] : kOtherCodes;
   }
   static constexpr std::uint8_t kOtherCodes = 128, kAnyCode = 255;
+  static constexpr std::array<std::uint8_t, 441> kCodeBits = [] {
+    std::array<std::uint8_t, 441> bits{};
+    bits.fill(kOtherCodes);
+    int bit = 1;
+    for (int code : {6, 8, 62, 370, 420, 430, 440}) {
+      bits[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(bit);
+      bit <<= 1;
+    }
+    return bits;
+  }();
 
   std::vector<OutTag> tags_;
   std::deque<std::string> owned_;
