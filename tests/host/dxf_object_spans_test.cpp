@@ -21,7 +21,7 @@ TEST(DxfObjectSpans, EachZeroPairStartsAnObject) {
       "999\nwritten by hand\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n  0\nENDSEC\n  0\nEOF\n";
   for (bool read_ahead : {false, true}) {
     SCOPED_TRACE(read_ahead);
-    SpanCursor cursor(text, read_ahead);
+    SpanCursor cursor(text, {}, read_ahead);
     ASSERT_TRUE(cursor.start());
     EXPECT_EQ(cursor.prefix(), "999\nwritten by hand\n");
     std::vector<std::string> seen;
@@ -38,7 +38,7 @@ TEST(DxfObjectSpans, EachZeroPairStartsAnObject) {
 
 /// Everything a reader sees of each object, and the fault and line at the end.
 std::vector<std::string> walk(const std::string& text, bool read_ahead) {
-  SpanCursor cursor(text, read_ahead);
+  SpanCursor cursor(text, {}, read_ahead);
   std::vector<std::string> seen;
   if (!cursor.start()) return seen;
   while (cursor.advance()) {
@@ -46,6 +46,7 @@ std::vector<std::string> walk(const std::string& text, bool read_ahead) {
     std::string line = std::string(o.type) + "@" + std::to_string(o.offset) + ":" + std::to_string(o.text.size()) +
                        " next " + std::string(cursor.next_type()) + " line " + std::to_string(cursor.line());
     for (const RawTag& t : o.tags) line += " " + std::to_string(t.code) + "=" + std::string(t.value);
+    if (o.styled) line += " styled";
     // Split here, or by the thread that read ahead: the same parts.
     TagView here;
     here.split(o.type, o.tags);
@@ -75,7 +76,7 @@ TEST(DxfObjectSpans, ReadingAheadSeesWhatReadingInTurnSees) {
   std::string body = "  0\nSECTION\n  2\nENTITIES\n";
   for (int i = 0; i < 3000; ++i)
     body += "  0\nLINE\n  5\n" + std::to_string(100 + i) + "\n100\nAcDbEntity\n  8\nL" + std::to_string(i % 7) + "\n";
-  body += "  0\nLWPOLYLINE\n";
+  body += "0\nPOINT\n  8\nA\n  0\nLWPOLYLINE\n";
   for (int i = 0; i < 20000; ++i) body += " 10\n" + std::to_string(i) + "\n";
   const std::string cases[] = {
       body + "  0\nENDSEC\n  0\nEOF\n",
@@ -87,10 +88,17 @@ TEST(DxfObjectSpans, ReadingAheadSeesWhatReadingInTurnSees) {
     SCOPED_TRACE(text.substr(text.size() - 20));
     std::vector<std::string> in_turn = walk(text, false);
     EXPECT_GT(in_turn.size(), 3000u);
+    // The lines as the style writes them mark the LINEs; the POINT's "0" line is not so.
+    EXPECT_NE(in_turn[1].find(" styled"), std::string::npos) << in_turn[1];
+    for (const std::string& line : in_turn) {
+      if (line.starts_with("POINT")) {
+        EXPECT_EQ(line.find(" styled"), std::string::npos) << line;
+      }
+    }
     EXPECT_EQ(walk(text, true), in_turn);
   }
   // A reader that stops early ends the thread that reads ahead.
-  SpanCursor early(cases[0], true);
+  SpanCursor early(cases[0], {}, true);
   ASSERT_TRUE(early.start());
   EXPECT_TRUE(early.advance() && early.advance());
 }
@@ -108,7 +116,7 @@ TEST(DxfObjectSpans, FaultsNameTheirLine) {
   for (const auto& c : cases) {
     for (bool read_ahead : {false, true}) {
       SCOPED_TRACE(std::string(c.text) + (read_ahead ? " (read ahead)" : ""));
-      SpanCursor cursor(c.text, read_ahead);
+      SpanCursor cursor(c.text, {}, read_ahead);
       ASSERT_TRUE(cursor.start());
       while (cursor.advance()) {
       }

@@ -100,6 +100,7 @@ class BmDbObject : public BmRxObject {
   bool journaled_ : 1 = false;  ///< its state before the open undo group's first change is kept
   bool removed_ : 1 = false;    ///< undo took back the group that added it: it exists no more
   bool extra_ : 1 = false;      ///< has values kept beside it (extended data once changed, ...)
+  bool styled_ : 1 = false;     ///< its text is as read and wholly in the file's line style
 };
 
 Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased);

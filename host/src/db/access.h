@@ -24,14 +24,17 @@ class Access {
   static std::uint64_t& owner(BmDbObject& o) { return o.owner_; }
   static std::uint64_t owner(const BmDbObject& o) { return o.owner_; }
   static BmDbDatabase*& db(BmDbObject& o) { return o.db_; }
-  static void set_span(BmDbObject& o, std::string_view text) {
+  /// Styled: every pair of the text reads back as the drawing's line style writes it.
+  static void set_span(BmDbObject& o, std::string_view text, bool styled = false) {
     o.span_ = text.data();
     if (text.size() < kLongSpan && o.spanSize_ != kLongSpan) o.spanSize_ = static_cast<std::uint32_t>(text.size());
     else set_span_size(o, text.size());
+    o.styled_ = styled;
   }
   static std::string_view span(const BmDbObject& o) {
     return {o.span_, o.spanSize_ != kLongSpan ? o.spanSize_ : find_extra(o)->span_size};
   }
+  static bool styled(const BmDbObject& o) { return o.styled_; }
   /// The DXF type name: reads as a string_view and is assigned one. The
   /// object keeps the name's number in the host's table of type names.
   class TypeName {

@@ -109,6 +109,7 @@ void Access::copy_state(const BmDbObject& from, BmDbObject& to) {
   to.owner_ = from.owner_;
   to.span_ = from.span_;
   to.spanSize_ = from.spanSize_;
+  to.styled_ = from.styled_;
   to.type_ = from.type_;
   if (const Extra* x = extra(from)) {
     Extra& t = own_extra(to);

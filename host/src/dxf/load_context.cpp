@@ -67,7 +67,7 @@ void LoadContext::note_apps(std::span<const RawTag> xdata) {
 
 void LoadContext::own(BmDbObject& object, const TagView& split, std::string_view type, std::string_view text) {
   Access::type(object) = type;
-  Access::set_span(object, text);
+  Access::set_span(object, text, cursor.styled(text));
   Access::db(object) = store.database();
   Access::owner(object) = split.owner();
   std::uint64_t handle = split.handle();

@@ -10,9 +10,55 @@
 #include <system_error>
 #include <thread>
 
+#include "dxf/tag_writer.h"
+
 namespace brimlo::dxf {
 
 namespace {
+
+/// Tells whether each pair of an object reads back as the line style writes
+/// it: the code line that of its code, and one line end after each value.
+class StyleCheck {
+ public:
+  StyleCheck(std::string_view text, const db::LineStyle& style)
+      : text_(text), style_(style), lines_(CodeLines::of(style)), line_end_(style.crlf ? 2 : 1) {}
+  /// An object begins at its "0" pair, whose code line the pair before told.
+  void begin(const RawTag& zero, bool zero_styled) {
+    styled_ = zero_styled;
+    value_end_ = zero.value.data() + zero.value.size();
+  }
+  /// Whether the pair's code line is styled; the line ends before it count
+  /// towards the object (for a "0" pair, the last of its value).
+  bool look(const RawTag& tag) {
+    const char* at = text_.data() + tag.offset;
+    std::string_view code_line(at, static_cast<std::size_t>(tag.value.data() - at));
+    std::size_t readable = text_.size() - tag.offset;
+    bool code_styled = lines_.holds(code_line, readable, tag.code);
+    // Codes past the table, and lines at the text's very end, the slow way.
+    if (!code_styled && (tag.code < 0 || tag.code >= CodeLines::kCount || readable < 8))
+      code_styled = TagWriter::is_code_line(code_line, readable, tag.code, style_);
+    styled_ &= static_cast<std::size_t>(at - value_end_) == line_end_;
+    return code_styled;
+  }
+  /// The pair is the object's.
+  void take(const RawTag& tag, bool code_styled) {
+    styled_ &= code_styled;
+    value_end_ = tag.value.data() + tag.value.size();
+  }
+  /// No "0" pair follows: the text ends after the object.
+  void end_of_text() {
+    styled_ &= static_cast<std::size_t>(text_.data() + text_.size() - value_end_) == line_end_;
+  }
+  bool styled() const { return styled_; }
+
+ private:
+  std::string_view text_;
+  db::LineStyle style_;
+  const CodeLines& lines_;
+  std::size_t line_end_;
+  bool styled_ = false;
+  const char* value_end_ = nullptr;
+};
 
 /// What reading one object left: where it ends in its batch's tags, the "0"
 /// pair after it, and where the tokenizer stood then (or the fault that stopped it).
@@ -22,6 +68,7 @@ struct Record {
   std::size_t tag_end = 0;
   RawTag next;
   bool has_next = false;
+  bool styled = false, next_styled = false;
   std::uint64_t resume = 0;
   std::size_t line = 0;
   Brim::ErrorStatus fault = Brim::eOk;
@@ -45,7 +92,8 @@ constexpr std::size_t kBatches = 4;
 /// cursor takes them in that order and gives each back once past it.
 class SpanCursor::Ahead {
  public:
-  Ahead(Tokenizer tok, RawTag next) : tok_(tok), next_(next) {
+  Ahead(Tokenizer tok, RawTag next, bool next_styled, std::string_view text, const db::LineStyle& style)
+      : tok_(tok), next_(next), next_styled_(next_styled), check_(text, style) {
     for (Batch& b : batches_) free_.push_back(&b);
     thread_ = std::thread([this] { run(); });
   }
@@ -126,6 +174,7 @@ class SpanCursor::Ahead {
     Record r;
     r.type = next_.value;
     r.offset = next_.offset;
+    check_.begin(next_, next_styled_);
     // Each pair is read in place, and taken back when it is none of the object's.
     while (!tok_.at_end()) {
       RawTag& tag = b.tags.emplace_back();
@@ -134,13 +183,19 @@ class SpanCursor::Ahead {
         r.fault = s;
         break;
       }
+      bool code_styled = check_.look(tag);
       if (tag.code == 0) {
         next_ = tag;
+        next_styled_ = code_styled;
         b.tags.pop_back();
         r.has_next = true;
         break;
       }
+      check_.take(tag, code_styled);
     }
+    if (!r.has_next) check_.end_of_text();
+    r.styled = check_.styled();
+    r.next_styled = next_styled_;
     r.tag_end = b.tags.size();
     r.next = next_;
     r.resume = tok_.position();
@@ -151,6 +206,8 @@ class SpanCursor::Ahead {
 
   Tokenizer tok_;
   RawTag next_;
+  bool next_styled_;
+  StyleCheck check_;
   Batch batches_[kBatches];
   std::mutex mutex_;
   std::condition_variable freed_, filled_cv_;  ///< a batch given back; a batch filled
@@ -165,17 +222,20 @@ class SpanCursor::Ahead {
   std::size_t index = 0;   ///< the next record of it
 };
 
-SpanCursor::SpanCursor(std::string_view text, bool read_ahead) : text_(text), tok_(text), read_ahead_(read_ahead) {}
+SpanCursor::SpanCursor(std::string_view text, db::LineStyle style, bool read_ahead)
+    : text_(text), tok_(text), style_(style), read_ahead_(read_ahead) {}
 
 SpanCursor::~SpanCursor() = default;
 
 SpanCursor::SpanCursor(const SpanCursor& other)
     : text_(other.text_),
       tok_(other.tok_),
+      style_(other.style_),
       prefix_end_(other.prefix_end_),
       current_(other.current_),
       tags_(other.current_.tags.begin(), other.current_.tags.end()),
       next_(other.next_),
+      next_styled_(other.next_styled_),
       has_next_(other.has_next_),
       fault_(other.fault_) {
   current_.tags = tags_;
@@ -210,7 +270,7 @@ bool SpanCursor::start() {
   has_next_ = true;
   if (read_ahead_) {
     try {
-      ahead_ = std::make_unique<Ahead>(tok_, next_);
+      ahead_ = std::make_unique<Ahead>(tok_, next_, next_styled_, text_, style_);
     } catch (const std::system_error&) {
       ahead_.reset();  // no thread to be had: the cursor reads in turn
     }
@@ -232,6 +292,8 @@ bool SpanCursor::advance() {
   current_.offset = next_.offset;
   tags_.clear();
   has_next_ = false;
+  StyleCheck check(text_, style_);
+  check.begin(next_, next_styled_);
   while (!tok_.at_end()) {
     RawTag& tag = tags_.emplace_back();
     if (Brim::ErrorStatus s = tok_.next(tag); s != Brim::eOk) {
@@ -240,13 +302,18 @@ bool SpanCursor::advance() {
       fail(s, tok_.line(), "");
       return false;
     }
+    bool code_styled = check.look(tag);
     if (tag.code == 0) {
       next_ = tag;
+      next_styled_ = code_styled;
       tags_.pop_back();
       has_next_ = true;
       break;
     }
+    check.take(tag, code_styled);
   }
+  if (!has_next_) check.end_of_text();
+  current_.styled = check.styled();
   current_.tags = tags_;
   current_.text = text_.substr(current_.offset, next_offset() - current_.offset);
   return true;
@@ -270,6 +337,8 @@ bool SpanCursor::advance_ahead() {
   current_.pre = &b.pre[a.index - 1];
   has_next_ = r.has_next;
   next_ = r.next;
+  next_styled_ = r.next_styled;
+  current_.styled = r.styled;
   tok_.seek(r.resume, r.line);
   if (r.fault != Brim::eOk) {
     fail(r.fault, r.line, "");

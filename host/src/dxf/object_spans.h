@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brimlo/brim_status.h"
+#include "db/line_style.h"
 #include "dxf/object_types.h"
 #include "dxf/tag_view.h"
 #include "dxf/tokenizer.h"
@@ -39,13 +40,14 @@ struct ObjectSpan {
   std::string_view text;         ///< from its "0" pair up to the next one
   std::span<const RawTag> tags;  ///< its pairs after the "0" pair, until the next advance
   const Preread* pre = nullptr;  ///< when read ahead (else null)
+  bool styled = false;           ///< every pair reads back as the line style writes it
 };
 
 class SpanCursor {
  public:
   /// With read_ahead, a thread reads the objects' tags after start(); the
   /// objects, their faults and the lines named stay those of reading in turn.
-  explicit SpanCursor(std::string_view text, bool read_ahead = false);
+  explicit SpanCursor(std::string_view text, db::LineStyle style = {}, bool read_ahead = false);
   ~SpanCursor();
   /// A copy reads on by itself from where the original stands (no thread).
   SpanCursor(const SpanCursor& other);
@@ -61,6 +63,10 @@ class SpanCursor {
   /// fault, or when the text ended after the current object (eTruncatedFile).
   bool advance();
   const ObjectSpan& current() const { return current_; }
+  /// Whether the text is the current object's span, wholly in the line style.
+  bool styled(std::string_view text) const {
+    return current_.styled && text.data() == current_.text.data() && text.size() == current_.text.size();
+  }
   /// The type of the next object, read without its tags; "" when the text ends before one.
   std::string_view next_type() const { return has_next_ ? next_.value : std::string_view(); }
   bool has_next() const { return has_next_; }
@@ -87,10 +93,12 @@ class SpanCursor {
 
   std::string_view text_;
   Tokenizer tok_;
+  db::LineStyle style_;
   std::size_t prefix_end_ = 0;
   ObjectSpan current_;
   std::vector<RawTag> tags_;  ///< the current object's tags, when read here
   RawTag next_;
+  bool next_styled_ = false;  ///< next_'s code line is as the style writes it
   bool has_next_ = false;
   Fault fault_;
   bool read_ahead_ = false;

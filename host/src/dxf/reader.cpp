@@ -118,7 +118,7 @@ ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter
   // Objects take about 150 bytes of text in large drawings: the index is sized once for them.
   store.reserve_handles(text.size() / 150);
   // Past a few megabytes a thread reading the tags ahead pays for itself.
-  SpanCursor cursor(text, text.size() >= kReadAheadFrom);
+  SpanCursor cursor(text, store.contents().style, text.size() >= kReadAheadFrom);
   LoadContext ctx(store, cursor, filter);
   // As many as there may be objects: pages it leaves untouched cost nothing.
   ctx.loose.reserve(text.size() / 150);

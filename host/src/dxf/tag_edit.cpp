@@ -2,8 +2,10 @@
 #include "dxf/tag_edit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "dxf/tag_view.h"
 
@@ -60,11 +62,18 @@ bool read_styled_pair(std::string_view text, std::size_t& at, const LineStyle& s
 
 }  // namespace
 
-void TagEdit::read(std::string_view text, const LineStyle& style) {
+void TagEdit::start(std::string_view text, const LineStyle& style, std::uint8_t maybe) {
   tags_.clear();
   owned_used_ = 0;
   source_ = text;
+  tail_ = {};
+  common_read_ = false;
+  maybe_ = maybe;
   style_ = style;
+}
+
+void TagEdit::read(std::string_view text, const LineStyle& style) {
+  start(text, style, kAnyCode);
   std::size_t at = 0;
   OutTag styled;
   while (at < text.size()) {
@@ -81,29 +90,227 @@ void TagEdit::read(std::string_view text, const LineStyle& style) {
   }
 }
 
-std::string_view TagEdit::kept_pair(const OutTag& tag) const {
-  auto at = reinterpret_cast<std::uintptr_t>(tag.value.data());
-  auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
-  if (source_.empty() || at < begin || at >= begin + source_.size()) return {};
-  // Only read() puts views of the text into the tags, each its own pair's value.
-  std::size_t head = TagWriter::code_line_size(tag.code, style_);
-  std::size_t value = at - begin;
-  return source_.substr(value - head, head + tag.value.size() + TagWriter::line_end(style_).size());
+namespace {
+
+/// The line ends of a text in order, found eight bytes at a time: most
+/// lines are short and their lengths vary, so that a search per line costs
+/// more than the lines.
+/// The high bit of each byte of a word that is a newline, and of no other.
+std::uint64_t newlines_in(const char* p) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kNewlines = 0x0A0A0A0A0A0A0A0Aull;
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  std::uint64_t x = word ^ kNewlines;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+class LineEnds {
+ public:
+  LineEnds(const char* text, const char* end) : word_(text), end_(end) {}
+  /// Starts again at p.
+  void restart(const char* p) {
+    word_ = p;
+    mask_ = 0;
+  }
+  /// The next '\n'; null past the last.
+  const char* next() {
+    while (mask_ == 0) {
+      if (word_ == end_) return nullptr;
+      at_ = word_;
+      if (std::endian::native == std::endian::little && end_ - word_ >= 8) {
+        mask_ = newlines_in(word_);
+        word_ += 8;
+      } else {
+        for (int i = 0; i < 8 && word_ < end_; ++i, ++word_)
+          if (*word_ == '\n') mask_ |= 0x80ull << (8 * i);
+      }
+    }
+    const char* nl = at_ + (std::countr_zero(mask_) >> 3);
+    mask_ &= mask_ - 1;
+    return nl;
+  }
+
+ private:
+  const char* word_;
+  const char* end_;
+  const char* at_ = nullptr;  ///< the bytes mask_ stands for
+  std::uint64_t mask_ = 0;
+};
+
+/// The pairs of a text the reader found wholly in the line style: a code line
+/// holds the code and the line end, a value line the value and the line end.
+class StyledPairs {
+ public:
+  StyledPairs(std::string_view text, const LineStyle& style)
+      : p_(text.data()), end_(text.data() + text.size()), ends_(text.data(), end_), padded_(style.padded),
+        line_end_(style.crlf ? 2 : 1), short_pairs_(std::endian::native == std::endian::little && padded_ && !style.crlf) {}
+  const char* at() const { return p_; }
+  bool next(OutTag& tag) {
+    // Padded lines with one-byte line ends, and a code below 1000 with a value
+    // of at most seven bytes: the most common pair, read a word at a time.
+    if (short_pairs_ && end_ - p_ >= 16 && p_[3] == '\n' && p_[0] != '-' && p_[1] != '-') {
+      if (std::uint64_t ends = newlines_in(p_ + 4)) {
+        const char* value = p_ + 4;
+        const char* nl = value + (std::countr_zero(ends) >> 3);
+        tag = {(p_[0] & 15) * 100 + (p_[1] & 15) * 10 + (p_[2] & 15),
+               std::string_view(value, static_cast<std::size_t>(nl - value))};
+        p_ = nl + 1;
+        return true;
+      }
+    }
+    ends_.restart(p_);
+    const char* code_end = ends_.next();
+    const char* value_end = code_end ? ends_.next() : nullptr;
+    if (!value_end) return false;
+    std::size_t code_size = static_cast<std::size_t>(code_end - p_) + 1 - line_end_;
+    const char* value = code_end + 1;
+    if (code_end - p_ + 1 < static_cast<std::ptrdiff_t>(line_end_) ||
+        value_end - value + 1 < static_cast<std::ptrdiff_t>(line_end_))
+      return false;
+    int code = 0;
+    if (padded_ && code_size == 3 && p_[0] != '-' && p_[1] != '-') {
+      // Codes below 1000 fill three columns: blanks, then digits.
+      code = (p_[0] & 15) * 100 + (p_[1] & 15) * 10 + (p_[2] & 15);
+    } else {
+      const char* c = p_;
+      const char* e = p_ + code_size;
+      while (c < e && *c == ' ') ++c;
+      bool negative = c < e && *c == '-';
+      if (negative) ++c;
+      if (c == e) return false;
+      for (; c < e; ++c) {
+        if (static_cast<unsigned>(*c - '0') >= 10) return false;
+        code = code * 10 + (*c - '0');
+      }
+      if (negative) code = -code;
+    }
+    tag = {code, std::string_view(value, static_cast<std::size_t>(value_end + 1 - line_end_ - value))};
+    p_ = value_end + 1;
+    return true;
+  }
+
+ private:
+  const char* p_;
+  const char* end_;
+  LineEnds ends_;
+  bool padded_;
+  std::size_t line_end_;
+  bool short_pairs_;
+};
+
+}  // namespace
+
+void TagEdit::read_common(std::string_view text, const LineStyle& style) {
+  start(text, style, kOtherCodes);
+  // As common_places reads them: the first marker (or extended data) must open
+  // the entity subclass, and the layer must stand in it; the next marker or
+  // extended data then ends the tags the patches see. The tags are gathered
+  // here and taken at once.
+  constexpr std::size_t kMost = 64;
+  if (!common_) common_ = std::make_unique<OutTag[]>(kMost);
+  OutTag* got = common_.get();
+  std::size_t n = 0;
+  StyledPairs pairs(text, style);
+  bool in_entity = false, layer = false, done = false;
+  while (n < kMost) {
+    const char* at = pairs.at();
+    OutTag& tag = got[n];
+    if (!pairs.next(tag)) {
+      done = at == text.data() + text.size() && in_entity && layer;
+      break;
+    }
+    if (n == 0 || (tag.code != 100 && tag.code != 1001)) {
+      layer = layer || (in_entity && tag.code == 8);
+      maybe_ |= code_bit(tag.code);
+      ++n;
+      continue;
+    }
+    if (in_entity && layer) {
+      tail_ = text.substr(static_cast<std::size_t>(at - text.data()));
+      done = true;
+      break;
+    }
+    if (in_entity || tag.code != 100 || tag.value != names::kSubclassEntity) break;
+    in_entity = true;
+    ++n;
+  }
+  if (!done) {
+    // Any other text is read whole, as read() reads it.
+    read(text, style);
+    return;
+  }
+  tags_.assign(got, got + n);
+  common_read_ = true;
+}
+
+void TagEdit::set_common(int code, std::string_view value, std::initializer_list<int> after) {
+  if (!common_read_) {
+    set_view(common_value_subclass(std::span<const OutTag>(tags_).subspan(1), code), code, value, after);
+    return;
+  }
+  if (std::size_t at = common_at(code); at != npos) {
+    tags_[at].value = value;
+    return;
+  }
+  std::size_t at = insertion_point(tags_, entity_marker() + 1, tags_.size(), after);
+  tags_.insert(tags_.begin() + static_cast<long>(at), OutTag{code, value});
+  maybe_ |= code_bit(code);
+}
+
+void TagEdit::remove_common(int code) {
+  if (!common_read_) {
+    remove(common_value_subclass(std::span<const OutTag>(tags_).subspan(1), code), code);
+    return;
+  }
+  if (std::size_t at = common_at(code); at != npos) tags_.erase(tags_.begin() + static_cast<long>(at));
 }
 
 void TagEdit::write(TagWriter& out) const {
+  // Short pieces are gathered and written at once; long runs of the text go as they stand.
+  constexpr std::size_t kGathered = 1024;
+  if (!gathered_) gathered_ = std::make_unique<char[]>(kGathered + 16);
+  std::size_t& size = gathered_size_;
+  size = 0;
+  auto flush = [&] {
+    if (size) out.raw({gathered_.get(), size});
+    size = 0;
+  };
+  auto put = [&](std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (size + bytes.size() > kGathered) flush();
+    if (bytes.size() > kGathered) {
+      out.raw(bytes);
+      return;
+    }
+    std::memcpy(gathered_.get() + size, bytes.data(), bytes.size());
+    size += bytes.size();
+  };
   std::string_view run;
   for (const OutTag& t : tags_) {
     std::string_view pair = kept_pair(t);
-    if (!pair.empty() && !run.empty() && run.data() + run.size() == pair.data()) {
+    if (!pair.empty() && run.data() + run.size() == pair.data()) {
       run = std::string_view(run.data(), run.size() + pair.size());
       continue;
     }
-    if (!run.empty()) out.raw(run);
+    put(run);
     run = pair;
-    if (pair.empty()) out.tag(t.code, t.value);
+    if (!pair.empty()) continue;
+    if (t.value.size() + 16 > kGathered) {
+      flush();
+      out.tag(t.code, t.value);
+    } else {
+      if (size + t.value.size() + 16 > kGathered) flush();
+      size += TagWriter::put_pair(gathered_.get() + size, t.code, t.value, out.style());
+    }
   }
-  if (!run.empty()) out.raw(run);
+  if (!tail_.empty() && run.data() + run.size() == tail_.data()) {
+    run = std::string_view(run.data(), run.size() + tail_.size());
+  } else if (!tail_.empty()) {
+    put(run);
+    run = tail_;
+  }
+  put(run);
+  flush();
 }
 
 std::string_view TagEdit::own(std::string text) {
@@ -148,6 +355,7 @@ void TagEdit::set(std::string_view subclass, int code, std::string value, std::i
 }
 
 void TagEdit::set_view(std::string_view subclass, int code, std::string_view value, std::initializer_list<int> after) {
+  maybe_ = kAnyCode;
   auto [b, e] = range(subclass);
   if (b == npos) return;
   for (std::size_t i = b; i < e; ++i)
@@ -171,6 +379,7 @@ void TagEdit::remove(std::string_view subclass, int code) {
 
 void TagEdit::replace_all(std::string_view subclass, int code, const std::vector<std::string>& values,
                           std::initializer_list<int> after) {
+  maybe_ = kAnyCode;
   auto [b, e] = range(subclass);
   if (b == npos) return;
   std::size_t first = npos;

@@ -2,8 +2,34 @@
 #include "dxf/tag_writer.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace brimlo::dxf {
+
+namespace {
+
+constexpr CodeLines code_lines(bool padded, bool crlf) {
+  CodeLines table{};
+  for (int code = 0; code < CodeLines::kCount; ++code) {
+    char digits[4] = {};
+    int n = 0;
+    for (int v = code; n == 0 || v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    CodeLines::Line& line = table.lines[code];
+    std::uint8_t k = 0;
+    for (int i = n; padded && i < 3; ++i) line.bytes[k++] = ' ';
+    while (n > 0) line.bytes[k++] = digits[--n];
+    if (crlf) line.bytes[k++] = '\r';
+    line.bytes[k++] = '\n';
+    line.size = k;
+    line.mask = ~0ull >> (64 - 8 * k);
+  }
+  return table;
+}
+
+}  // namespace
+
+constinit const CodeLines kCodeLines[4] = {code_lines(false, false), code_lines(false, true), code_lines(true, false),
+                                          code_lines(true, true)};
 
 std::string_view TagWriter::code_line(int code, const LineStyle& style, char (&buf)[16]) {
   char digits[12];
@@ -17,10 +43,8 @@ std::string_view TagWriter::code_line(int code, const LineStyle& style, char (&b
 }
 
 void TagWriter::tag(int code, std::string_view value) {
-  char head[16];
-  line_.assign(code_line(code, style_, head));
-  line_.append(value);
-  line_.append(line_end(style_));
+  line_.resize(value.size() + 16);
+  line_.resize(put_pair(line_.data(), code, value, style_));
   sink_.append(line_);
 }
 

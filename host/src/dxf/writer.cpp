@@ -3,9 +3,11 @@
 #include "dxf/writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <utility>
-#include <unordered_map>
 
 #include "db/access.h"
 #include "db/store.h"
@@ -25,6 +27,52 @@ using db::Access;
 namespace {
 
 std::string num(long v) { return std::to_string(v); }
+
+/// Records' names as the file's bytes, each converted once per save: an
+/// open-addressed array of record addresses, probed by their high bits, since
+/// the low ones repeat with the records' spacing.
+class RecordNames {
+ public:
+  std::string_view of(const BmDbSymbolTableRecord& record) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    Slot* slots = slots_.data();
+    for (std::size_t at = slot(&record);; at = (at + 1) & mask_) {
+      Slot& s = slots[at];
+      if (s.record == &record) return s.name;
+      if (s.record) continue;
+      names_.push_back(text::narrow(record.name()));
+      s = {&record, names_.back()};
+      ++used_;
+      return s.name;
+    }
+  }
+
+ private:
+  struct Slot {
+    const BmDbSymbolTableRecord* record = nullptr;
+    std::string_view name;
+  };
+  std::size_t slot(const void* record) const {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(record) * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.empty() ? 256 : slots_.size() * 2);
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(slots_.size());
+    mask_ = slots_.size() - 1;
+    for (const Slot& s : old)
+      if (s.record)
+        for (std::size_t at = slot(s.record);; at = (at + 1) & mask_)
+          if (!slots_[at].record) {
+            slots_[at] = s;
+            break;
+          }
+  }
+  std::vector<Slot> slots_;
+  std::deque<std::string> names_;  ///< stable: the views given out stay valid
+  std::size_t used_ = 0, mask_ = 0;
+  int shift_ = 64;
+};
 
 class Writer {
  public:
@@ -56,20 +104,10 @@ class Writer {
   const db::Store& store_;
   TagWriter out_;
   TagEdit edit_;  ///< the changed object being written; its storage serves them all
-  std::unordered_map<const BmDbSymbolTableRecord*, std::string> names_;
-  const BmDbSymbolTableRecord* last_named_ = nullptr;
-  std::string_view last_name_;
+  RecordNames names_;
 };
 
-std::string_view Writer::name_bytes(const BmDbSymbolTableRecord& record) {
-  if (&record != last_named_) {
-    auto [at, added] = names_.try_emplace(&record);
-    if (added) at->second = text::narrow(record.name());
-    last_named_ = &record;
-    last_name_ = at->second;
-  }
-  return last_name_;
-}
+std::string_view Writer::name_bytes(const BmDbSymbolTableRecord& record) { return names_.of(record); }
 
 void Writer::patch_layer(const BmDbLayerTableRecord& rec, std::uint32_t changed, TagEdit& edit) {
   std::string_view sub = names::kSubclassLayer;
@@ -103,34 +141,30 @@ void Writer::patch_layer(const BmDbLayerTableRecord& rec, std::uint32_t changed,
 
 void Writer::patch_entity(const BmDbEntity& ent, std::uint32_t changed, TagEdit& edit) {
   // Each common value is written back where the entity's text holds it.
-  auto sub = [&](int code) {
-    return common_value_subclass(std::span<const OutTag>(std::as_const(edit).tags()).subspan(1), code);
-  };
-  if ((changed & Access::kEntityLayer) && Access::layer(ent))
-    edit.set_view(sub(8), 8, name_bytes(*Access::layer(ent)), {410, 67});
+  if ((changed & Access::kEntityLayer) && Access::layer(ent)) edit.set_common(8, name_bytes(*Access::layer(ent)), {410, 67});
   if (changed & Access::kEntityLinetype) {
-    if (BmDbLinetypeTableRecord* lt = Access::linetype(ent)) edit.set_view(sub(6), 6, name_bytes(*lt), {8});
-    else edit.remove(sub(6), 6);
+    if (BmDbLinetypeTableRecord* lt = Access::linetype(ent)) edit.set_common(6, name_bytes(*lt), {8});
+    else edit.remove_common(6);
   }
   if (changed & Access::kEntityColor) {
     std::int16_t index = Access::color_index(ent);
     std::uint32_t tc = Access::true_color(ent);
-    if (index == 256 && !(tc & 0x1000000u)) edit.remove(sub(62), 62);
-    else edit.set(sub(62), 62, num(index), {347, 6, 8});
-    if (tc & 0x1000000u) edit.set(sub(420), 420, num(static_cast<long>(tc & 0xFFFFFFu)), {62});
-    else edit.remove(sub(420), 420);
-    if (const std::wstring* name = Access::color_name(ent)) edit.set(sub(430), 430, text::narrow(*name), {420});
-    else edit.remove(sub(430), 430);
+    if (index == 256 && !(tc & 0x1000000u)) edit.remove_common(62);
+    else edit.set_common(62, edit.own(num(index)), {347, 6, 8});
+    if (tc & 0x1000000u) edit.set_common(420, edit.own(num(static_cast<long>(tc & 0xFFFFFFu))), {62});
+    else edit.remove_common(420);
+    if (const std::wstring* name = Access::color_name(ent)) edit.set_common(430, edit.own(text::narrow(*name)), {420});
+    else edit.remove_common(430);
   }
   if (changed & Access::kEntityTransparency) {
     const BmCmTransparency& t = Access::transparency(ent);
-    if (t.isByLayer()) edit.remove(sub(440), 440);
-    else edit.set(sub(440), 440, num(static_cast<long>(t.serializeOut())), {430, 420, 62, 6, 8});
+    if (t.isByLayer()) edit.remove_common(440);
+    else edit.set_common(440, edit.own(num(static_cast<long>(t.serializeOut()))), {430, 420, 62, 6, 8});
   }
   if (changed & Access::kEntityLineWeight) {
     BmDb::LineWeight w = Access::line_weight(ent);
-    if (w == BmDb::kLnWtByLayer) edit.remove(sub(370), 370);
-    else edit.set(sub(370), 370, num(w), {440, 430, 420, 62, 6, 8});
+    if (w == BmDb::kLnWtByLayer) edit.remove_common(370);
+    else edit.set_common(370, edit.own(num(w)), {440, 430, 420, 62, 6, 8});
   }
   if (auto* vp = (changed & Access::kViewportFrozen) ? BmDbViewport::cast(&ent) : nullptr) {
     std::vector<std::string> handles;
@@ -212,10 +246,14 @@ void Writer::object(const BmDbObject* o) {
     return;
   }
   TagEdit& edit = edit_;
-  edit.read(Access::span(*o), store_.contents().style);
-  patch(*o, edit);
-  bool layer_transparency = BmDbLayerTableRecord::cast(o) && (changed & Access::kLayerTransparency);
+  bool layer_transparency = (changed & Access::kLayerTransparency) && BmDbLayerTableRecord::cast(o);
   bool new_xdata = (changed & Access::kChangedXdata) || layer_transparency;
+  // A styled entity is read only as far as its common values: the rest is copied as it stands.
+  if (Access::styled(*o) && !new_xdata && !(changed & Access::kViewportFrozen))
+    edit.read_common(Access::span(*o), store_.contents().style);
+  else
+    edit.read(Access::span(*o), store_.contents().style);
+  patch(*o, edit);
   if (new_xdata) edit.drop_xdata();
   edit.write(out_);
   if (!new_xdata) return;
