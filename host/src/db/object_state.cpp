@@ -143,6 +143,7 @@ void Access::copy_state(const BmDbObject& from, BmDbObject& to) {
   if (auto* r = BmDbSymbolTableRecord::cast(&from)) {
     auto& t = static_cast<BmDbSymbolTableRecord&>(to);
     t.name_ = r->name_;
+    if (r->flags_ & 4) lock_may_have_been_set();
     t.flags_ = r->flags_;
   }
   if (auto* l = BmDbLayerTableRecord::cast(&from)) {
