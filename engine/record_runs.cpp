@@ -32,4 +32,24 @@ CRecordRuns::CRecordRuns(std::vector<std::uintptr_t> addresses) {
     }
     first = end;
   }
+  if (!m_runs.empty()) MakeBuckets(stride);
+}
+
+void CRecordRuns::MakeBuckets(std::uintptr_t stride) {
+  // Buckets no longer than the shortest run, and no more of them than
+  // twice the addresses in runs (beyond that the runs are searched).
+  std::size_t shortest = m_runs.front().m_count;
+  for (const CRun& run : m_runs) shortest = std::min(shortest, run.m_count);
+  m_bucketShift = static_cast<unsigned>(std::bit_width(shortest * stride) - 1);
+  const CRun& last = m_runs.back();
+  const std::uint64_t span = last.m_first + last.m_count * stride - m_runs.front().m_first;
+  const std::uint64_t buckets = (span >> m_bucketShift) + 1;
+  if (buckets > 2 * m_size || m_runs.size() > 0xFFFFFFFFu) return;
+  m_buckets.resize(static_cast<std::size_t>(buckets));
+  std::size_t run = 0;
+  for (std::size_t bucket = 0; bucket < m_buckets.size(); ++bucket) {
+    const std::uint64_t end = m_runs.front().m_first + ((static_cast<std::uint64_t>(bucket) + 1) << m_bucketShift);
+    while (run + 1 < m_runs.size() && m_runs[run + 1].m_first < end) ++run;
+    m_buckets[bucket] = static_cast<std::uint32_t>(run);
+  }
 }

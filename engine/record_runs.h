@@ -24,14 +24,8 @@ class CRecordRuns {
   std::size_t NumberOf(const void* address) const {
     if (m_runs.empty()) return npos;
     const auto at = reinterpret_cast<std::uintptr_t>(address);
-    // The last run that starts at or before the address (the first when
-    // none does), halving without branches.
-    const CRun* run = m_runs.data();
-    for (std::size_t count = m_runs.size(); count > 1;) {
-      const std::size_t half = count / 2;
-      run = run[half].m_first <= at ? run + half : run;
-      count -= half;
-    }
+    const CRun* run = RunBefore(at);
+    if (!run) return npos;
     const std::uint64_t offset = at - run->m_first;  // wraps when the address is before every run
     if (offset & m_lowMask) return npos;
     // Division by the odd part of the stride as a product with its inverse:
@@ -51,7 +45,35 @@ class CRecordRuns {
     std::size_t m_count;
     std::size_t m_number;  ///< of its first address
   };
+  /// The last run that starts at or before the address; null when none does.
+  const CRun* RunBefore(std::uintptr_t at) const {
+    if (!m_buckets.empty()) {
+      // A bucket is no longer than any run, so that the run sought is the
+      // last one starting before the bucket's end or the one before it.
+      const std::uint64_t bucket = (at - m_runs.front().m_first) >> m_bucketShift;
+      if (bucket >= m_buckets.size()) return at < m_runs.front().m_first ? nullptr : &m_runs.back();
+      const CRun* run = &m_runs[m_buckets[static_cast<std::size_t>(bucket)]];
+      if (at >= run->m_first) return run;
+      return run == m_runs.data() ? nullptr : run - 1;
+    }
+    if (at < m_runs.front().m_first) return nullptr;
+    // Halving without branches.
+    const CRun* run = m_runs.data();
+    for (std::size_t count = m_runs.size(); count > 1;) {
+      const std::size_t half = count / 2;
+      run = run[half].m_first <= at ? run + half : run;
+      count -= half;
+    }
+    return run;
+  }
+  void MakeBuckets(std::uintptr_t stride);
+
   std::vector<CRun> m_runs;  ///< by address
+  /// By the address's distance from the first run, in buckets of
+  /// 2^m_bucketShift bytes: the last run starting before the bucket's end.
+  /// Empty when the runs lie too far apart for a bucket array of their size.
+  std::vector<std::uint32_t> m_buckets;
+  unsigned m_bucketShift = 0;
   std::size_t m_size = 0;
   std::uint64_t m_lowMask = 0;  ///< the stride's low zero bits
   unsigned m_shift = 0;

@@ -74,6 +74,19 @@ TEST(RecordRunsTest, NumbersExactlyTheAddressesOfItsRuns) {
   }
   EXPECT_EQ(runs.NumberOf(nullptr), CRecordRuns::npos);
   EXPECT_EQ(runs.NumberOf(reinterpret_cast<const void*>(~std::uintptr_t{0} - 7)), CRecordRuns::npos);
+  // Runs too far apart for buckets are searched instead.
+  std::vector<std::uintptr_t> apart;
+  for (std::uintptr_t far : {std::uintptr_t{0}, std::uintptr_t{1} << 40, std::uintptr_t{1} << 41})
+    for (std::uintptr_t i = 0; i < 64; ++i) apart.push_back(base + far + i * kStride);
+  const CRecordRuns searched(apart);
+  ASSERT_EQ(searched.Size(), apart.size());
+  std::set<std::size_t> found;
+  for (std::uintptr_t at : apart) {
+    EXPECT_TRUE(found.insert(searched.NumberOf(reinterpret_cast<const void*>(at))).second) << at - base;
+    EXPECT_EQ(searched.NumberOf(reinterpret_cast<const void*>(at + 8)), CRecordRuns::npos) << at - base;
+    EXPECT_EQ(searched.NumberOf(reinterpret_cast<const void*>(at + 64 * kStride)), CRecordRuns::npos) << at - base;
+  }
+  EXPECT_LT(*found.rbegin(), apart.size());
   // Too few addresses, or no stride most of them share: no runs at all.
   const std::vector<std::uintptr_t> few(numbered.begin(), numbered.begin() + 63);
   std::vector<std::uintptr_t> scattered;
