@@ -51,6 +51,8 @@ class CStratmap : public CBmUiDialog {
   /// Creates or updates every mapped target layer; a target the host refuses
   /// is reported and its sources are unmapped.
   void UpdateTargetLayers();
+  /// The layouts, and the blocks when m_transBlocks, under one layer index.
+  void RelayerObjects();
   void RelayerLayouts();
   void RelayerBlocks();
   /// Moves an entity open for writing to its target layer when its layer is mapped.

@@ -41,8 +41,7 @@ void CStratmap::OnOK() {
     CWaitCursor wait;
     if (translate) {
       UpdateTargetLayers();
-      RelayerLayouts();
-      if (m_transBlocks) RelayerBlocks();
+      RelayerObjects();
       if (m_writeLog) WriteLog();
     }
     EraseTranslatedSources();

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "brimlo/bm_db_database.h"
+#include "brimlo/bm_db_prefetch.h"
 
 namespace {
 
@@ -24,10 +25,8 @@ CLayerIndex::CAnswer AnswerOf(const CLyrRcd* mapped) {
 
 }  // namespace
 
-CLayerIndex::CLayerIndex(const CNameIndex& sources, BmDbDatabase* db)
-    : m_sources(sources), m_slots(CapacityFor(sources.Size())), m_answers(1) {
+CLayerIndex::CLayerIndex(const CNameIndex& sources, BmDbDatabase* db) : m_sources(sources), m_answers(1) {
   if (db) m_byLayerLinetype = db->byLayerLinetype();
-  while ((std::size_t{1} << (64 - m_shift)) < m_slots.size()) --m_shift;
   // Each source layer answers for its name, found without folding a name
   // per layer during the walk.
   std::vector<std::pair<const void*, const CLyrRcd*>> layers;
@@ -36,9 +35,22 @@ CLayerIndex::CLayerIndex(const CNameIndex& sources, BmDbDatabase* db)
     layers.emplace_back(entry.m_first->m_layerId.key(), mapped);
     for (const CLyrRcd* other : entry.m_more) layers.emplace_back(other->m_layerId.key(), mapped);
   });
+  std::vector<std::uintptr_t> addresses;
+  addresses.reserve(layers.size());
+  for (const auto& [layer, mapped] : layers)
+    if (layer) addresses.push_back(reinterpret_cast<std::uintptr_t>(layer));
+  m_runs = CRecordRuns(std::move(addresses));
+  m_runAnswers.assign(m_runs.Size(), 0);
   std::uintptr_t bits = 0;
-  for (const auto& [layer, mapped] : layers) bits |= reinterpret_cast<std::uintptr_t>(layer);
+  std::size_t others = 0;
+  for (const auto& [layer, mapped] : layers)
+    if (m_runs.NumberOf(layer) == CRecordRuns::npos) {
+      bits |= reinterpret_cast<std::uintptr_t>(layer);
+      ++others;
+    }
   m_align = bits ? std::min(static_cast<unsigned>(std::countr_zero(bits)), 6u) : 0;
+  m_slots.assign(CapacityFor(others), 0);
+  while ((std::size_t{1} << (64 - m_shift)) < m_slots.size()) --m_shift;
   for (const auto& [layer, mapped] : layers) Insert(layer, mapped);
 }
 
@@ -82,6 +94,10 @@ std::uint32_t CLayerIndex::AnswerNumber(const CLyrRcd* mapped) {
 void CLayerIndex::Insert(const void* layer, const CLyrRcd* mapped) {
   if (!layer) return;
   const std::uint32_t answer = AnswerNumber(mapped);
+  if (const std::size_t number = m_runs.NumberOf(layer); number != CRecordRuns::npos && answer < 0xFFFF) {
+    m_runAnswers[number] = static_cast<std::uint16_t>(answer + 1);
+    return;
+  }
   const std::uint64_t key = KeyOf(layer);
   if (!key || answer >> kAnswerBits) {
     m_others[layer] = answer;
@@ -96,6 +112,8 @@ void CLayerIndex::Insert(const void* layer, const CLyrRcd* mapped) {
 CLayerIndex::CAnswer CLayerIndex::Find(const BmDbEntity* entity) {
   const void* layer = entity->layerId().key();
   if (!layer) return AnswerOf(m_sources.FirstMapped(entity->layer().c_str()));
+  if (const std::size_t number = m_runs.NumberOf(layer); number != CRecordRuns::npos)
+    if (const std::uint16_t answer = m_runAnswers[number]) return m_answers[answer - 1u];
   if (const std::uint64_t key = KeyOf(layer)) {
     if (const CSlot slot = m_slots[SlotOf(key)])
       return m_answers[static_cast<std::size_t>(slot & ((CSlot{1} << kAnswerBits) - 1))];
@@ -108,12 +126,14 @@ CLayerIndex::CAnswer CLayerIndex::Find(const BmDbEntity* entity) {
   return AnswerOf(mapped);
 }
 
-void CLayerIndex::Prefetch(const BmDbEntity* entity) const {
-  if (!entity) return;
-  const void* layer = entity->layerId().key();
+void CLayerIndex::Prefetch(BmDbObjectId entity) const {
+  const BmDbObjectId layerId = bmdbPeekLayerId(entity);
+  const void* layer = layerId.key();
   if (!layer) return;
-  // The lock check reads the record's flags, within its first lines.
-  const auto* record = static_cast<const char*>(layer);
-  for (int line = 0; line < 4; ++line) __builtin_prefetch(record + 64 * line);
-  if (const std::uint64_t key = KeyOf(layer)) __builtin_prefetch(&m_slots[HomeOf(key)]);
+  // The lock check reads the record's flags.
+  bmdbPrefetchObject(layerId);
+  if (const std::size_t number = m_runs.NumberOf(layer); number != CRecordRuns::npos)
+    __builtin_prefetch(&m_runAnswers[number]);
+  else if (const std::uint64_t key = KeyOf(layer))
+    __builtin_prefetch(&m_slots[HomeOf(key)]);
 }

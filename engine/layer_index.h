@@ -10,15 +10,18 @@
 #include <vector>
 
 #include "brimlo/bm_db_entity.h"
+#include "engine/record_runs.h"
 #include "model/name_index.h"
 
 /// The answer for each layer is the first mapped record, in list order, whose
 /// name equals the layer's name ignoring case. Answers are kept per layer
 /// record, found for the source layers when the index is made, so that each
-/// entity costs one lookup by id, which reads one slot of eight bytes: the
-/// layer's address and the number of its answer side by side. The answers
-/// differ only by target layer, so they are few; the slots of tens of
-/// thousands of layers stay in the processor's cache.
+/// entity costs one lookup by id. The answers differ only by target layer,
+/// so they are few and each layer keeps only its answer's number: in two
+/// bytes by the layer's number among the records laid out in runs, or else
+/// in a slot of eight bytes holding the layer's address and the number side
+/// by side. Either stays in the processor's cache for tens of thousands of
+/// layers.
 class CLayerIndex {
  public:
   CLayerIndex(const CNameIndex& sources, BmDbDatabase* db);
@@ -34,10 +37,10 @@ class CLayerIndex {
   /// Starts loading what finding the entity's answer and opening the entity
   /// for writing will read: its slot and its layer's record. A walk calls it
   /// for an entity some steps ahead, so that the loads overlap.
-  void Prefetch(const BmDbEntity* entity) const;
+  void Prefetch(BmDbObjectId entity) const;
   /// Whether the layers' slots and records outgrow the processor's cache,
   /// so that starting their loads early pays for its cost.
-  bool WorthPrefetching() const { return m_slots.size() >= kPrefetchSlots; }
+  bool WorthPrefetching() const { return m_runAnswers.size() * sizeof(std::uint16_t) + m_slots.size() * sizeof(CSlot) >= kPrefetchBytes; }
   /// The drawing's ByLayer linetype, looked up once per walk.
   BmDbObjectId ByLayerLinetype() const { return m_byLayerLinetype; }
 
@@ -46,7 +49,7 @@ class CLayerIndex {
   /// the answer's number; 0: free.
   using CSlot = std::uint64_t;
   static constexpr unsigned kAnswerBits = 20;
-  static constexpr std::size_t kPrefetchSlots = std::size_t{1} << 15;  ///< from some 13,000 layers
+  static constexpr std::size_t kPrefetchBytes = std::size_t{1} << 18;  ///< some 13,000 layers in slots
   /// The layer's key, or 0 when it has none (an address or answer too large
   /// for a slot); those layers are kept in m_others.
   std::uint64_t KeyOf(const void* layer) const;
@@ -59,6 +62,8 @@ class CLayerIndex {
   void Grow();
 
   const CNameIndex& m_sources;
+  CRecordRuns m_runs;
+  std::vector<std::uint16_t> m_runAnswers;  ///< by the layer's number in the runs: its answer's number + 1, or 0
   unsigned m_align = 0;  ///< the low bits every source layer's address leaves zero
   std::vector<CSlot> m_slots;
   std::size_t m_used = 0;

@@ -3,12 +3,14 @@
 #include "engine/preparation.h"
 
 #include <memory>
+#include <vector>
 
 #include "brimlo/bm_db_symbol_table.h"
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "engine/working_drawing.h"
 #include "entry/utility.h"
 #include "model/id_set.h"
+#include "model/prefetch.h"
 
 namespace {
 
@@ -21,13 +23,20 @@ template <class Record>
 int EraseListed(const BmDbSymbolTable* table, const CIdSet& ids) {
   std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table);
   if (!iterator) return -1;
-  int erased = 0;
+  // The records to erase first, so that each can be loaded some steps ahead
+  // of its erasing (which copies it for undo).
+  std::vector<BmDbObjectId> listed;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
-    if (!ids.count(id)) continue;
+    if (ids.count(id)) listed.push_back(id);
+  }
+  iterator.reset();
+  int erased = 0;
+  for (std::size_t at = 0; at < listed.size(); ++at) {
+    PrefetchRecordsAhead(listed, at);
     CObjectHolder<Record> record;
-    if (iterator->getRecord(record.Out(), BmDb::kForWrite) != Brim::eOk) break;
+    if (bmdbOpenObject(record.Out(), listed[at], BmDb::kForWrite) != Brim::eOk) break;
     Brim::ErrorStatus es = record->erase(true);
     CheckStatus(es);
     if (es == Brim::eOk) ++erased;

@@ -10,18 +10,22 @@
 #include "entry/utility.h"
 #include "model/id_set.h"
 
-/// Keeps a layer index on the dialog for the length of one walk.
+/// Keeps a layer index on the dialog for the length of one walk, or of the
+/// walks of an outer scope: walks one after the other share one index.
 class CLayerIndexScope {
  public:
-  explicit CLayerIndexScope(CStratmap& dialog) : m_dialog(dialog) {
-    m_dialog.m_layerIndex = std::make_unique<CLayerIndex>(dialog.m_sourceIndex, WorkingDatabase());
+  explicit CLayerIndexScope(CStratmap& dialog) : m_dialog(dialog), m_owner(!dialog.m_layerIndex) {
+    if (m_owner) m_dialog.m_layerIndex = std::make_unique<CLayerIndex>(dialog.m_sourceIndex, WorkingDatabase());
   }
-  ~CLayerIndexScope() { m_dialog.m_layerIndex.reset(); }
+  ~CLayerIndexScope() {
+    if (m_owner) m_dialog.m_layerIndex.reset();
+  }
   CLayerIndexScope(const CLayerIndexScope&) = delete;
   CLayerIndexScope& operator=(const CLayerIndexScope&) = delete;
 
  private:
   CStratmap& m_dialog;
+  bool m_owner;
 };
 
 namespace {
@@ -42,7 +46,7 @@ class CLookAhead {
     if (!m_cursor || m_cursor->done()) return;
     BmDbObjectId id;
     // A block's cursor yields only entities.
-    if (m_cursor->getEntityId(id) == Brim::eOk) m_index->Prefetch(static_cast<const BmDbEntity*>(id.key()));
+    if (m_cursor->getEntityId(id) == Brim::eOk) m_index->Prefetch(id);
     m_cursor->step(true, false);
   }
 
@@ -160,6 +164,13 @@ void CStratmap::PruneViewportFreezeList(BmDbViewport* viewport) {
   if (kept.length() == frozen.length()) return;
   (void)viewport->thawAllLayersInViewport();
   if (viewport->number() != 1) (void)viewport->freezeLayersInViewport(kept);
+}
+
+void CStratmap::RelayerObjects() {
+  // The mappings do not change between the walks.
+  CLayerIndexScope index(*this);
+  RelayerLayouts();
+  if (m_transBlocks) RelayerBlocks();
 }
 
 void CStratmap::RelayerLayouts() {

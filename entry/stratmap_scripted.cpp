@@ -90,8 +90,7 @@ Outcome Translate(const wchar_t* path, int flags) {
     // Targets the host refused leave their sources unmapped.
     translated = AnyMapped(state.m_sourceLayers);
     if (translated) {
-      state.RelayerLayouts();
-      if (state.m_transBlocks) state.RelayerBlocks();
+      state.RelayerObjects();
       if (state.m_writeLog) state.WriteLog();
       state.EraseTranslatedSources();
     }

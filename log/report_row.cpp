@@ -22,11 +22,18 @@ void CStratmap::RecordTranslation() const {
   const CString mappedColumn = LoadResourceString(kMappedColumn);
   const CString unchangedColumn = LoadResourceString(kUnchangedColumn);
   const CString mapsTo = LoadResourceString(kMapsTo);
+  // One buffer for every mapped value: a value per layer, without an
+  // allocation per layer.
+  CString value;
   for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
     const auto* source = static_cast<const CLyrRcd*>(m_sourceLayers.GetNext(pos));
-    if (source->m_mapped)
-      (void)bmedReportValue(mappedColumn, source->m_name + mapsTo + source->m_target->m_name);
-    else
+    if (source->m_mapped) {
+      value = source->m_name;
+      value += mapsTo;
+      value += source->m_target->m_name;
+      (void)bmedReportValue(mappedColumn, value);
+    } else {
       (void)bmedReportValue(unchangedColumn, source->m_name);
+    }
   }
 }

@@ -22,14 +22,12 @@ class CLyrRcd : public CObject {
   CLyrRcd();
   ~CLyrRcd() override;
 
+  // What the walks over every record read comes first, within the record's
+  // first cache line: a walk over tens of thousands of layers then loads one
+  // line a record.
   CLyrRcd* m_target = nullptr;  ///< not owned; null while unmapped
   BmDbObjectId m_layerId;
   BmDbObjectId m_destinationId;
-  CString m_linetype;
-  CString m_plotStyle;
-  CString m_name;
-  /// The layer's description; carried from a standard layer to its target.
-  CString m_description;
   bool m_isDependent = false;
   bool m_isFrozen = false;
   bool m_isLocked = false;
@@ -39,6 +37,11 @@ class CLyrRcd : public CObject {
   bool m_mapped = false;
   bool m_applied = false;
   bool m_needsRegen = false;
+  CString m_name;
+  CString m_linetype;
+  CString m_plotStyle;
+  /// The layer's description; carried from a standard layer to its target.
+  CString m_description;
   BmCmColor m_color;
   int m_lineWeight = -1;
   BmCmTransparency m_transparency;

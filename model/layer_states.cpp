@@ -1,6 +1,7 @@
 // layer_states.cpp - putting back the current layer and the frozen, off and
 // locked states that the layers had when the state was created.
 #include <memory>
+#include <utility>
 
 #include "brimlo/bm_db_symbol_table.h"
 #include "dialogs/stratmap.h"
@@ -9,26 +10,30 @@
 
 namespace {
 
-CLyrRcd* FindByLayerId(const CObList& records, BmDbObjectId id) {
-  for (POSITION pos = records.GetHeadPosition(); pos;) {
-    auto* record = static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos)));
-    if (record->m_layerId == id) return record;
+/// The first records of the two layers, in one pass over the list.
+std::pair<const CLyrRcd*, const CLyrRcd*> FindByLayerIds(const CObList& records, BmDbObjectId first,
+                                                         BmDbObjectId second) {
+  const CLyrRcd* found[2] = {nullptr, nullptr};
+  for (POSITION pos = records.GetHeadPosition(); pos && !(found[0] && found[1]);) {
+    const auto* record = static_cast<const CLyrRcd*>(records.GetNext(pos));
+    if (!found[0] && record->m_layerId == first) found[0] = record;
+    if (!found[1] && record->m_layerId == second) found[1] = record;
   }
-  return nullptr;
+  return {found[0], found[1]};
 }
 
 }  // namespace
 
 void CStratmap::RestoreLayerStates() {
   BmDbDatabase* db = WorkingDatabase();
-  const CLyrRcd* previous = FindByLayerId(m_sourceLayers, m_previousClayer);
+  const auto [previous, zero] = FindByLayerIds(m_sourceLayers, m_previousClayer, m_layerZeroId);
   if (!previous) {
     // The old current layer is gone; layer "0" takes its place and keeps the
     // lock state its own record holds.
     m_previousClayer = m_layerZeroId;
     m_previousClayerName = L"0";
   }
-  const CLyrRcd* lockSource = previous ? previous : FindByLayerId(m_sourceLayers, m_layerZeroId);
+  const CLyrRcd* lockSource = previous ? previous : zero;
   {
     CObjectHolder<BmDbLayerTable> table;
     if (db->getSymbolTable(table.Out(), BmDb::kForWrite) != Brim::eOk) return;

@@ -1,6 +1,7 @@
 // stratmap_state.cpp - the translation state: construction, destruction and
 // reading the working drawing's layers into source records.
 #include <memory>
+#include <vector>
 
 #include "brimlo/bm_db_symbol_table.h"
 #include "dialogs/stratmap.h"
@@ -8,6 +9,7 @@
 #include "engine/working_drawing.h"
 #include "entry/utility.h"
 #include "model/id_set.h"
+#include "model/prefetch.h"
 
 namespace {
 
@@ -44,9 +46,16 @@ void CStratmap::ReadSourceLayers() {
   if (!iterator) return;
   const CIdSet purgeable = IdSetOf(m_purgeableAtStart);
   CLinetypeNames linetypes;
+  // The ids first, so that each record can be loaded some steps ahead.
+  std::vector<BmDbObjectId> ids;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
+    ids.push_back(id);
+  }
+  for (std::size_t at = 0; at < ids.size(); ++at) {
+    PrefetchRecordsAhead(ids, at);
+    const BmDbObjectId id = ids[at];
     // Opened for writing only when the layer is to change (unlocked, or
     // hidden by the preview): a layer that stays as it is is no change.
     CObjectHolder<BmDbLayerTableRecord> layer;

@@ -136,6 +136,27 @@ TEST_F(OpenClose, EntityOnLockedLayerOpensOnlyForRead) {
   EXPECT_EQ(w.status, Brim::eOk);
 }
 
+// Writing entities many times makes the store remember that no layer is
+// locked; a lock set afterwards must still refuse the write, however it comes.
+TEST_F(OpenClose, ALockSetAfterManyWritesStillRefusesThem) {
+  BmDbObjectId locked = fixture::record(db_->layerTableId(), L"Locked");
+  auto set_lock = [&](bool on) {
+    Open<BmDbLayerTableRecord> layer(locked, BmDb::kForWrite);
+    ASSERT_EQ(layer.status, Brim::eOk);
+    ASSERT_EQ(layer->setIsLocked(on), Brim::eOk);
+  };
+  auto write_status = [](BmDbObjectId id) { return Open<BmDbEntity>(id, BmDb::kForWrite).status; };
+  set_lock(false);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(write_status(on_zero_), Brim::eOk);
+    EXPECT_EQ(write_status(on_locked_), Brim::eOk) << round;
+    set_lock(true);
+    EXPECT_EQ(write_status(on_locked_), Brim::eOnLockedLayer) << round;
+    EXPECT_EQ(write_status(on_zero_), Brim::eOk) << round;
+    set_lock(false);
+  }
+}
+
 TEST_F(OpenClose, UpgradeAndDowngrade) {
   BmDbEntity* a = nullptr;
   BmDbEntity* b = nullptr;

@@ -140,6 +140,38 @@ TEST_F(UndoTest, RefusedWhileObjectsAreOpen) {
 // A module keeps ids (and even pointers of objects it closed) across inputs:
 // undo puts the objects back in place, and an object that undo took back
 // opens as erased.
+// U that puts back a layer's lock refuses writes on its entities again, also
+// after writes in between made the store note that no layer was locked.
+TEST_F(UndoTest, ALockThatUPutsBackRefusesWritesAgain) {
+  using fixture::Open;
+  ASSERT_EQ(session_.commands().add_host_command(L"TEST", L"LOCK",
+                                                 [](brimlo::editor::Session& s, std::wstring&) {
+                                                   std::wstring on;
+                                                   if (!s.take_input(on)) return false;
+                                                   Open<BmDbLayerTableRecord> layer(wall(s), BmDb::kForWrite);
+                                                   return layer && layer->setIsLocked(on == L"1") == Brim::eOk;
+                                                 }),
+            Brim::eOk);
+  ASSERT_EQ(session_.commands().add_host_command(L"TEST", L"WRITELINE",
+                                                 [](brimlo::editor::Session& s, std::wstring&) {
+                                                   BmDbObjectId line = fixture::entities(s.current()->db().modelSpaceId())[0];
+                                                   for (int i = 0; i < 100; ++i)
+                                                     if (Open<BmDbEntity>(line, BmDb::kForWrite).status != Brim::eOk) return false;
+                                                   return true;
+                                                 }),
+            Brim::eOk);
+  BmDbDatabase& db = session_.current()->db();
+  const BmDbObjectId line = fixture::entities(db.modelSpaceId())[0];
+  run(L"LOCK 1");
+  EXPECT_EQ(Open<BmDbEntity>(line, BmDb::kForWrite).status, Brim::eOnLockedLayer);
+  run(L"LOCK 0");
+  run(L"WRITELINE");
+  EXPECT_EQ(Open<BmDbEntity>(line, BmDb::kForWrite).status, Brim::eOk);
+  run(L"U");
+  run(L"U");
+  EXPECT_EQ(Open<BmDbEntity>(line, BmDb::kForWrite).status, Brim::eOnLockedLayer);
+}
+
 TEST_F(UndoTest, IdsTakenBeforeUOpenTheRestoredObjects) {
   using fixture::Open;
   ASSERT_EQ(session_.commands().add_host_command(L"TEST", L"MOVETONEW",

@@ -1,13 +1,17 @@
 // lookup_tables_test.cpp - the translator's open-addressed tables: the id set
 // against a reference set under inserts and erases, and the name index under
-// case folding, repeated names and growth.
+// case folding, repeated names and growth, and the runs of records numbered
+// by their addresses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <random>
 #include <set>
 #include <vector>
 
+#include "engine/record_runs.h"
 #include "model/id_set.h"
 #include "model/name_index.h"
 
@@ -34,6 +38,64 @@ TEST(IdSetTest, AgreesWithAReferenceSetThroughInsertsAndErases) {
     ASSERT_EQ(set.size(), reference.size()) << "step " << step;
   }
   for (std::size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(set.count(id(i)), reference.count(id(i))) << i;
+}
+
+TEST(RecordRunsTest, NumbersExactlyTheAddressesOfItsRuns) {
+  // Addresses only, never read: records of 224 bytes (an odd factor and low
+  // zero bits, as the host's layer records have) in runs with gaps, a run
+  // too short to count and a stray address off the stride.
+  constexpr std::uintptr_t kStride = 224;
+  const std::uintptr_t base = std::uintptr_t{1} << 32;
+  std::vector<std::uintptr_t> addresses, numbered;
+  auto run = [&](std::uintptr_t first, std::uintptr_t count, bool counts) {
+    for (std::uintptr_t i = first; i < first + count; ++i) {
+      addresses.push_back(base + i * kStride);
+      if (counts) numbered.push_back(base + i * kStride);
+    }
+  };
+  run(0, 300, true);
+  run(310, 100, true);
+  run(420, 63, false);
+  run(500, 64, true);
+  addresses.push_back(base + 700 * kStride + 16);
+  std::shuffle(addresses.begin(), addresses.end(), std::mt19937(16));
+  const CRecordRuns runs(addresses);
+  EXPECT_EQ(runs.Size(), numbered.size());
+  std::set<std::size_t> numbers;
+  const std::set<std::uintptr_t> inRuns(numbered.begin(), numbered.end());
+  for (std::uintptr_t at = base - 4 * kStride; at < base + 800 * kStride; at += 8) {
+    const std::size_t number = runs.NumberOf(reinterpret_cast<const void*>(at));
+    if (inRuns.count(at)) {
+      ASSERT_LT(number, runs.Size()) << at - base;
+      ASSERT_TRUE(numbers.insert(number).second) << at - base;
+    } else {
+      ASSERT_EQ(number, CRecordRuns::npos) << at - base;
+    }
+  }
+  EXPECT_EQ(runs.NumberOf(nullptr), CRecordRuns::npos);
+  EXPECT_EQ(runs.NumberOf(reinterpret_cast<const void*>(~std::uintptr_t{0} - 7)), CRecordRuns::npos);
+  // Runs too far apart for buckets are searched instead.
+  std::vector<std::uintptr_t> apart;
+  for (std::uintptr_t far : {std::uintptr_t{0}, std::uintptr_t{1} << 40, std::uintptr_t{1} << 41})
+    for (std::uintptr_t i = 0; i < 64; ++i) apart.push_back(base + far + i * kStride);
+  const CRecordRuns searched(apart);
+  ASSERT_EQ(searched.Size(), apart.size());
+  std::set<std::size_t> found;
+  for (std::uintptr_t at : apart) {
+    EXPECT_TRUE(found.insert(searched.NumberOf(reinterpret_cast<const void*>(at))).second) << at - base;
+    EXPECT_EQ(searched.NumberOf(reinterpret_cast<const void*>(at + 8)), CRecordRuns::npos) << at - base;
+    EXPECT_EQ(searched.NumberOf(reinterpret_cast<const void*>(at + 64 * kStride)), CRecordRuns::npos) << at - base;
+  }
+  EXPECT_LT(*found.rbegin(), apart.size());
+  // Too few addresses, or no stride most of them share: no runs at all.
+  const std::vector<std::uintptr_t> few(numbered.begin(), numbered.begin() + 63);
+  std::vector<std::uintptr_t> scattered;
+  for (std::uintptr_t i = 1; i <= 200; ++i) scattered.push_back(base + i * i * 16);
+  for (const auto& other : {few, scattered}) {
+    const CRecordRuns none(other);
+    EXPECT_EQ(none.Size(), 0u);
+    EXPECT_EQ(none.NumberOf(reinterpret_cast<const void*>(other[1])), CRecordRuns::npos);
+  }
 }
 
 class NameIndexTest : public ::testing::Test {

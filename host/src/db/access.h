@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brimlo/brimlo_db.h"
+#include "db/layer_locks.h"
 
 namespace brimlo::db {
 
@@ -104,7 +105,11 @@ class Access {
   static const std::vector<BmDbSymbolTableRecord*>& records(const BmDbSymbolTable& t) { return t.records_; }
   static std::wstring& name(BmDbSymbolTableRecord& r) { return r.name_; }
   static const std::wstring& name(const BmDbSymbolTableRecord& r) { return r.name_; }
-  static std::int16_t& flags(BmDbSymbolTableRecord& r) { return r.flags_; }
+  // Whoever writes the flags may set a layer's lock.
+  static std::int16_t& flags(BmDbSymbolTableRecord& r) {
+    lock_may_have_been_set();
+    return r.flags_;
+  }
   static std::int16_t flags(const BmDbSymbolTableRecord& r) { return r.flags_; }
   static constexpr std::uint32_t kRecordName = BmDbSymbolTableRecord::kChangedName;
   static constexpr std::uint32_t kRecordFlags = BmDbSymbolTableRecord::kChangedFlags;

@@ -5,6 +5,7 @@
 #include "brimlo/bm_db_symbol_table.h"
 #include "brimlo/bm_db_symbol_table_record.h"
 #include "db/access.h"
+#include "db/layer_locks.h"
 #include "db/store.h"
 #include "support/text.h"
 
@@ -33,7 +34,11 @@ BMRX_DEFINE_MEMBERS(BmDbViewport, BmDbEntity)
 using brimlo::db::Access;
 
 Brim::ErrorStatus BmDbEntity::writeBlocked() const {
-  return layer_ && layer_->isLocked() ? Brim::eOnLockedLayer : Brim::eOk;
+  if (!layer_) return Brim::eOk;
+  // Reading the layer's record is a cache miss per entity on drawings of
+  // many layers; the store knows when none of them is locked.
+  if (db_ && !brimlo::db::layers_may_be_locked(brimlo::db::store_of(*db_))) return Brim::eOk;
+  return layer_->isLocked() ? Brim::eOnLockedLayer : Brim::eOk;
 }
 
 template <class Change>

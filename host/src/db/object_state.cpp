@@ -76,8 +76,18 @@ constexpr Kind kKinds[] = {
 };
 
 const Kind& kind_of(const BmDbObject& object) {
+  // Objects noted one after another are mostly of one class (a translation
+  // erases tens of thousands of layers): the last answer comes first.
+  [[gnu::tls_model("initial-exec")]] thread_local const BmRxClass* last_class = nullptr;
+  [[gnu::tls_model("initial-exec")]] thread_local const Kind* last_kind = nullptr;
+  const BmRxClass* cls = object.isA();
+  if (cls == last_class) return *last_kind;
   for (const Kind& k : kKinds)
-    if (k.desc() == object.isA()) return k;
+    if (k.desc() == cls) {
+      last_class = cls;
+      last_kind = &k;
+      return k;
+    }
   // A class of a module's own, derived from one of these: the nearest base.
   for (const BmRxClass* c = object.isA(); c; c = c->myParent())
     for (const Kind& k : kKinds)
@@ -151,6 +161,7 @@ void Access::copy_state(const BmDbObject& from, BmDbObject& to) {
   if (auto* r = BmDbSymbolTableRecord::cast(&from)) {
     auto& t = static_cast<BmDbSymbolTableRecord&>(to);
     t.name_ = r->name_;
+    if (r->flags_ & 4) lock_may_have_been_set();
     t.flags_ = r->flags_;
   }
   if (auto* l = BmDbLayerTableRecord::cast(&from)) {

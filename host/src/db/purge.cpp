@@ -1,6 +1,6 @@
 // purge.cpp - the purge filter: drops from an id list what is still referenced.
+#include <bit>
 #include <cstdint>
-#include <initializer_list>
 #include <unordered_set>
 #include <vector>
 
@@ -67,9 +67,41 @@ class ObjectSet {
   unsigned shift_ = 64;  ///< 64 less the bits of a slot number
 };
 
+/// One bit per hash of the ids to filter: most references an entity holds are
+/// to records that are not among them (the layers a translation keeps), and
+/// the bits, unlike a set of every record used, stay in the processor's cache.
+class MaybeWanted {
+ public:
+  explicit MaybeWanted(const BmDbObjectIdArray& ids) {
+    std::size_t bits = 512;
+    while (bits < 8 * static_cast<std::size_t>(ids.length())) bits *= 2;
+    words_.assign(bits / 64, 0);
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(bits));
+    for (const BmDbObjectId& id : ids)
+      if (const BmDbObject* o = Access::object(id)) words_[bit_of(o) / 64] |= std::uint64_t{1} << (bit_of(o) % 64);
+  }
+  bool may_hold(const void* object) const {
+    const std::size_t bit = bit_of(object);
+    return (words_[bit / 64] >> (bit % 64)) & 1;
+  }
+
+ private:
+  std::size_t bit_of(const void* object) const {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  std::vector<std::uint64_t> words_;
+  unsigned shift_ = 64;
+};
+
 struct References {
-  explicit References(std::size_t records) : used(records) {}
-  ObjectSet used;
+  explicit References(const BmDbObjectIdArray& ids)
+      : used(static_cast<std::size_t>(ids.length())), wanted(ids) {}
+  /// Notes a reference to the object when it may be one of the ids.
+  void note(const BmDbObject* object) {
+    if (object && wanted.may_hold(object)) used.insert(object);
+  }
+  ObjectSet used;  ///< the ids (and a few others) that something references
+  MaybeWanted wanted;
   std::unordered_set<std::wstring> style_names;  ///< folded names of text styles entities name
   std::unordered_set<std::wstring> block_names;  ///< folded names of blocks dimensions draw with
 };
@@ -85,11 +117,10 @@ bool names_text_style(const BmDbEntity& e) {
 }
 
 void mark_entity(const BmDbEntity& e, References& refs, Wanted want) {
-  if (want.layers) refs.used.insert(Access::layer(e));
-  if (want.linetypes) refs.used.insert(Access::linetype(e));
+  if (want.layers) refs.note(Access::layer(e));
+  if (want.linetypes) refs.note(Access::linetype(e));
   if (want.blocks)
-    if (auto* insert = BmDbBlockReference::cast(&e))
-      refs.used.insert(brimlo::db::store_of(e).find(Access::block(*insert)));
+    if (auto* insert = BmDbBlockReference::cast(&e)) refs.note(brimlo::db::store_of(e).find(Access::block(*insert)));
   bool styles = want.styles && names_text_style(e);
   bool dimension = want.blocks && e.dxfName() == "DIMENSION";
   if (!styles && !dimension) return;
@@ -142,20 +173,17 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
     if (BmDbBlockTableRecord::cast(Access::object(id))) want.blocks = true;
   }
 
-  std::size_t records = 0;
-  for (BmDbSymbolTable* table : std::initializer_list<BmDbSymbolTable*>{s.contents().block_table, s.contents().layer_table, s.contents().linetype_table})
-    if (table) records += Access::records(*table).size();
-  References refs(records);
+  References refs(ids);
   if (s.contents().block_table)
     for (BmDbSymbolTableRecord* r : Access::records(*s.contents().block_table))
       if (!r->isErased()) mark_block(static_cast<BmDbBlockTableRecord&>(*r), refs, want);
   if (s.contents().layer_table && want.linetypes)
     for (BmDbSymbolTableRecord* r : Access::records(*s.contents().layer_table))
-      if (!r->isErased()) refs.used.insert(Access::linetype(static_cast<BmDbLayerTableRecord&>(*r)));
+      if (!r->isErased()) refs.note(Access::linetype(static_cast<BmDbLayerTableRecord&>(*r)));
   if (s.contents().linetype_table && want.styles)
     for (BmDbSymbolTableRecord* r : Access::records(*s.contents().linetype_table)) {
       if (r->isErased()) continue;
-      for (std::uint64_t h : Access::styles(static_cast<BmDbLinetypeTableRecord&>(*r))) refs.used.insert(s.find(h));
+      for (std::uint64_t h : Access::styles(static_cast<BmDbLinetypeTableRecord&>(*r))) refs.note(s.find(h));
     }
 
   using brimlo::db::UnloadedEntities;

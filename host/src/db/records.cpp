@@ -1,6 +1,8 @@
 // records.cpp - symbol-table records: names, layer properties, blocks.
 #include "brimlo/bm_db_symbol_table_record.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 
@@ -11,6 +13,7 @@
 #include "db/access.h"
 #include "db/cursor.h"
 #include "db/format.h"
+#include "db/layer_locks.h"
 #include "db/store.h"
 #include "db/xdata.h"
 #include "support/text.h"
@@ -28,6 +31,50 @@ BMRX_DEFINE_MEMBERS(BmDbBlockTableRecord, BmDbSymbolTableRecord)
 
 using brimlo::db::Access;
 using brimlo::db::format;
+
+namespace brimlo::db {
+
+namespace {
+
+// Moves whenever a lock may have been set, in any store.
+std::atomic<std::uint64_t> g_lock_stamp{1};
+
+struct LockAnswer {
+  const Store* store = nullptr;
+  std::uint64_t stamp = 0;
+  bool locked = true;
+  std::size_t asked = 0;  ///< questions answered "may be locked" since
+};
+// The library is loaded with the program, so its thread's copy is found
+// without a call.
+[[gnu::tls_model("initial-exec")]] thread_local LockAnswer t_answer;
+
+}  // namespace
+
+void lock_may_have_been_set() { g_lock_stamp.fetch_add(1, std::memory_order_relaxed); }
+
+bool layers_may_be_locked(const Store& store) {
+  if (!store.contents().layer_table) return true;
+  const std::uint64_t stamp = g_lock_stamp.load(std::memory_order_relaxed);
+  LockAnswer& a = t_answer;
+  if (a.store != &store || a.stamp != stamp) {
+    a = {&store, stamp, true, 0};
+    return true;
+  }
+  if (!a.locked) return false;
+  const auto& records = Access::records(*store.contents().layer_table);
+  if (++a.asked < records.size()) return true;
+  a.asked = 0;
+  a.locked = false;
+  for (const BmDbSymbolTableRecord* r : records)
+    if (Access::flags(*r) & 4) {
+      a.locked = true;
+      break;
+    }
+  return a.locked;
+}
+
+}  // namespace brimlo::db
 
 Brim::ErrorStatus BmDbSymbolTableRecord::getName(wchar_t*& name) const {
   name = static_cast<wchar_t*>(std::malloc((name_.size() + 1) * sizeof(wchar_t)));
@@ -88,7 +135,10 @@ Brim::ErrorStatus BmDbLayerTableRecord::setIsFrozen(bool frozen) {
   if (frozen && db_ && brimlo::db::store_of(*db_).contents().clayer == this) return Brim::eCannotBeCurrent;
   BM_SET(flags_, with_flag(flags_, 1, frozen), kChangedFlags);
 }
-Brim::ErrorStatus BmDbLayerTableRecord::setIsLocked(bool locked) { BM_SET(flags_, with_flag(flags_, 4, locked), kChangedFlags); }
+Brim::ErrorStatus BmDbLayerTableRecord::setIsLocked(bool locked) {
+  if (locked) brimlo::db::lock_may_have_been_set();
+  BM_SET(flags_, with_flag(flags_, 4, locked), kChangedFlags);
+}
 Brim::ErrorStatus BmDbLayerTableRecord::setVPDFLT(bool frozen) { BM_SET(flags_, with_flag(flags_, 2, frozen), kChangedFlags); }
 Brim::ErrorStatus BmDbLayerTableRecord::setIsPlottable(bool plottable) { BM_SET(plottable_, plottable, kChangedPlottable); }
 

@@ -10,18 +10,21 @@
 
 namespace brimlo::editor {
 
-ReportValues::Column& ReportValues::column_named(const std::wstring& name) {
+// Names and values come as views: a module records a value per layer, and
+// copying each name only to compare it would cost an allocation each time.
+ReportValues::Column& ReportValues::column_named(std::wstring_view name) {
   auto it = std::find_if(columns_.begin(), columns_.end(), [&](const Column& c) { return c.first == name; });
   if (it != columns_.end()) return *it;
   seen_.emplace_back();
-  return columns_.emplace_back(name, std::vector<std::wstring>{});
+  return columns_.emplace_back(std::wstring(name), std::vector<std::wstring>{});
 }
 
-void ReportValues::declare(const std::wstring& column) { (void)column_named(column); }
+void ReportValues::declare(std::wstring_view column) { (void)column_named(column); }
 
-void ReportValues::add(const std::wstring& column, const std::wstring& value) {
+void ReportValues::add(std::wstring_view column, std::wstring_view value) {
   Column& named = column_named(column);
-  if (seen_[static_cast<std::size_t>(&named - columns_.data())].insert(value).second) named.second.push_back(value);
+  auto [at, added] = seen_[static_cast<std::size_t>(&named - columns_.data())].emplace(value);
+  if (added) named.second.push_back(*at);
 }
 
 }  // namespace brimlo::editor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -16,8 +17,8 @@ class ReportValues {
   using Column = std::pair<std::wstring, std::vector<std::wstring>>;
 
   /// Adds a column with no values yet, when it is new.
-  void declare(const std::wstring& column);
-  void add(const std::wstring& column, const std::wstring& value);
+  void declare(std::wstring_view column);
+  void add(std::wstring_view column, std::wstring_view value);
   const std::vector<Column>& columns() const { return columns_; }
   /// Whether values are kept at all: a run that writes no report gives them
   /// nowhere, and a translation of 50,000 layers would record as many.
@@ -25,7 +26,7 @@ class ReportValues {
   void set_collecting(bool collecting) { collecting_ = collecting; }
 
  private:
-  Column& column_named(const std::wstring& name);
+  Column& column_named(std::wstring_view name);
   std::vector<Column> columns_;
   std::vector<std::unordered_set<std::wstring>> seen_;  ///< the values of each column, found in constant time
   bool collecting_ = true;

@@ -1,0 +1,55 @@
+// record_runs.cpp - finding the runs of records laid out at one stride.
+#include "engine/record_runs.h"
+
+#include <algorithm>
+#include <bit>
+
+CRecordRuns::CRecordRuns(std::vector<std::uintptr_t> addresses) {
+  if (!std::is_sorted(addresses.begin(), addresses.end())) std::sort(addresses.begin(), addresses.end());
+  addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+  if (addresses.size() < kMinRun) return;
+  // The stride: the gap between neighbours that most share is their median
+  // when more than half of them share it.
+  std::vector<std::uintptr_t> gaps(addresses.size() - 1);
+  for (std::size_t i = 1; i < addresses.size(); ++i) gaps[i - 1] = addresses[i] - addresses[i - 1];
+  auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
+  std::nth_element(gaps.begin(), middle, gaps.end());
+  const std::uintptr_t stride = *middle;
+  if (stride == 0 || static_cast<std::size_t>(std::count(gaps.begin(), gaps.end(), stride)) * 2 <= gaps.size()) return;
+  m_shift = static_cast<unsigned>(std::countr_zero(stride));
+  m_lowMask = (std::uint64_t{1} << m_shift) - 1;
+  const std::uint64_t odd = stride >> m_shift;
+  // Newton's iteration doubles the correct low bits of the inverse each time.
+  std::uint64_t inverse = odd;
+  for (int i = 0; i < 6; ++i) inverse *= 2 - odd * inverse;
+  m_inverse = inverse;
+  for (std::size_t first = 0; first < addresses.size();) {
+    std::size_t end = first + 1;
+    while (end < addresses.size() && addresses[end] - addresses[end - 1] == stride) ++end;
+    if (end - first >= kMinRun) {
+      m_runs.push_back({addresses[first], end - first, m_size});
+      m_size += end - first;
+    }
+    first = end;
+  }
+  if (!m_runs.empty()) MakeBuckets(stride);
+}
+
+void CRecordRuns::MakeBuckets(std::uintptr_t stride) {
+  // Buckets no longer than the shortest run, and no more of them than
+  // twice the addresses in runs (beyond that the runs are searched).
+  std::size_t shortest = m_runs.front().m_count;
+  for (const CRun& run : m_runs) shortest = std::min(shortest, run.m_count);
+  m_bucketShift = static_cast<unsigned>(std::bit_width(shortest * stride) - 1);
+  const CRun& last = m_runs.back();
+  const std::uint64_t span = last.m_first + last.m_count * stride - m_runs.front().m_first;
+  const std::uint64_t buckets = (span >> m_bucketShift) + 1;
+  if (buckets > 2 * m_size || m_runs.size() > 0xFFFFFFFFu) return;
+  m_buckets.resize(static_cast<std::size_t>(buckets));
+  std::size_t run = 0;
+  for (std::size_t bucket = 0; bucket < m_buckets.size(); ++bucket) {
+    const std::uint64_t end = m_runs.front().m_first + ((static_cast<std::uint64_t>(bucket) + 1) << m_bucketShift);
+    while (run + 1 < m_runs.size() && m_runs[run + 1].m_first < end) ++run;
+    m_buckets[bucket] = static_cast<std::uint32_t>(run);
+  }
+}
