@@ -74,17 +74,20 @@ phase() {
     awk -v p="$2" '$1 == "timing:" && $2 == p { s += $3 } END { printf "%.3f\n", s }' "$1"
 }
 
-# translation_phase: the best translation phase of RUNS host runs on $in
-# with $std, without a log and without saving; fails unless the call answers T.
+# translation_run IN STD: the translation phase of one host run on IN with
+# STD, without a log and without saving; fails unless the call answers T.
+translation_run() {
+    local log=$out/translate_scale.log
+    "$BRIMLO" --timings "$1" -c "(NOVI-STRATMAP \"$2\" 7)" >"$log" 2>&1 || fail "host" "$log"
+    grep -qx 'T' "$log" || fail "the scripted call (no T)" "$log"
+    phase "$log" input
+}
+lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+
+# translation_phase: the best translation phase of RUNS host runs on $in with $std.
 translation_phase() {
-    local best="" r log t
-    for r in $(seq "$RUNS"); do
-        log=$out/translate_scale.log
-        "$BRIMLO" --timings "$in" -c "(NOVI-STRATMAP \"$std\" 7)" >"$log" 2>&1 || fail "host" "$log"
-        grep -qx 'T' "$log" || fail "the scripted call (no T)" "$log"
-        t=$(phase "$log" input)
-        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-    done
+    local best="" r
+    for r in $(seq "$RUNS"); do best=$(lower "$(translation_run "$in" "$std")" "$best"); done
     echo "$best"
 }
 
@@ -114,10 +117,15 @@ series() {
 if [ "$scale" = 1 ]; then
     SE=${SCALE_ENTITIES:-100000}
     echo "translation phase (best of $RUNS, flags 7), host $BRIMLO"
+    # The two drawings alternate, so that both sides of the ratio see the same machine.
     drawing "$N" 2000 1000 250
-    small=$(translation_phase)
+    small_in=$in small_std=$std small=""
     drawing "$N" 50000 25000 250
-    large=$(translation_phase)
+    large=""
+    for r in $(seq "$RUNS"); do
+        small=$(lower "$(translation_run "$small_in" "$small_std")" "$small")
+        large=$(lower "$(translation_run "$in" "$std")" "$large")
+    done
     awk -v n="$N" -v a="$small" -v b="$large" 'BEGIN {
         r = b / (a < 0.001 ? 0.001 : a)
         printf "same entities, more layers: %d entities\n", n
