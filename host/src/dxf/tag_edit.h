@@ -128,10 +128,6 @@ class TagEdit {
   std::size_t owned_used_ = 0;  ///< owned_ slots in use; the rest are reused
   std::string_view source_;     ///< the text read(); empty when nothing is kept
   std::string_view tail_;       ///< the text's pairs after the tags, written as they stand
-  /// write()'s short pieces, gathered into one write; its storage serves every object.
-  std::unique_ptr<OutTag[]> common_;  ///< read_common()'s tags as it reads them
-  mutable std::unique_ptr<char[]> gathered_;
-  mutable std::size_t gathered_size_ = 0;
   bool common_read_ = false;     ///< read_common() read the identity part and the entity subclass only
   std::uint8_t maybe_ = kAnyCode;  ///< bits of the codes the tags may hold (all but those not read)
   LineStyle style_;
