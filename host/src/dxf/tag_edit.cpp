@@ -270,8 +270,18 @@ void TagEdit::remove_common(int code) {
 void TagEdit::write(TagWriter& out) const {
   // Runs of kept pairs go as they stand, the other pairs formatted straight into the sink.
   std::string_view run;
+  const auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
+  const std::size_t line_end = style_.crlf ? 2 : 1;
+  const CodeLines& lines = CodeLines::of(style_);
   for (const OutTag& t : tags_) {
-    std::string_view pair = kept_pair(t);
+    // Where the tag's pair stands in the text read, when it is kept as it stands
+    // (only the reads put views of the text into the tags, each its own pair's value).
+    std::string_view pair;
+    if (reinterpret_cast<std::uintptr_t>(t.value.data()) - begin < source_.size()) {
+      std::size_t head = t.code >= 0 && t.code < CodeLines::kCount ? lines.lines[t.code].size
+                                                                    : TagWriter::code_line_size(t.code, style_);
+      pair = {t.value.data() - head, head + t.value.size() + line_end};
+    }
     if (!pair.empty() && run.data() + run.size() == pair.data()) {
       run = std::string_view(run.data(), run.size() + pair.size());
       continue;
