@@ -148,10 +148,14 @@ class StyledPairs {
   bool next(OutTag& tag) {
     // Padded lines with one-byte line ends, and a code below 1000 with a value
     // of at most seven bytes: the most common pair, read a word at a time.
-    if (short_pairs_ && end_ - p_ >= 16 && p_[3] == '\n' && p_[0] != '-' && p_[1] != '-') {
-      if (std::uint64_t ends = newlines_in(p_ + 4)) {
-        const char* value = p_ + 4;
-        const char* nl = value + (std::countr_zero(ends) >> 3);
+    if (short_pairs_ && end_ - p_ >= 20 && p_[3] == '\n' && p_[0] != '-' && p_[1] != '-') {
+      // A value of up to fifteen bytes: subclass markers are longer than seven.
+      const char* value = p_ + 4;
+      std::uint64_t ends = newlines_in(value);
+      const char* word = value;
+      if (!ends) ends = newlines_in(word += 8);
+      if (ends) {
+        const char* nl = word + (std::countr_zero(ends) >> 3);
         tag = {(p_[0] & 15) * 100 + (p_[1] & 15) * 10 + (p_[2] & 15),
                std::string_view(value, static_cast<std::size_t>(nl - value))};
         p_ = nl + 1;
@@ -204,17 +208,14 @@ void TagEdit::read_common(std::string_view text, const LineStyle& style) {
   start(text, style, kOtherCodes);
   // As common_places reads them: the first marker (or extended data) must open
   // the entity subclass, and the layer must stand in it; the next marker or
-  // extended data then ends the tags the patches see. The tags are gathered
-  // here and taken at once.
+  // extended data then ends the tags the patches see.
   constexpr std::size_t kMost = 64;
-  if (!common_) common_ = std::make_unique<OutTag[]>(kMost);
-  OutTag* got = common_.get();
   std::size_t n = 0;
   StyledPairs pairs(text, style);
   bool in_entity = false, layer = false, done = false;
+  OutTag tag;
   while (n < kMost) {
     const char* at = pairs.at();
-    OutTag& tag = got[n];
     if (!pairs.next(tag)) {
       done = at == text.data() + text.size() && in_entity && layer;
       break;
@@ -222,6 +223,7 @@ void TagEdit::read_common(std::string_view text, const LineStyle& style) {
     if (n == 0 || (tag.code != 100 && tag.code != 1001)) {
       layer = layer || (in_entity && tag.code == 8);
       maybe_ |= code_bit(tag.code);
+      tags_.push_back(tag);
       ++n;
       continue;
     }
@@ -232,6 +234,7 @@ void TagEdit::read_common(std::string_view text, const LineStyle& style) {
     }
     if (in_entity || tag.code != 100 || tag.value != names::kSubclassEntity) break;
     in_entity = true;
+    tags_.push_back(tag);
     ++n;
   }
   if (!done) {
@@ -239,7 +242,6 @@ void TagEdit::read_common(std::string_view text, const LineStyle& style) {
     read(text, style);
     return;
   }
-  tags_.assign(got, got + n);
   common_read_ = true;
 }
 
@@ -266,51 +268,35 @@ void TagEdit::remove_common(int code) {
 }
 
 void TagEdit::write(TagWriter& out) const {
-  // Short pieces are gathered and written at once; long runs of the text go as they stand.
-  constexpr std::size_t kGathered = 1024;
-  if (!gathered_) gathered_ = std::make_unique<char[]>(kGathered + 16);
-  std::size_t& size = gathered_size_;
-  size = 0;
-  auto flush = [&] {
-    if (size) out.raw({gathered_.get(), size});
-    size = 0;
-  };
-  auto put = [&](std::string_view bytes) {
-    if (bytes.empty()) return;
-    if (size + bytes.size() > kGathered) flush();
-    if (bytes.size() > kGathered) {
-      out.raw(bytes);
-      return;
-    }
-    std::memcpy(gathered_.get() + size, bytes.data(), bytes.size());
-    size += bytes.size();
-  };
+  // Runs of kept pairs go as they stand, the other pairs formatted straight into the sink.
   std::string_view run;
+  const auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
+  const std::size_t line_end = style_.crlf ? 2 : 1;
+  const CodeLines& lines = CodeLines::of(style_);
   for (const OutTag& t : tags_) {
-    std::string_view pair = kept_pair(t);
+    // Where the tag's pair stands in the text read, when it is kept as it stands
+    // (only the reads put views of the text into the tags, each its own pair's value).
+    std::string_view pair;
+    if (reinterpret_cast<std::uintptr_t>(t.value.data()) - begin < source_.size()) {
+      std::size_t head = t.code >= 0 && t.code < CodeLines::kCount ? lines.lines[t.code].size
+                                                                    : TagWriter::code_line_size(t.code, style_);
+      pair = {t.value.data() - head, head + t.value.size() + line_end};
+    }
     if (!pair.empty() && run.data() + run.size() == pair.data()) {
       run = std::string_view(run.data(), run.size() + pair.size());
       continue;
     }
-    put(run);
+    if (!run.empty()) out.raw(run);
     run = pair;
-    if (!pair.empty()) continue;
-    if (t.value.size() + 16 > kGathered) {
-      flush();
-      out.tag(t.code, t.value);
-    } else {
-      if (size + t.value.size() + 16 > kGathered) flush();
-      size += TagWriter::put_pair(gathered_.get() + size, t.code, t.value, out.style());
-    }
+    if (pair.empty()) out.tag(t.code, t.value);
   }
   if (!tail_.empty() && run.data() + run.size() == tail_.data()) {
     run = std::string_view(run.data(), run.size() + tail_.size());
   } else if (!tail_.empty()) {
-    put(run);
+    if (!run.empty()) out.raw(run);
     run = tail_;
   }
-  put(run);
-  flush();
+  if (!run.empty()) out.raw(run);
 }
 
 std::string_view TagEdit::own(std::string text) {

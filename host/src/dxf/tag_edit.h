@@ -84,15 +84,6 @@ class TagEdit {
  private:
   /// Forgets the object before: reading that text, whose tags may hold the codes of `maybe`.
   void start(std::string_view text, const LineStyle& style, std::uint8_t maybe);
-  /// Where a tag's pair stands in the text read, when it is kept as it stands.
-  std::string_view kept_pair(const OutTag& tag) const {
-    auto at = reinterpret_cast<std::uintptr_t>(tag.value.data());
-    auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
-    if (source_.empty() || at < begin || at >= begin + source_.size()) return {};
-    // Only the reads put views of the text into the tags, each its own pair's value.
-    std::size_t head = TagWriter::code_line_size(tag.code, style_);
-    return {tag.value.data() - head, head + tag.value.size() + (style_.crlf ? 2 : 1)};
-  }
   /// After read_common() read in part: the entity subclass's marker, and the
   /// first tag of a code (in the identity part, else in the entity subclass; npos when none).
   std::size_t entity_marker() const {
@@ -128,10 +119,6 @@ class TagEdit {
   std::size_t owned_used_ = 0;  ///< owned_ slots in use; the rest are reused
   std::string_view source_;     ///< the text read(); empty when nothing is kept
   std::string_view tail_;       ///< the text's pairs after the tags, written as they stand
-  /// write()'s short pieces, gathered into one write; its storage serves every object.
-  std::unique_ptr<OutTag[]> common_;  ///< read_common()'s tags as it reads them
-  mutable std::unique_ptr<char[]> gathered_;
-  mutable std::size_t gathered_size_ = 0;
   bool common_read_ = false;     ///< read_common() read the identity part and the entity subclass only
   std::uint8_t maybe_ = kAnyCode;  ///< bits of the codes the tags may hold (all but those not read)
   LineStyle style_;

@@ -42,7 +42,7 @@ std::string_view TagWriter::code_line(int code, const LineStyle& style, char (&b
   return {buf, k};
 }
 
-void TagWriter::tag(int code, std::string_view value) {
+void TagWriter::spill_tag(int code, std::string_view value) {
   line_.resize(value.size() + 16);
   line_.resize(put_pair(line_.data(), code, value, style_));
   sink_.append(line_);

@@ -50,7 +50,10 @@ inline const CodeLines& CodeLines::of(const LineStyle& style) {
 class TagWriter {
  public:
   TagWriter(ByteSink& sink, LineStyle style) : sink_(sink), style_(style) {}
-  void tag(int code, std::string_view value);
+  void tag(int code, std::string_view value) {
+    if (char* to = sink_.room(value.size() + 16)) sink_.wrote(put_pair(to, code, value, style_));
+    else spill_tag(code, value);
+  }
   /// Puts the pair as the style writes it at `to`, which has room for its
   /// value and 16 bytes more; returns its size.
   static std::size_t put_pair(char* to, int code, std::string_view value, const LineStyle& style) {
@@ -92,6 +95,8 @@ class TagWriter {
   const LineStyle& style() const { return style_; }
 
  private:
+  /// A pair the sink's buffer lacks the room for.
+  void spill_tag(int code, std::string_view value);
   /// The code line of a code of the table; null for the others.
   static const CodeLines::Line* listed(int code, const LineStyle& style) {
     if (code < 0 || code >= CodeLines::kCount) return nullptr;

@@ -105,6 +105,8 @@ class Writer {
   TagWriter out_;
   TagEdit edit_;  ///< the changed object being written; its storage serves them all
   RecordNames names_;
+  const BmDbLinetypeTableRecord* last_linetype_ = nullptr;
+  std::string_view last_linetype_name_;
 };
 
 std::string_view Writer::name_bytes(const BmDbSymbolTableRecord& record) { return names_.of(record); }
@@ -143,7 +145,12 @@ void Writer::patch_entity(const BmDbEntity& ent, std::uint32_t changed, TagEdit&
   // Each common value is written back where the entity's text holds it.
   if ((changed & Access::kEntityLayer) && Access::layer(ent)) edit.set_common(8, name_bytes(*Access::layer(ent)), {410, 67});
   if (changed & Access::kEntityLinetype) {
-    if (BmDbLinetypeTableRecord* lt = Access::linetype(ent)) edit.set_common(6, name_bytes(*lt), {8});
+    if (BmDbLinetypeTableRecord* lt = Access::linetype(ent)) {
+      // Entities share few line types: the last one's name is at hand.
+      if (lt != last_linetype_) last_linetype_name_ = name_bytes(*lt);
+      last_linetype_ = lt;
+      edit.set_common(6, last_linetype_name_, {8});
+    }
     else edit.remove_common(6);
   }
   if (changed & Access::kEntityColor) {

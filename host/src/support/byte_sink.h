@@ -2,21 +2,45 @@
 // and for text kept in memory, a string.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace brimlo::io {
 
+/// A sink with a buffer takes bytes that fit into it inline; the rest, and
+/// every byte of a sink without one, go to spill().
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  virtual void append(std::string_view bytes) = 0;
+  void append(std::string_view bytes) {
+    if (bytes.size() < room_left()) {
+      std::memcpy(at_, bytes.data(), bytes.size());
+      at_ += bytes.size();
+    } else {
+      spill(bytes);
+    }
+  }
+  /// Where `size` bytes may be written at once, or null when the buffer lacks
+  /// the room (then append them); wrote() then takes the bytes written there.
+  char* room(std::size_t size) { return size < room_left() ? at_ : nullptr; }
+  void wrote(std::size_t size) { at_ += size; }
+
+ protected:
+  /// Takes bytes that do not fit into the buffer.
+  virtual void spill(std::string_view bytes) = 0;
+  std::size_t room_left() const { return static_cast<std::size_t>(end_ - at_); }
+  char* at_ = nullptr;   ///< the buffer's free part, up to end_
+  char* end_ = nullptr;
 };
 
 class StringSink : public ByteSink {
  public:
-  void append(std::string_view bytes) override { text.append(bytes); }
   std::string text;
+
+ private:
+  void spill(std::string_view bytes) override { text.append(bytes); }
 };
 
 }  // namespace brimlo::io

@@ -33,21 +33,28 @@ void set_pending(const std::string& path) {
 /// Buffers writes to a file descriptor; remembers the first failure's errno.
 class FileSink : public ByteSink {
  public:
-  explicit FileSink(int fd) : fd_(fd) { buffer_.reserve(kSize); }
-  void append(std::string_view bytes) override {
-    if (buffer_.size() + bytes.size() > kSize) flush();
-    if (bytes.size() > kSize) write_all(bytes);
-    else buffer_.append(bytes);
+  explicit FileSink(int fd) : fd_(fd), buffer_(new char[kSize]) {
+    at_ = buffer_.get();
+    end_ = at_ + kSize;
   }
   bool flush() {
-    write_all(buffer_);
-    buffer_.clear();
+    write_all({buffer_.get(), static_cast<std::size_t>(at_ - buffer_.get())});
+    at_ = buffer_.get();
     return error_ == 0;
   }
   int error() const { return error_; }
 
  private:
   static constexpr std::size_t kSize = 1 << 20;
+  void spill(std::string_view bytes) override {
+    flush();
+    if (bytes.size() < kSize) {
+      std::memcpy(at_, bytes.data(), bytes.size());
+      at_ += bytes.size();
+    } else {
+      write_all(bytes);
+    }
+  }
   void write_all(std::string_view bytes) {
     while (error_ == 0 && !bytes.empty()) {
       ssize_t n = ::write(fd_, bytes.data(), bytes.size());
@@ -60,7 +67,7 @@ class FileSink : public ByteSink {
     }
   }
   int fd_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
   int error_ = 0;
 };
 
