@@ -225,18 +225,20 @@ class SpanCursor::Ahead {
     Record r;
     r.type = next_.value;
     r.offset = next_.offset;
+    // Each pair is read in place, and taken back when it is none of the object's.
     while (!tok_.at_end()) {
-      RawTag tag;
+      RawTag& tag = b.tags.emplace_back();
       if (Brim::ErrorStatus s = tok_.next(tag); s != Brim::eOk) {
+        b.tags.pop_back();
         r.fault = s;
         break;
       }
       if (tag.code == 0) {
         next_ = tag;
+        b.tags.pop_back();
         r.has_next = true;
         break;
       }
-      b.tags.push_back(tag);
     }
     r.tag_end = b.tags.size();
     r.next = next_;

@@ -25,8 +25,8 @@ class Tokenizer {
 
   bool at_end() const { return pos_ >= text_.size(); }
   /// Reads the next pair; on failure line() tells where. Inline, since
-  /// reading a drawing is mostly this.
-  [[nodiscard]] Brim::ErrorStatus next(RawTag& tag) {
+  /// reading a drawing is mostly this, which keeps the pair in registers.
+  [[nodiscard, gnu::always_inline]] Brim::ErrorStatus next(RawTag& tag) {
     tag.offset = pos_;
     return quick_pair(tag) ? Brim::eOk : next_line_by_line(tag);
   }
@@ -75,7 +75,8 @@ inline bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace tokenizer_detail
 
-inline bool Tokenizer::quick_pair(RawTag& tag) {
+// Inlined into each caller, where the pair stays in registers.
+[[gnu::always_inline]] inline bool Tokenizer::quick_pair(RawTag& tag) {
   // The code line as files write it: blanks, an optional sign, up to six digits, blanks.
   const char* p = text_.data() + pos_;
   const char* end = text_.data() + text_.size();
