@@ -84,27 +84,27 @@ struct Batch {
 // A batch holds whole objects, this many tags or more; few batches are in
 // flight, so that reading ahead costs a few hundred kilobytes.
 constexpr std::size_t kBatchTags = 8192;
-constexpr std::size_t kBatches = 4;
+constexpr std::size_t kBatches = 6;
 
 }  // namespace
 
-/// The thread that reads ahead: it fills free batches in text order, and the
-/// cursor takes them in that order and gives each back once past it.
+/// The threads that read ahead, one after the other: the first tokenizes free
+/// batches in text order, the second splits their tags in that order, and the
+/// cursor takes the split ones in that order and gives each back once past it.
 class SpanCursor::Ahead {
  public:
   Ahead(Tokenizer tok, RawTag next, bool next_styled, std::string_view text, const db::LineStyle& style)
-      : tok_(tok), next_(next), next_styled_(next_styled), check_(text, style) {
+      : tok_(tok), next_(next), zero_(next), zero_styled_(next_styled), check_(text, style) {
     for (Batch& b : batches_) free_.push_back(&b);
-    thread_ = std::thread([this] { run(); });
-  }
-  ~Ahead() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
+    splitter_ = std::thread([this] { run_split(); });
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (...) {
+      stop();
+      throw;
     }
-    freed_.notify_one();
-    thread_.join();
   }
+  ~Ahead() { stop(); }
 
   /// The next batch, waiting for it; the previous one (if any) goes back.
   Batch* take(Batch* done) {
@@ -122,6 +122,17 @@ class SpanCursor::Ahead {
   }
 
  private:
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    freed_.notify_one();
+    tokenized_cv_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    if (splitter_.joinable()) splitter_.join();
+  }
+
   void run() {
     bool more = true;
     while (more) {
@@ -140,7 +151,6 @@ class SpanCursor::Ahead {
       b->error = nullptr;
       try {
         while (more && (b->records.empty() || b->tags.size() < kBatchTags)) more = read_object(*b);
-        split(*b);
       } catch (...) {
         // The reading stops there: none of this batch is worked out for certain.
         b->records.clear();
@@ -148,18 +158,58 @@ class SpanCursor::Ahead {
         more = false;
       }
       std::lock_guard lock(mutex_);
+      tokenized_.push_back(b);
+      if (splitter_waits_) tokenized_cv_.notify_one();
+    }
+  }
+
+  void run_split() {
+    for (;;) {
+      Batch* b = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        splitter_waits_ = true;
+        tokenized_cv_.wait(lock, [&] { return stop_ || !tokenized_.empty(); });
+        splitter_waits_ = false;
+        if (stop_) return;
+        b = tokenized_.front();
+        tokenized_.pop_front();
+      }
+      if (!b->error) {
+        try {
+          split(*b);
+        } catch (...) {
+          // The cursor stops at this batch, so none of the ones after it are read.
+          b->records.clear();
+          b->error = std::current_exception();
+        }
+      }
+      std::lock_guard lock(mutex_);
       filled_.push_back(b);
       if (reader_waits_) filled_cv_.notify_one();
     }
   }
 
-  /// Works out each object's Preread once the batch is whole, its tags in their place.
-  static void split(Batch& b) {
+  /// Works out each object's Preread once the batch is whole, its tags in
+  /// their place, and whether the object is in the line style: the batches
+  /// come in text order, and each object begins at the "0" pair the one
+  /// before it ended on.
+  void split(Batch& b) {
     if (b.pre.size() < b.records.size()) b.pre.resize(b.records.size());
     std::span<const RawTag> tags(b.tags);
     std::size_t begin = 0;
     for (std::size_t i = 0; i < b.records.size(); ++i) {
-      const Record& r = b.records[i];
+      Record& r = b.records[i];
+      check_.begin(zero_, zero_styled_);
+      for (const RawTag& tag : tags.subspan(begin, r.tag_end - begin)) check_.take(tag, check_.look(tag));
+      if (r.has_next) {
+        zero_ = r.next;
+        zero_styled_ = check_.look(r.next);
+      } else {
+        check_.end_of_text();
+      }
+      r.styled = check_.styled();
+      r.next_styled = zero_styled_;
       Preread& pre = b.pre[i];
       pre.view.split(r.type, tags.subspan(begin, r.tag_end - begin));
       pre.places = common_places(pre.view.tags().first(pre.view.xdata_begin()));
@@ -169,12 +219,12 @@ class SpanCursor::Ahead {
   }
 
   /// Reads the object of the pending "0" pair into the batch, as advance()
-  /// does; false when nothing follows it.
+  /// does, but for the line style, which split() works out; false when
+  /// nothing follows it.
   bool read_object(Batch& b) {
     Record r;
     r.type = next_.value;
     r.offset = next_.offset;
-    check_.begin(next_, next_styled_);
     // Each pair is read in place, and taken back when it is none of the object's.
     while (!tok_.at_end()) {
       RawTag& tag = b.tags.emplace_back();
@@ -183,19 +233,13 @@ class SpanCursor::Ahead {
         r.fault = s;
         break;
       }
-      bool code_styled = check_.look(tag);
       if (tag.code == 0) {
         next_ = tag;
-        next_styled_ = code_styled;
         b.tags.pop_back();
         r.has_next = true;
         break;
       }
-      check_.take(tag, code_styled);
     }
-    if (!r.has_next) check_.end_of_text();
-    r.styled = check_.styled();
-    r.next_styled = next_styled_;
     r.tag_end = b.tags.size();
     r.next = next_;
     r.resume = tok_.position();
@@ -205,17 +249,19 @@ class SpanCursor::Ahead {
   }
 
   Tokenizer tok_;
-  RawTag next_;
-  bool next_styled_;
-  StyleCheck check_;
+  RawTag next_;              ///< the "0" pair the tokenizer stopped at
+  RawTag zero_;              ///< the "0" pair the splitter's next object begins at
+  bool zero_styled_;         ///< its code line is as the style writes it
+  StyleCheck check_;         ///< the splitter's
   Batch batches_[kBatches];
   std::mutex mutex_;
-  std::condition_variable freed_, filled_cv_;  ///< a batch given back; a batch filled
-  bool producer_waits_ = false, reader_waits_ = false;
+  /// a batch given back; a batch tokenized; a batch split
+  std::condition_variable freed_, tokenized_cv_, filled_cv_;
+  bool producer_waits_ = false, splitter_waits_ = false, reader_waits_ = false;
   std::vector<Batch*> free_;
-  std::deque<Batch*> filled_;
+  std::deque<Batch*> tokenized_, filled_;
   bool stop_ = false;
-  std::thread thread_;
+  std::thread splitter_, thread_;
 
  public:
   Batch* batch = nullptr;  ///< the one the current object is in

@@ -1,7 +1,7 @@
 // object_spans.h - the first stage of reading: the file's text as a row of
 // object spans. Each "0" pair starts an object, whose span runs up to the next
 // "0" pair; its tags are read once, here, and the offsets are 64-bit, so that
-// files past 4 GiB read like small ones. On large texts a thread reads the
+// files past 4 GiB read like small ones. On large texts two threads read the
 // tags ahead, a few batches of objects in front of the one current.
 #pragma once
 
@@ -27,7 +27,7 @@ struct Fault {
   std::string detail;
 };
 
-/// What the thread reading ahead works out of an object's tags before the reader needs it.
+/// What the threads reading ahead work out of an object's tags before the reader needs it.
 struct Preread {
   TagView view;         ///< its tags split
   CommonPlaces places;  ///< where its common entity values stand in the body
@@ -45,7 +45,7 @@ struct ObjectSpan {
 
 class SpanCursor {
  public:
-  /// With read_ahead, a thread reads the objects' tags after start(); the
+  /// With read_ahead, two threads read the objects' tags after start(); the
   /// objects, their faults and the lines named stay those of reading in turn.
   explicit SpanCursor(std::string_view text, db::LineStyle style = {}, bool read_ahead = false);
   ~SpanCursor();
