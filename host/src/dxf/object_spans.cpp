@@ -95,7 +95,7 @@ class SpanCursor::Ahead {
  public:
   Ahead(Tokenizer tok, RawTag next, bool next_styled, std::string_view text, const db::LineStyle& style)
       : tok_(tok), next_(next), zero_(next), zero_styled_(next_styled), check_(text, style) {
-    for (Batch& b : batches_) free_.push_back(&b);
+    for (Batch& b : batches_) free_.batches.push_back(&b);
     splitter_ = std::thread([this] { run_split(); });
     try {
       thread_ = std::thread([this] { run(); });
@@ -107,28 +107,44 @@ class SpanCursor::Ahead {
   ~Ahead() { stop(); }
 
   /// The next batch, waiting for it; the previous one (if any) goes back.
+  /// The reader never waits past a stop: only its own end stops the threads.
   Batch* take(Batch* done) {
     std::unique_lock lock(mutex_);
-    if (done) free_.push_back(done);
-    if (done && producer_waits_) freed_.notify_one();
-    if (filled_.empty()) {
-      reader_waits_ = true;
-      filled_cv_.wait(lock, [&] { return !filled_.empty(); });
-      reader_waits_ = false;
-    }
-    Batch* b = filled_.front();
-    filled_.pop_front();
-    return b;
+    if (done) give(free_, done);
+    return take_from(filled_, lock);
   }
 
  private:
+  /// Batches handed from one thread to the next, in order, and whether the
+  /// taker waits for one.
+  struct Handover {
+    std::deque<Batch*> batches;
+    std::condition_variable cv;
+    bool taker_waits = false;
+  };
+  /// With the lock held.
+  static void give(Handover& h, Batch* b) {
+    h.batches.push_back(b);
+    if (h.taker_waits) h.cv.notify_one();
+  }
+  /// The next batch of h, waiting for it; null once the threads are stopping.
+  Batch* take_from(Handover& h, std::unique_lock<std::mutex>& lock) {
+    h.taker_waits = true;
+    h.cv.wait(lock, [&] { return stop_ || !h.batches.empty(); });
+    h.taker_waits = false;
+    if (stop_) return nullptr;
+    Batch* b = h.batches.front();
+    h.batches.pop_front();
+    return b;
+  }
+
   void stop() {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    freed_.notify_one();
-    tokenized_cv_.notify_one();
+    free_.cv.notify_one();
+    tokenized_.cv.notify_one();
     if (thread_.joinable()) thread_.join();
     if (splitter_.joinable()) splitter_.join();
   }
@@ -139,12 +155,7 @@ class SpanCursor::Ahead {
       Batch* b = nullptr;
       {
         std::unique_lock lock(mutex_);
-        producer_waits_ = true;
-        freed_.wait(lock, [&] { return stop_ || !free_.empty(); });
-        producer_waits_ = false;
-        if (stop_) return;
-        b = free_.back();
-        free_.pop_back();
+        if (!(b = take_from(free_, lock))) return;
       }
       b->records.clear();
       b->tags.clear();
@@ -158,8 +169,7 @@ class SpanCursor::Ahead {
         more = false;
       }
       std::lock_guard lock(mutex_);
-      tokenized_.push_back(b);
-      if (splitter_waits_) tokenized_cv_.notify_one();
+      give(tokenized_, b);
     }
   }
 
@@ -168,12 +178,7 @@ class SpanCursor::Ahead {
       Batch* b = nullptr;
       {
         std::unique_lock lock(mutex_);
-        splitter_waits_ = true;
-        tokenized_cv_.wait(lock, [&] { return stop_ || !tokenized_.empty(); });
-        splitter_waits_ = false;
-        if (stop_) return;
-        b = tokenized_.front();
-        tokenized_.pop_front();
+        if (!(b = take_from(tokenized_, lock))) return;
       }
       if (!b->error) {
         try {
@@ -185,8 +190,7 @@ class SpanCursor::Ahead {
         }
       }
       std::lock_guard lock(mutex_);
-      filled_.push_back(b);
-      if (reader_waits_) filled_cv_.notify_one();
+      give(filled_, b);
     }
   }
 
@@ -255,11 +259,8 @@ class SpanCursor::Ahead {
   StyleCheck check_;         ///< the splitter's
   Batch batches_[kBatches];
   std::mutex mutex_;
-  /// a batch given back; a batch tokenized; a batch split
-  std::condition_variable freed_, tokenized_cv_, filled_cv_;
-  bool producer_waits_ = false, splitter_waits_ = false, reader_waits_ = false;
-  std::vector<Batch*> free_;
-  std::deque<Batch*> tokenized_, filled_;
+  /// Batches given back, tokenized, split.
+  Handover free_, tokenized_, filled_;
   bool stop_ = false;
   std::thread splitter_, thread_;
 
