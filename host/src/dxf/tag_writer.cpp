@@ -45,7 +45,7 @@ std::string_view TagWriter::code_line(int code, const LineStyle& style, char (&b
 void TagWriter::spill_tag(int code, std::string_view value) {
   line_.resize(value.size() + 16);
   line_.resize(put_pair(line_.data(), code, value, style_));
-  sink_.append(line_);
+  sink_->append(line_);
 }
 
 }  // namespace brimlo::dxf

@@ -49,9 +49,11 @@ inline const CodeLines& CodeLines::of(const LineStyle& style) {
 
 class TagWriter {
  public:
-  TagWriter(ByteSink& sink, LineStyle style) : sink_(sink), style_(style) {}
+  TagWriter(ByteSink& sink, LineStyle style) : sink_(&sink), style_(style) {}
+  /// Writes on into another sink.
+  void retarget(ByteSink& sink) { sink_ = &sink; }
   void tag(int code, std::string_view value) {
-    if (char* to = sink_.room(value.size() + 16)) sink_.wrote(put_pair(to, code, value, style_));
+    if (char* to = sink_->room(value.size() + 16)) sink_->wrote(put_pair(to, code, value, style_));
     else spill_tag(code, value);
   }
   /// Puts the pair as the style writes it at `to`, which has room for its
@@ -91,7 +93,7 @@ class TagWriter {
     char buf[16];
     return line == code_line(code, style, buf);
   }
-  void raw(std::string_view bytes) { sink_.append(bytes); }
+  void raw(std::string_view bytes) { sink_->append(bytes); }
   const LineStyle& style() const { return style_; }
 
  private:
@@ -103,7 +105,7 @@ class TagWriter {
     return &CodeLines::of(style).lines[code];
   }
 
-  ByteSink& sink_;
+  ByteSink* sink_;
   LineStyle style_;
   std::string line_;
 };

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <memory>
+#include <thread>
 #include <utility>
 
 #include "db/access.h"
@@ -18,6 +20,7 @@
 #include "dxf/object_fields.h"
 #include "dxf/object_types.h"
 #include "dxf/tag_edit.h"
+#include "support/ordered_chunks.h"
 #include "support/text.h"
 
 namespace brimlo::dxf {
@@ -92,6 +95,8 @@ class Writer {
   void entity(const BmDbEntity* e);
   /// A loaded entity, then the unloaded ones that followed it in the file.
   void entity_and_kept(const BmDbEntity* e);
+  /// The entities of a section or block, each with the unloaded ones after it.
+  void entity_list(const std::vector<BmDbEntity*>& list);
   void kept(const std::vector<std::string_view>* texts);
   void object(const BmDbObject* o);
   void patch(const BmDbObject& o, TagEdit& edit);
@@ -305,6 +310,51 @@ void Writer::entity_and_kept(const BmDbEntity* e) {
   if (store_.contents().unloaded) kept(store_.contents().unloaded->after(e));
 }
 
+/// Entities go in chunks of this many. A list whose changed entities fill a
+/// few chunks is written by workers, each chunk into a buffer of its own, and
+/// the buffers go into the sink in order: changed entities cost far more than
+/// the copies of unchanged ones.
+constexpr std::size_t kChunk = 2048;
+constexpr std::size_t kMostWorkers = 4;
+constexpr std::size_t kSampleEvery = 64;
+
+/// Whether an estimate from every kSampleEvery-th entity finds changed entities for two chunks.
+bool worth_workers(const std::vector<BmDbEntity*>& list) {
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < list.size(); i += kSampleEvery)
+    if (Access::changed(*list[i]) != 0) ++changed;
+  return changed * kSampleEvery >= 2 * kChunk;
+}
+
+std::size_t worker_count() {
+  std::size_t cores = std::thread::hardware_concurrency();
+  return cores > 1 ? std::min(cores - 1, kMostWorkers) : 0;
+}
+
+void Writer::entity_list(const std::vector<BmDbEntity*>& list) {
+  std::size_t chunks = (list.size() + kChunk - 1) / kChunk;
+  std::size_t workers = chunks >= 4 && worth_workers(list) ? worker_count() : 0;
+  if (workers == 0) {
+    for (const BmDbEntity* e : list) entity_and_kept(e);
+    return;
+  }
+  // Each worker writes with a writer of its own; the objects are only read.
+  std::vector<std::unique_ptr<Writer>> writers(workers);
+  std::vector<io::BufferSink> buffers(2 * workers);
+  support::run_ordered_chunks(
+      chunks, workers, buffers.size(),
+      [&](std::size_t worker, std::size_t chunk, std::size_t slot) {
+        io::BufferSink& buffer = buffers[slot];
+        buffer.clear();
+        if (!writers[worker]) writers[worker] = std::make_unique<Writer>(store_, buffer);
+        Writer& writer = *writers[worker];
+        writer.out_.retarget(buffer);
+        for (std::size_t i = chunk * kChunk, end = std::min(list.size(), i + kChunk); i < end; ++i)
+          writer.entity_and_kept(list[i]);
+      },
+      [&](std::size_t, std::size_t slot) { out_.raw(buffers[slot].bytes()); });
+}
+
 namespace {
 
 /// Whether a unit's text in the file reads as the value held: one out of
@@ -394,7 +444,7 @@ void Writer::blocks() {
     if (Access::begin(b)) object(Access::begin(b));
     if (!store_.entities_in_entities_section(block)) {
       if (store_.contents().unloaded) kept(store_.contents().unloaded->leading(block));
-      for (const BmDbEntity* e : Access::entities(b)) entity_and_kept(e);
+      entity_list(Access::entities(b));
     }
     if (Access::end(b)) object(Access::end(b));
   }
@@ -404,7 +454,7 @@ void Writer::blocks() {
 void Writer::entities() {
   section_start("ENTITIES");
   if (store_.contents().unloaded) kept(store_.contents().unloaded->leading(nullptr));
-  for (const BmDbEntity* e : store_.contents().entities) entity_and_kept(e);
+  entity_list(store_.contents().entities);
   out_.tag(0, "ENDSEC");
 }
 

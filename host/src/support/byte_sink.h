@@ -2,8 +2,10 @@
 // and for text kept in memory, a string.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,28 @@ class StringSink : public ByteSink {
 
  private:
   void spill(std::string_view bytes) override { text.append(bytes); }
+};
+
+/// Bytes kept in a buffer of its own that grows as needed; clear() keeps its room.
+class BufferSink : public ByteSink {
+ public:
+  std::string_view bytes() const { return {buffer_.get(), static_cast<std::size_t>(at_ - buffer_.get())}; }
+  void clear() { at_ = buffer_.get(); }
+
+ private:
+  void spill(std::string_view bytes) override {
+    std::size_t used = static_cast<std::size_t>(at_ - buffer_.get());
+    std::size_t size = static_cast<std::size_t>(end_ - buffer_.get());
+    std::size_t want = std::max({size * 2, used + bytes.size() + 1, std::size_t{1} << 16});
+    std::unique_ptr<char[]> grown(new char[want]);
+    if (used) std::memcpy(grown.get(), buffer_.get(), used);
+    buffer_ = std::move(grown);
+    at_ = buffer_.get() + used;
+    end_ = buffer_.get() + want;
+    std::memcpy(at_, bytes.data(), bytes.size());
+    at_ += bytes.size();
+  }
+  std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace brimlo::io
