@@ -314,7 +314,7 @@ void Writer::entity_and_kept(const BmDbEntity* e) {
 /// few chunks is written by workers, each chunk into a buffer of its own, and
 /// the buffers go into the sink in order: changed entities cost far more than
 /// the copies of unchanged ones.
-constexpr std::size_t kChunk = 2048;
+constexpr std::size_t kChunk = 1024;
 constexpr std::size_t kMostWorkers = 4;
 constexpr std::size_t kSampleEvery = 64;
 
@@ -333,14 +333,16 @@ std::size_t worker_count() {
 
 void Writer::entity_list(const std::vector<BmDbEntity*>& list) {
   std::size_t chunks = (list.size() + kChunk - 1) / kChunk;
-  std::size_t workers = chunks >= 4 && worth_workers(list) ? worker_count() : 0;
+  std::size_t workers = chunks >= 8 && worth_workers(list) ? worker_count() : 0;
   if (workers == 0) {
     for (const BmDbEntity* e : list) entity_and_kept(e);
     return;
   }
   // Each worker writes with a writer of its own; the objects are only read.
   std::vector<std::unique_ptr<Writer>> writers(workers);
-  std::vector<io::BufferSink> buffers(2 * workers);
+  // A slot for each worker's chunk and two more: the sink takes a chunk far
+  // sooner than a worker makes one, so that workers seldom wait for a slot.
+  std::vector<io::BufferSink> buffers(workers + 2);
   support::run_ordered_chunks(
       chunks, workers, buffers.size(),
       [&](std::size_t worker, std::size_t chunk, std::size_t slot) {
