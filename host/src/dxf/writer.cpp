@@ -333,7 +333,7 @@ std::size_t worker_count() {
 
 void Writer::entity_list(const std::vector<BmDbEntity*>& list) {
   std::size_t chunks = (list.size() + kChunk - 1) / kChunk;
-  std::size_t workers = chunks >= 8 && worth_workers(list) ? worker_count() : 0;
+  std::size_t workers = chunks >= 4 && worth_workers(list) ? worker_count() : 0;
   if (workers == 0) {
     for (const BmDbEntity* e : list) entity_and_kept(e);
     return;
