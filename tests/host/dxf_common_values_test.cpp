@@ -111,40 +111,52 @@ TEST_F(CommonValues, ReadAndWrittenBackWhereTheyStand) {
 }
 
 // Long lists of changed entities are written in chunks by several threads:
-// the file must still hold every entity once, in its place.
+// the file must still hold every entity once, in its place, also the entities
+// a partial open left out.
 TEST_F(CommonValues, ManyChangedEntitiesSaveInTheirOrder) {
   // Not a multiple of any chunk size, and unchanged entities between changed ones.
   constexpr int kLines = 10007;
+  auto layer_of = [](int i) { return i % 5 == 4 ? "Far" : "Walls"; };
+  auto changes = [](int i) { return i % 5 != 4 && i % 3 != 0; };
   std::string before, after;
   for (int i = 0; i < kLines; ++i) {
     char handle[16];
     std::snprintf(handle, sizeof handle, "%X", 0x200 + i);
     std::string head = "0 LINE\n5 " + std::string(handle) + "\n330 17\n100 AcDbEntity\n8 ";
     std::string tail = "\n100 AcDbLine\n10 " + std::to_string(i) + ".0\n20 0.0\n30 0.0\n11 1.0\n21 0.0\n31 0.0\n";
-    before += head + "Walls" + tail;
-    after += head + (i % 3 != 0 ? "Other" : "Walls") + tail;
+    before += head + layer_of(i) + tail;
+    after += head + (changes(i) ? "Other" : layer_of(i)) + tail;
   }
   auto text_with = [](const std::string& entities) {
     std::string text = fixture::drawing({.layers = fixture::layer_record("100", "Walls", {.extra = "390 13"}) +
-                                                   fixture::layer_record("101", "Other", {.extra = "390 13"}),
+                                                   fixture::layer_record("101", "Other", {.extra = "390 13"}) +
+                                                   fixture::layer_record("102", "Far", {.extra = "390 13"}),
                                          .entities = entities});
     text.replace(text.find("$HANDSEED\n  5\n2C\n"), 17, "$HANDSEED\n  5\n3000\n");
     return text;
   };
-  auto db = fixture::read(dir_, text_with(before));
-  auto ids = fixture::entities(db->modelSpaceId());
-  ASSERT_EQ(ids.size(), static_cast<std::size_t>(kLines));
-  for (std::size_t i = 0; i < ids.size(); ++i)
-    if (i % 3 != 0) {
-      Open<BmDbEntity> e(ids[i], BmDb::kForWrite);
-      ASSERT_EQ(e->setLayer(L"Other"), Brim::eOk);
-    }
-  ASSERT_EQ(db->saveAs(dir_.file("out.dxf").c_str()), Brim::eOk);
-  const std::string saved = dir_.text("out.dxf"), want = text_with(after);
-  auto differ = std::mismatch(saved.begin(), saved.end(), want.begin(), want.end());
-  EXPECT_TRUE(saved == want) << "saved " << saved.size() << " bytes for " << want.size() << ", first differing at "
-                             << (differ.first - saved.begin()) << ": "
-                             << saved.substr(static_cast<std::size_t>(differ.first - saved.begin()), 60);
+  dir_.write("in.dxf", text_with(before));
+  const std::string want = text_with(after);
+  for (bool partial : {false, true}) {
+    SCOPED_TRACE(partial ? "opened partially on one layer" : "opened in full");
+    BmDbDatabase db(false);
+    ASSERT_EQ(partial ? db.readDwgFilePartial(dir_.file("in.dxf").c_str(), {L"Walls"})
+                      : db.readDwgFile(dir_.file("in.dxf").c_str()),
+              Brim::eOk);
+    auto ids = fixture::entities(db.modelSpaceId());
+    ASSERT_EQ(ids.size(), static_cast<std::size_t>(partial ? kLines - kLines / 5 : kLines));
+    for (const BmDbObjectId& id : ids)
+      if (changes(static_cast<int>(id.handle().value()) - 0x200)) {
+        Open<BmDbEntity> e(id, BmDb::kForWrite);
+        ASSERT_EQ(e->setLayer(L"Other"), Brim::eOk);
+      }
+    ASSERT_EQ(db.saveAs(dir_.file("out.dxf").c_str()), Brim::eOk);
+    const std::string saved = dir_.text("out.dxf");
+    auto differ = std::mismatch(saved.begin(), saved.end(), want.begin(), want.end());
+    EXPECT_TRUE(saved == want) << "saved " << saved.size() << " bytes for " << want.size() << ", first differing at "
+                               << (differ.first - saved.begin()) << ": "
+                               << saved.substr(static_cast<std::size_t>(differ.first - saved.begin()), 60);
+  }
 }
 
 }  // namespace

@@ -315,7 +315,7 @@ void Writer::entity_and_kept(const BmDbEntity* e) {
 /// the buffers go into the sink in order: changed entities cost far more than
 /// the copies of unchanged ones.
 constexpr std::size_t kChunk = 1024;
-constexpr std::size_t kMostWorkers = 4;
+constexpr std::size_t kMostWorkers = 6;
 constexpr std::size_t kSampleEvery = 64;
 
 /// Whether an estimate from every kSampleEvery-th entity finds changed entities for two chunks.
