@@ -37,7 +37,7 @@ std::size_t CNameIndex::SlotOf(std::wstring_view name, std::size_t hash) const {
   // The high half folded in: the low bits alone follow the characters' low bits.
   for (std::size_t at = (hash ^ (hash >> 32)) & mask;; at = (at + 1) & mask) {
     const std::uint64_t slot = m_slots[at];
-    if (!slot || (TagOf(slot) == tag && Equal(m_entries[EntryOf(slot)].m_name, name))) return at;
+    if (!slot || (TagOf(slot) == tag && Equal(NameOf(m_entries[EntryOf(slot)].m_first), name))) return at;
   }
 }
 
@@ -50,7 +50,7 @@ const CNameIndex::CEntry* CNameIndex::Find(std::wstring_view name, std::size_t h
 void CNameIndex::Rehash(std::size_t capacity) {
   m_slots.assign(capacity, 0);
   for (std::size_t i = 0; i < m_entries.size(); ++i)
-    m_slots[SlotOf(m_entries[i].m_name, m_hashes[i])] = TagOf(m_hashes[i]) | (i + 1);
+    m_slots[SlotOf(NameOf(m_entries[i].m_first), m_hashes[i])] = TagOf(m_hashes[i]) | (i + 1);
 }
 
 void CNameIndex::Build(const CObList& records) {
@@ -74,10 +74,12 @@ void CNameIndex::Add(CLyrRcd* record) {
   const std::size_t hash = Hash(name);
   const std::size_t at = SlotOf(name, hash);
   if (m_slots[at]) {
-    m_entries[EntryOf(m_slots[at])].m_more.push_back(record);
+    std::unique_ptr<std::vector<CLyrRcd*>>& more = m_entries[EntryOf(m_slots[at])].m_more;
+    if (!more) more = std::make_unique<std::vector<CLyrRcd*>>();
+    more->push_back(record);
     return;
   }
-  m_entries.push_back({record, {}, name});
+  m_entries.push_back({record, nullptr});
   m_hashes.push_back(hash);
   m_slots[at] = TagOf(hash) | m_entries.size();
 }

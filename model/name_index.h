@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -30,10 +31,18 @@ class CNameIndex {
 
   /// The records of one name: the first, and the others (names are unique in
   /// a layer table, so these are rare).
+  /// Sixteen bytes, so that four share a cache line; the name is read from
+  /// the first record, which holds it in place when it is short.
   struct CEntry {
     CLyrRcd* m_first = nullptr;
-    std::vector<CLyrRcd*> m_more;
-    std::wstring_view m_name;  ///< the first record's name
+    std::unique_ptr<std::vector<CLyrRcd*>> m_more;  ///< null while there are none
+
+    /// Calls visit(record) for each record after the first, in list order.
+    template <class Visit>
+    void ForEachMore(Visit visit) const {
+      if (m_more)
+        for (CLyrRcd* record : *m_more) visit(record);
+    }
   };
 
   /// Calls visit(record) for the records named name ignoring case, in list
@@ -70,8 +79,9 @@ class CNameIndex {
   template <class Visit>
   static CLyrRcd* FindIn(const CEntry& entry, Visit visit) {
     if (visit(entry.m_first)) return entry.m_first;
-    for (CLyrRcd* record : entry.m_more)
-      if (visit(record)) return record;
+    if (entry.m_more)
+      for (CLyrRcd* record : *entry.m_more)
+        if (visit(record)) return record;
     return nullptr;
   }
 

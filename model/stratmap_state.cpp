@@ -46,6 +46,7 @@ void CStratmap::ReadSourceLayers() {
   if (!iterator) return;
   const CIdSet purgeable = IdSetOf(m_purgeableAtStart);
   CLinetypeNames linetypes;
+  CPlotStyleNames plotStyles;
   // The ids first, so that each record can be loaded some steps ahead.
   std::vector<BmDbObjectId> ids;
   for (; !iterator->done(); iterator->step()) {
@@ -75,12 +76,7 @@ void CStratmap::ReadSourceLayers() {
     linetypes.Read(layer.Get(), record->m_linetype);
     record->m_lineWeight = layer->lineWeight();
     record->m_transparency = layer->transparency();
-    if (!m_colorDependentPlotStyles) {
-      if (wchar_t* plotStyle = GetLayerPlotStyleName(layer.Get())) {
-        record->m_plotStyle = plotStyle;
-        std::free(plotStyle);
-      }
-    }
+    if (!m_colorDependentPlotStyles) plotStyles.Read(layer.Get(), record->m_plotStyle);
     record->m_target = nullptr;
     CLyrRcd* added = record;
     m_sourceLayers.AddTail(added);

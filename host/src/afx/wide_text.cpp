@@ -21,10 +21,11 @@ void WideText::SetSize(std::size_t n) {
 void WideText::Reserve(std::size_t n, std::size_t keep) {
   if (n <= Capacity()) return;
   if (n >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-  // Doubling, so that appending a character at a time copies the text a
-  // constant number of times on average.
+  // A text leaving its place gets what it needs (most are written once);
+  // on the heap it doubles, so that appending a character at a time copies
+  // the text a constant number of times on average.
   const std::size_t capacity =
-      std::min<std::size_t>(std::max(n, 2 * Capacity()), std::numeric_limits<std::uint32_t>::max() - 1);
+      OnHeap() ? std::min<std::size_t>(std::max(n, 2 * Capacity()), std::numeric_limits<std::uint32_t>::max() - 1) : n;
   auto* buffer = static_cast<wchar_t*>(::operator new((capacity + 1) * sizeof(wchar_t)));
   std::copy_n(c_str(), keep, buffer);
   Release();
