@@ -73,6 +73,9 @@ class CNameIndex {
   static std::size_t Hash(std::wstring_view name);
   static bool Equal(std::wstring_view a, std::wstring_view b);
   const CEntry* Find(std::wstring_view name, std::size_t hash) const;
+  void Add(CLyrRcd* record, std::size_t hash);
+  /// The slot where the search for a hash starts.
+  std::size_t HomeOf(std::size_t hash) const;
   /// The slot of the name, or the free slot where it would go.
   std::size_t SlotOf(std::wstring_view name, std::size_t hash) const;
   void Rehash(std::size_t capacity);

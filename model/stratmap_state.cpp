@@ -62,7 +62,8 @@ void CStratmap::ReadSourceLayers() {
     CObjectHolder<BmDbLayerTableRecord> layer;
     if (bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk) break;
     CLyrRcd* record = m_sourceRecords.New();
-    record->m_name = layer->name().c_str();
+    const std::wstring& name = layer->name();
+    record->m_name = CString(name.c_str(), static_cast<int>(name.size()));
     if (id == m_previousClayer) m_previousClayerName = record->m_name;
     record->m_isOff = layer->isOff();
     record->m_isFrozen = layer->isFrozen();
