@@ -59,7 +59,7 @@ void CNameIndex::Rehash(std::size_t capacity) {
     m_slots[SlotOf(NameOf(m_entries[i].m_first), m_hashes[i])] = TagOf(m_hashes[i]) | (i + 1);
 }
 
-void CNameIndex::Build(const CObList& records) {
+void CNameIndex::Build(const CObList& records, const std::vector<std::size_t>& hashes) {
   m_entries.clear();
   m_hashes.clear();
   m_slots.clear();
@@ -74,9 +74,10 @@ void CNameIndex::Build(const CObList& records) {
   // names outgrow the processor's cache, and their misses then overlap.
   std::vector<std::pair<CLyrRcd*, std::size_t>> hashed;
   hashed.reserve(count);
+  const bool given = hashes.size() == count;
   for (POSITION pos = records.GetHeadPosition(); pos;) {
     auto* record = static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos)));
-    hashed.emplace_back(record, Hash(NameOf(record)));
+    hashed.emplace_back(record, given ? hashes[hashed.size()] : Hash(NameOf(record)));
   }
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < hashed.size(); ++i) {
@@ -90,8 +91,13 @@ void CNameIndex::Add(CLyrRcd* record) { Add(record, Hash(NameOf(record))); }
 void CNameIndex::Add(CLyrRcd* record, std::size_t hash) {
   // At most half full, so that a probe ends soon.
   if (2 * (m_entries.size() + 1) > m_slots.size()) Rehash(m_slots.empty() ? 16 : 2 * m_slots.size());
-  const std::wstring_view name = NameOf(record);
-  const std::size_t at = SlotOf(name, hash);
+  // A name whose tag no slot on its way holds is new: placed without
+  // reading the record.
+  const std::size_t mask = m_slots.size() - 1;
+  const std::uint64_t tag = TagOf(hash);
+  std::size_t at = HomeOf(hash);
+  while (m_slots[at] && TagOf(m_slots[at]) != tag) at = (at + 1) & mask;
+  if (m_slots[at]) at = SlotOf(NameOf(record), hash);
   if (m_slots[at]) {
     std::unique_ptr<std::vector<CLyrRcd*>>& more = m_entries[EntryOf(m_slots[at])].m_more;
     if (!more) more = std::make_unique<std::vector<CLyrRcd*>>();

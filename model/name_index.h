@@ -24,7 +24,14 @@ class CNameIndex {
   CNameIndex() = default;
   explicit CNameIndex(const CObList& records) { Build(records); }
 
-  void Build(const CObList& records);
+  /// hashes: of the records' names in list order, as NameHash gives them,
+  /// when the caller has them (hashed while each record was in the cache);
+  /// otherwise empty, and the names are hashed here.
+  void Build(const CObList& records, const std::vector<std::size_t>& hashes = {});
+  /// The hash the index keys a name by.
+  static std::size_t NameHash(const CString& name) {
+    return Hash({name.GetString(), static_cast<std::size_t>(name.GetLength())});
+  }
   void Add(CLyrRcd* record);
   /// The number of distinct names.
   std::size_t Size() const { return m_entries.size(); }

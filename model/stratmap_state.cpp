@@ -49,11 +49,14 @@ void CStratmap::ReadSourceLayers() {
   CPlotStyleNames plotStyles;
   // The ids first, so that each record can be loaded some steps ahead.
   std::vector<BmDbObjectId> ids;
+  // Each name hashed while its record is in the cache, for the index.
+  std::vector<std::size_t> hashes;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
     ids.push_back(id);
   }
+  hashes.reserve(ids.size());
   for (std::size_t at = 0; at < ids.size(); ++at) {
     PrefetchRecordsAhead(ids, at);
     const BmDbObjectId id = ids[at];
@@ -81,6 +84,7 @@ void CStratmap::ReadSourceLayers() {
     record->m_target = nullptr;
     CLyrRcd* added = record;
     m_sourceLayers.AddTail(added);
+    hashes.push_back(CNameIndex::NameHash(added->m_name));
     const bool hide = m_viewLayers && id != m_layerZeroId;
     if ((hide || added->m_isLocked) && layer->upgradeOpen() != Brim::eOk) break;
     // The preview starts with every layer but "0" hidden.
@@ -95,6 +99,6 @@ void CStratmap::ReadSourceLayers() {
   }
   iterator.reset();
   CheckStatus(table.Close());
-  m_sourceIndex.Build(m_sourceLayers);
+  m_sourceIndex.Build(m_sourceLayers, hashes);
   ApplyLayerChangesToDisplay();
 }
