@@ -33,7 +33,7 @@ CLayerIndex::CLayerIndex(const CNameIndex& sources, BmDbDatabase* db) : m_source
   layers.reserve(sources.Size());
   sources.ForEachName([&layers](const CNameIndex::CEntry& entry, CLyrRcd* mapped) {
     layers.emplace_back(entry.m_first->m_layerId.key(), mapped);
-    for (const CLyrRcd* other : entry.m_more) layers.emplace_back(other->m_layerId.key(), mapped);
+    entry.ForEachMore([&](const CLyrRcd* other) { layers.emplace_back(other->m_layerId.key(), mapped); });
   });
   std::vector<std::uintptr_t> addresses;
   addresses.reserve(layers.size());

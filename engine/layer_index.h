@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -70,6 +69,15 @@ class CLayerIndex {
   unsigned m_shift = 64;  ///< 64 less the bits of a slot number
   std::unordered_map<const void*, std::uint32_t> m_others;  ///< answers of layers without a key
   std::vector<CAnswer> m_answers;  ///< distinct answers; the first is "not mapped"
-  std::map<std::pair<const CLyrRcd*, const void*>, std::uint32_t> m_numbers;  ///< of each answer by target and layer
+  /// Hashes an answer's target and layer for m_numbers.
+  struct CAnswerKeyHash {
+    std::size_t operator()(const std::pair<const CLyrRcd*, const void*>& key) const {
+      const auto a = reinterpret_cast<std::uintptr_t>(key.first), b = reinterpret_cast<std::uintptr_t>(key.second);
+      return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) ^ b);
+    }
+  };
+  /// The number of each answer by target and layer: one probe for each of
+  /// tens of thousands of layers, where a tree of the few answers took eight.
+  std::unordered_map<std::pair<const CLyrRcd*, const void*>, std::uint32_t, CAnswerKeyHash> m_numbers;
   BmDbObjectId m_byLayerLinetype;
 };

@@ -4,8 +4,41 @@
 #include <algorithm>
 #include <bit>
 
+namespace {
+
+/// Sorts the addresses. Records made block by block come in a few ascending
+/// stretches that do not overlap: putting the stretches in order then sorts
+/// tens of thousands of addresses in one pass.
+void SortAddresses(std::vector<std::uintptr_t>& addresses) {
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;  // [first, end) of each
+  for (std::size_t first = 0, end = 1; first < addresses.size(); first = end++) {
+    while (end < addresses.size() && addresses[end - 1] <= addresses[end]) ++end;
+    stretches.emplace_back(first, end);
+    if (stretches.size() > 64) {
+      std::sort(addresses.begin(), addresses.end());
+      return;
+    }
+  }
+  if (stretches.size() < 2) return;
+  std::sort(stretches.begin(), stretches.end(),
+            [&addresses](const auto& a, const auto& b) { return addresses[a.first] < addresses[b.first]; });
+  for (std::size_t i = 1; i < stretches.size(); ++i)
+    if (addresses[stretches[i].first] < addresses[stretches[i - 1].second - 1]) {
+      std::sort(addresses.begin(), addresses.end());
+      return;
+    }
+  std::vector<std::uintptr_t> sorted;
+  sorted.reserve(addresses.size());
+  for (const auto& [first, end] : stretches)
+    sorted.insert(sorted.end(), addresses.begin() + static_cast<std::ptrdiff_t>(first),
+                  addresses.begin() + static_cast<std::ptrdiff_t>(end));
+  addresses.swap(sorted);
+}
+
+}  // namespace
+
 CRecordRuns::CRecordRuns(std::vector<std::uintptr_t> addresses) {
-  if (!std::is_sorted(addresses.begin(), addresses.end())) std::sort(addresses.begin(), addresses.end());
+  SortAddresses(addresses);
   addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
   if (addresses.size() < kMinRun) return;
   // The stride: the gap between neighbours that most share is their median

@@ -2,6 +2,7 @@
 // linetype and plot-style names.
 #include "model/layer_record.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "brimlo/bm_db_database.h"
@@ -76,6 +77,22 @@ wchar_t* GetLayerPlotStyleName(const BmDbLayerTableRecord* layer) {
   wchar_t* copy = nullptr;
   if (bmutNewString(name.kwszPtr(), copy) != Brim::eOk) return nullptr;
   return copy;
+}
+
+void CPlotStyleNames::Read(const BmDbLayerTableRecord* layer, CString& name) {
+  const void* style = layer->plotStyleNameId().key();
+  if (style)
+    if (auto known = m_names.find(style); known != m_names.end()) {
+      if (known->second.m_named) name = known->second.m_name;
+      return;
+    }
+  CKnown read;
+  if (wchar_t* text = GetLayerPlotStyleName(layer)) {
+    read = {true, text};
+    std::free(text);
+    name = read.m_name;
+  }
+  if (style) m_names.emplace(style, std::move(read));
 }
 
 CLyrRcd* FindRecordNamed(const CObList& records, const CString& name) {

@@ -90,6 +90,22 @@ class CLinetypeNames {
 /// A malloc'ed copy of the layer's plot-style name (free it with free), or null.
 wchar_t* GetLayerPlotStyleName(const BmDbLayerTableRecord* layer);
 
+/// Plot-style names by plot style, each read once during a walk over many
+/// layers (most layers share a few plot styles).
+class CPlotStyleNames {
+ public:
+  /// Sets name to the layer's plot-style name; leaves it as it is when the
+  /// layer has none, as GetLayerPlotStyleName answers null.
+  void Read(const BmDbLayerTableRecord* layer, CString& name);
+
+ private:
+  struct CKnown {
+    bool m_named = false;
+    CString m_name;
+  };
+  std::unordered_map<const void*, CKnown> m_names;  ///< by plot-style object
+};
+
 /// The first record of the list (CLyrRcd*) named name, ignoring case; null when none is.
 CLyrRcd* FindRecordNamed(const CObList& records, const CString& name);
 /// Whether some source record of the list is mapped.

@@ -1,6 +1,8 @@
 // name_index.cpp - layer records by folded name.
 #include "model/name_index.h"
 
+#include <utility>
+
 #include "brimlo/bm_ut_text.h"
 
 namespace {
@@ -31,13 +33,17 @@ std::size_t EntryOf(std::uint64_t slot) { return static_cast<std::size_t>(slot &
 
 }  // namespace
 
+std::size_t CNameIndex::HomeOf(std::size_t hash) const {
+  // The high half folded in: the low bits alone follow the characters' low bits.
+  return (hash ^ (hash >> 32)) & (m_slots.size() - 1);
+}
+
 std::size_t CNameIndex::SlotOf(std::wstring_view name, std::size_t hash) const {
   const std::size_t mask = m_slots.size() - 1;
   const std::uint64_t tag = TagOf(hash);
-  // The high half folded in: the low bits alone follow the characters' low bits.
-  for (std::size_t at = (hash ^ (hash >> 32)) & mask;; at = (at + 1) & mask) {
+  for (std::size_t at = HomeOf(hash);; at = (at + 1) & mask) {
     const std::uint64_t slot = m_slots[at];
-    if (!slot || (TagOf(slot) == tag && Equal(m_entries[EntryOf(slot)].m_name, name))) return at;
+    if (!slot || (TagOf(slot) == tag && Equal(NameOf(m_entries[EntryOf(slot)].m_first), name))) return at;
   }
 }
 
@@ -50,10 +56,10 @@ const CNameIndex::CEntry* CNameIndex::Find(std::wstring_view name, std::size_t h
 void CNameIndex::Rehash(std::size_t capacity) {
   m_slots.assign(capacity, 0);
   for (std::size_t i = 0; i < m_entries.size(); ++i)
-    m_slots[SlotOf(m_entries[i].m_name, m_hashes[i])] = TagOf(m_hashes[i]) | (i + 1);
+    m_slots[SlotOf(NameOf(m_entries[i].m_first), m_hashes[i])] = TagOf(m_hashes[i]) | (i + 1);
 }
 
-void CNameIndex::Build(const CObList& records) {
+void CNameIndex::Build(const CObList& records, const std::vector<std::size_t>& hashes) {
   m_entries.clear();
   m_hashes.clear();
   m_slots.clear();
@@ -63,21 +69,42 @@ void CNameIndex::Build(const CObList& records) {
   std::size_t capacity = 16;
   while (capacity < 2 * count) capacity *= 2;
   m_slots.assign(capacity, 0);
-  for (POSITION pos = records.GetHeadPosition(); pos;)
-    Add(static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos))));
+  // The names hashed first, in list order, then each placed while the home
+  // slot of one some places on loads: the slots of tens of thousands of
+  // names outgrow the processor's cache, and their misses then overlap.
+  std::vector<std::pair<CLyrRcd*, std::size_t>> hashed;
+  hashed.reserve(count);
+  const bool given = hashes.size() == count;
+  for (POSITION pos = records.GetHeadPosition(); pos;) {
+    auto* record = static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos)));
+    hashed.emplace_back(record, given ? hashes[hashed.size()] : Hash(NameOf(record)));
+  }
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < hashed.size(); ++i) {
+    if (i + kAhead < hashed.size()) __builtin_prefetch(&m_slots[HomeOf(hashed[i + kAhead].second)]);
+    Add(hashed[i].first, hashed[i].second);
+  }
 }
 
-void CNameIndex::Add(CLyrRcd* record) {
+void CNameIndex::Add(CLyrRcd* record) { Add(record, Hash(NameOf(record))); }
+
+void CNameIndex::Add(CLyrRcd* record, std::size_t hash) {
   // At most half full, so that a probe ends soon.
   if (2 * (m_entries.size() + 1) > m_slots.size()) Rehash(m_slots.empty() ? 16 : 2 * m_slots.size());
-  const std::wstring_view name = NameOf(record);
-  const std::size_t hash = Hash(name);
-  const std::size_t at = SlotOf(name, hash);
+  // A name whose tag no slot on its way holds is new: placed without
+  // reading the record.
+  const std::size_t mask = m_slots.size() - 1;
+  const std::uint64_t tag = TagOf(hash);
+  std::size_t at = HomeOf(hash);
+  while (m_slots[at] && TagOf(m_slots[at]) != tag) at = (at + 1) & mask;
+  if (m_slots[at]) at = SlotOf(NameOf(record), hash);
   if (m_slots[at]) {
-    m_entries[EntryOf(m_slots[at])].m_more.push_back(record);
+    std::unique_ptr<std::vector<CLyrRcd*>>& more = m_entries[EntryOf(m_slots[at])].m_more;
+    if (!more) more = std::make_unique<std::vector<CLyrRcd*>>();
+    more->push_back(record);
     return;
   }
-  m_entries.push_back({record, {}, name});
+  m_entries.push_back({record, nullptr});
   m_hashes.push_back(hash);
   m_slots[at] = TagOf(hash) | m_entries.size();
 }

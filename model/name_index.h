@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -23,17 +24,32 @@ class CNameIndex {
   CNameIndex() = default;
   explicit CNameIndex(const CObList& records) { Build(records); }
 
-  void Build(const CObList& records);
+  /// hashes: of the records' names in list order, as NameHash gives them,
+  /// when the caller has them (hashed while each record was in the cache);
+  /// otherwise empty, and the names are hashed here.
+  void Build(const CObList& records, const std::vector<std::size_t>& hashes = {});
+  /// The hash the index keys a name by.
+  static std::size_t NameHash(const CString& name) {
+    return Hash({name.GetString(), static_cast<std::size_t>(name.GetLength())});
+  }
   void Add(CLyrRcd* record);
   /// The number of distinct names.
   std::size_t Size() const { return m_entries.size(); }
 
   /// The records of one name: the first, and the others (names are unique in
   /// a layer table, so these are rare).
+  /// Sixteen bytes, so that four share a cache line; the name is read from
+  /// the first record, which holds it in place when it is short.
   struct CEntry {
     CLyrRcd* m_first = nullptr;
-    std::vector<CLyrRcd*> m_more;
-    std::wstring_view m_name;  ///< the first record's name
+    std::unique_ptr<std::vector<CLyrRcd*>> m_more;  ///< null while there are none
+
+    /// Calls visit(record) for each record after the first, in list order.
+    template <class Visit>
+    void ForEachMore(Visit visit) const {
+      if (m_more)
+        for (CLyrRcd* record : *m_more) visit(record);
+    }
   };
 
   /// Calls visit(record) for the records named name ignoring case, in list
@@ -64,14 +80,18 @@ class CNameIndex {
   static std::size_t Hash(std::wstring_view name);
   static bool Equal(std::wstring_view a, std::wstring_view b);
   const CEntry* Find(std::wstring_view name, std::size_t hash) const;
+  void Add(CLyrRcd* record, std::size_t hash);
+  /// The slot where the search for a hash starts.
+  std::size_t HomeOf(std::size_t hash) const;
   /// The slot of the name, or the free slot where it would go.
   std::size_t SlotOf(std::wstring_view name, std::size_t hash) const;
   void Rehash(std::size_t capacity);
   template <class Visit>
   static CLyrRcd* FindIn(const CEntry& entry, Visit visit) {
     if (visit(entry.m_first)) return entry.m_first;
-    for (CLyrRcd* record : entry.m_more)
-      if (visit(record)) return record;
+    if (entry.m_more)
+      for (CLyrRcd* record : *entry.m_more)
+        if (visit(record)) return record;
     return nullptr;
   }
 

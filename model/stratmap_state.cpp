@@ -46,13 +46,17 @@ void CStratmap::ReadSourceLayers() {
   if (!iterator) return;
   const CIdSet purgeable = IdSetOf(m_purgeableAtStart);
   CLinetypeNames linetypes;
+  CPlotStyleNames plotStyles;
   // The ids first, so that each record can be loaded some steps ahead.
   std::vector<BmDbObjectId> ids;
+  // Each name hashed while its record is in the cache, for the index.
+  std::vector<std::size_t> hashes;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
     ids.push_back(id);
   }
+  hashes.reserve(ids.size());
   for (std::size_t at = 0; at < ids.size(); ++at) {
     PrefetchRecordsAhead(ids, at);
     const BmDbObjectId id = ids[at];
@@ -61,7 +65,8 @@ void CStratmap::ReadSourceLayers() {
     CObjectHolder<BmDbLayerTableRecord> layer;
     if (bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk) break;
     CLyrRcd* record = m_sourceRecords.New();
-    record->m_name = layer->name().c_str();
+    const std::wstring& name = layer->name();
+    record->m_name = CString(name.c_str(), static_cast<int>(name.size()));
     if (id == m_previousClayer) m_previousClayerName = record->m_name;
     record->m_isOff = layer->isOff();
     record->m_isFrozen = layer->isFrozen();
@@ -75,15 +80,11 @@ void CStratmap::ReadSourceLayers() {
     linetypes.Read(layer.Get(), record->m_linetype);
     record->m_lineWeight = layer->lineWeight();
     record->m_transparency = layer->transparency();
-    if (!m_colorDependentPlotStyles) {
-      if (wchar_t* plotStyle = GetLayerPlotStyleName(layer.Get())) {
-        record->m_plotStyle = plotStyle;
-        std::free(plotStyle);
-      }
-    }
+    if (!m_colorDependentPlotStyles) plotStyles.Read(layer.Get(), record->m_plotStyle);
     record->m_target = nullptr;
     CLyrRcd* added = record;
     m_sourceLayers.AddTail(added);
+    hashes.push_back(CNameIndex::NameHash(added->m_name));
     const bool hide = m_viewLayers && id != m_layerZeroId;
     if ((hide || added->m_isLocked) && layer->upgradeOpen() != Brim::eOk) break;
     // The preview starts with every layer but "0" hidden.
@@ -98,6 +99,6 @@ void CStratmap::ReadSourceLayers() {
   }
   iterator.reset();
   CheckStatus(table.Close());
-  m_sourceIndex.Build(m_sourceLayers);
+  m_sourceIndex.Build(m_sourceLayers, hashes);
   ApplyLayerChangesToDisplay();
 }

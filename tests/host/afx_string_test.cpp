@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,119 @@ TEST(AfxString, ConstructionAndAssignment) {
   CString self(L"abcdef");
   self = self.GetString() + 2;  // a pointer into the string itself
   EXPECT_EQ(str(self), L"cdef");
+}
+
+// Seven characters fit in place and longer texts go to the heap: every edit
+// that crosses that limit either way keeps the text and its terminator, as a
+// library wide string does.
+TEST(AfxString, EditsAcrossTheInPlaceLimitKeepTheText) {
+  using Edit = void (*)(CString&, std::wstring&);
+  const struct {
+    const char* name;
+    Edit edit;
+  } edits[] = {
+      {"append a character", [](CString& s, std::wstring& m) { s += L'x', m += L'x'; }},
+      {"append a text", [](CString& s, std::wstring& m) { s += L"12345", m += L"12345"; }},
+      {"append itself", [](CString& s, std::wstring& m) { s += s, m += m; }},
+      {"append its own tail",
+       [](CString& s, std::wstring& m) {
+         s += s.GetString() + s.GetLength() / 2;
+         m += m.substr(m.size() / 2);
+       }},
+      {"insert in the middle",
+       [](CString& s, std::wstring& m) {
+         s.Insert(s.GetLength() / 2, L"<ins>");
+         m.insert(m.size() / 2, L"<ins>");
+       }},
+      {"insert itself",
+       [](CString& s, std::wstring& m) {
+         s.Insert(1, s.GetString());
+         m.insert(std::min<std::size_t>(1, m.size()), std::wstring(m));
+       }},
+      {"delete from the front",
+       [](CString& s, std::wstring& m) {
+         s.Delete(0, 3);
+         m.erase(0, 3);
+       }},
+      {"replace growing",
+       [](CString& s, std::wstring& m) {
+         s.Replace(L"a", L"AAA");
+         for (std::size_t at = m.find(L'a'); at != std::wstring::npos; at = m.find(L'a', at + 3)) m.replace(at, 1, L"AAA");
+       }},
+      {"replace shrinking",
+       [](CString& s, std::wstring& m) {
+         s.Replace(L"ab", L"");
+         for (std::size_t at = m.find(L"ab"); at != std::wstring::npos; at = m.find(L"ab", at)) m.erase(at, 2);
+       }},
+      {"remove a character",
+       [](CString& s, std::wstring& m) {
+         s.Remove(L'b');
+         std::erase(m, L'b');
+       }},
+      {"trim",
+       [](CString& s, std::wstring&) {
+         s = L"  " + s + L"   ";
+         s.Trim();
+       }},
+      {"upper and reverse",
+       [](CString& s, std::wstring& m) {
+         s.MakeUpper().MakeReverse();
+         for (wchar_t& c : m) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+         std::reverse(m.begin(), m.end());
+       }},
+      {"assign its own tail",
+       [](CString& s, std::wstring& m) {
+         s = s.GetString() + s.GetLength() / 3;
+         m = m.substr(m.size() / 3);
+       }},
+      {"empty, then refill",
+       [](CString& s, std::wstring&) {
+         const CString kept = s;
+         s.Empty();
+         s += kept;
+       }},
+      {"buffer set to nine",
+       [](CString& s, std::wstring& m) {
+         std::wcscpy(s.GetBufferSetLength(9), L"123456789");
+         s.ReleaseBuffer();
+         m = L"123456789";
+       }},
+      {"buffer cut to two",
+       [](CString& s, std::wstring& m) {
+         s.GetBuffer();
+         s.ReleaseBufferSetLength(2);
+         m = m.substr(0, 2);
+       }},
+      {"format",
+       [](CString& s, std::wstring& m) {
+         s.Format(L"%s|%d", s.GetString(), 42);
+         m += L"|42";
+       }},
+      {"copy, then change the copy",
+       [](CString& s, std::wstring&) {
+         CString copy = s;
+         copy += L"changed";
+         copy.SetAt(0, L'#');
+       }},
+      {"move out and back",
+       [](CString& s, std::wstring&) {
+         CString moved(std::move(s));
+         EXPECT_TRUE(s.IsEmpty());
+         s = std::move(moved);
+       }},
+  };
+  for (const wchar_t* start : {L"", L"a", L"abcab", L"abcdef", L"abcdefa", L"abcdefab", L"abcdefghijklmnopabab"}) {
+    for (const auto& e : edits) {
+      CString s(start);
+      std::wstring model(start);
+      e.edit(s, model);
+      EXPECT_EQ(str(s), model) << e.name << " on \"" << CString(start).GetLength() << " characters\"";
+      EXPECT_EQ(s.GetString()[s.GetLength()], L'\0') << e.name;
+      // Twice over: each later edit starts from what the first one left.
+      e.edit(s, model);
+      EXPECT_EQ(str(s), model) << e.name << " twice";
+    }
+  }
 }
 
 TEST(AfxString, LeftRightMidClampTheirArguments) {

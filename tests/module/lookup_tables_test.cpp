@@ -58,22 +58,34 @@ TEST(RecordRunsTest, NumbersExactlyTheAddressesOfItsRuns) {
   run(420, 63, false);
   run(500, 64, true);
   addresses.push_back(base + 700 * kStride + 16);
-  std::shuffle(addresses.begin(), addresses.end(), std::mt19937(16));
-  const CRecordRuns runs(addresses);
-  EXPECT_EQ(runs.Size(), numbered.size());
-  std::set<std::size_t> numbers;
+  // The orders the addresses may come in: ascending stretches out of order
+  // (records made block by block), stretches that overlap, and no order.
+  std::vector<std::uintptr_t> reversedStretches;
+  for (std::size_t end = addresses.size(); end > 0; end = end > 50 ? end - 50 : 0)
+    reversedStretches.insert(reversedStretches.end(), addresses.begin() + static_cast<std::ptrdiff_t>(end > 50 ? end - 50 : 0),
+                             addresses.begin() + static_cast<std::ptrdiff_t>(end));
+  std::vector<std::uintptr_t> interleaved;
+  for (std::size_t half : {0, 1})
+    for (std::size_t i = half; i < addresses.size(); i += 2) interleaved.push_back(addresses[i]);
+  std::vector<std::uintptr_t> shuffled = addresses;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(16));
   const std::set<std::uintptr_t> inRuns(numbered.begin(), numbered.end());
-  for (std::uintptr_t at = base - 4 * kStride; at < base + 800 * kStride; at += 8) {
-    const std::size_t number = runs.NumberOf(reinterpret_cast<const void*>(at));
-    if (inRuns.count(at)) {
-      ASSERT_LT(number, runs.Size()) << at - base;
-      ASSERT_TRUE(numbers.insert(number).second) << at - base;
-    } else {
-      ASSERT_EQ(number, CRecordRuns::npos) << at - base;
+  for (const auto& order : {reversedStretches, interleaved, shuffled}) {
+    const CRecordRuns runs(order);
+    EXPECT_EQ(runs.Size(), numbered.size());
+    std::set<std::size_t> numbers;
+    for (std::uintptr_t at = base - 4 * kStride; at < base + 800 * kStride; at += 8) {
+      const std::size_t number = runs.NumberOf(reinterpret_cast<const void*>(at));
+      if (inRuns.count(at)) {
+        ASSERT_LT(number, runs.Size()) << at - base;
+        ASSERT_TRUE(numbers.insert(number).second) << at - base;
+      } else {
+        ASSERT_EQ(number, CRecordRuns::npos) << at - base;
+      }
     }
+    EXPECT_EQ(runs.NumberOf(nullptr), CRecordRuns::npos);
+    EXPECT_EQ(runs.NumberOf(reinterpret_cast<const void*>(~std::uintptr_t{0} - 7)), CRecordRuns::npos);
   }
-  EXPECT_EQ(runs.NumberOf(nullptr), CRecordRuns::npos);
-  EXPECT_EQ(runs.NumberOf(reinterpret_cast<const void*>(~std::uintptr_t{0} - 7)), CRecordRuns::npos);
   // Runs too far apart for buckets are searched instead.
   std::vector<std::uintptr_t> apart;
   for (std::uintptr_t far : {std::uintptr_t{0}, std::uintptr_t{1} << 40, std::uintptr_t{1} << 41})

@@ -89,6 +89,40 @@ TEST_F(EngineTest, ReadsEveryLayerInTableOrderWithItsStatesAndUnlocksThem) {
   EXPECT_TRUE(source(*state, L"wall")->m_plotStyle.IsEmpty());
 }
 
+// Layers share a few plot styles, each read once for all of them: every
+// layer still gets its own, and a layer without one keeps none.
+TEST_F(EngineTest, NamedPlotStylesAreReadForEveryLayer) {
+  {
+    BmDbDictionary* dict = nullptr;
+    ASSERT_EQ(db()->getPlotStyleNameDictionary(dict, BmDb::kForWrite), Brim::eOk);
+    for (const wchar_t* name : {L"Wide", L"Thin"}) {
+      auto* placeholder = new BmDbPlaceHolder;
+      BmDbObjectId id;
+      ASSERT_EQ(dict->setAt(name, placeholder, id), Brim::eOk);
+      placeholder->close();
+    }
+    dict->close();
+  }
+  const std::pair<const wchar_t*, const wchar_t*> styles[] = {
+      {L"wall", L"Wide"}, {L"Door", L"Thin"}, {L"window", L"Wide"}, {L"furn", L"Thin"}};
+  for (const auto& [name, style] : styles) {
+    fixture::Open<BmDbLayerTableRecord> layer(fixture::record(db()->layerTableId(), name), BmDb::kForWrite);
+    ASSERT_EQ(layer->setPlotStyleName(style), Brim::eOk);
+  }
+  auto state = std::make_unique<CStratmap>();
+  MakeLayerZeroCurrent(state->m_layerZeroId, state->m_previousClayer);
+  state->m_colorDependentPlotStyles = false;  // as in a drawing of named plot styles
+  state->ReadSourceLayers();
+  for (const auto& [name, style] : styles)
+    EXPECT_EQ(std::wstring(source(*state, name)->m_plotStyle), style) << brimlo::text::narrow(name);
+  BmString unnamed;
+  {
+    fixture::Open<BmDbLayerTableRecord> layer(fixture::record(db()->layerTableId(), L"text"), BmDb::kForRead);
+    if (layer->plotStyleName(unnamed) != Brim::eOk) unnamed = L"";
+  }
+  EXPECT_EQ(std::wstring(source(*state, L"text")->m_plotStyle), std::wstring(unnamed.kwszPtr()));
+}
+
 TEST_F(EngineTest, ViewLayersStartsWithEveryLayerButZeroHidden) {
   auto state = make_state(true);
   EXPECT_FALSE(layer(L"0").off);

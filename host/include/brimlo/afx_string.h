@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "brimlo/afx_wide_text.h"
 #include "brimlo/win_types.h"
 
 class CString;
@@ -145,7 +146,7 @@ class CString {
  private:
   void FormatArgs(bool append, LPCWSTR format, ...);
 
-  std::wstring text_;
+  brimlo::afx::WideText text_;
 };
 
 inline LPCWSTR brimlo::afx::format_arg(const CString& text) { return text.GetString(); }

@@ -50,19 +50,21 @@ bool is_in(wchar_t c, std::wstring_view set) { return set.find(c) != std::wstrin
 CString::CString(LPCWSTR text) : text_(view_of(text)) {}
 
 CString::CString(LPCWSTR text, int length) {
-  if (text && length > 0) text_.assign(text, static_cast<std::size_t>(length));
+  if (text && length > 0) text_.assign(std::wstring_view(text, static_cast<std::size_t>(length)));
 }
 
 CString::CString(wchar_t ch, int repeat) {
-  if (repeat > 0) text_.assign(static_cast<std::size_t>(repeat), ch);
+  if (repeat > 0) {
+    text_.resize(static_cast<std::size_t>(repeat));
+    std::fill(text_.begin(), text_.end(), ch);
+  }
 }
 
-CString::CString(CString&& other) noexcept : text_(std::move(other.text_)) { other.text_.clear(); }
+CString::CString(CString&& other) noexcept : text_(std::move(other.text_)) {}
 
 CString& CString::operator=(CString&& other) noexcept {
   if (this != &other) {
     text_ = std::move(other.text_);
-    other.text_.clear();
   }
   return *this;
 }
@@ -74,7 +76,7 @@ CString& CString::operator=(LPCWSTR text) {
 }
 
 CString& CString::operator=(wchar_t ch) {
-  text_.assign(1, ch);
+  text_.assign(std::wstring_view(&ch, 1));
   return *this;
 }
 
@@ -89,7 +91,7 @@ void CString::SetAt(int index, wchar_t ch) {
 }
 
 CString& CString::operator+=(const CString& text) {
-  text_ += text.text_;
+  text_.append(text.text_);
   return *this;
 }
 
@@ -99,11 +101,11 @@ CString& CString::operator+=(LPCWSTR text) {
 }
 
 CString& CString::operator+=(wchar_t ch) {
-  text_ += ch;
+  text_.append(std::wstring_view(&ch, 1));
   return *this;
 }
 
-int CString::Compare(LPCWSTR text) const { return sign_of(std::wstring_view(text_).compare(view_of(text))); }
+int CString::Compare(LPCWSTR text) const { return sign_of(text_.view().compare(view_of(text))); }
 
 int CString::CompareNoCase(LPCWSTR text) const { return compare_folded(text_, view_of(text)); }
 
@@ -155,25 +157,25 @@ CString CString::Mid(int first, int count) const {
 
 int CString::Find(wchar_t ch, int start) const {
   if (start < 0 || start >= GetLength()) return -1;
-  const std::size_t at = text_.find(ch, static_cast<std::size_t>(start));
+  const std::size_t at = text_.view().find(ch, static_cast<std::size_t>(start));
   return at == std::wstring::npos ? -1 : static_cast<int>(at);
 }
 
 int CString::Find(LPCWSTR sub, int start) const {
   if (!sub || start < 0 || start > GetLength()) return -1;
-  const std::size_t at = text_.find(sub, static_cast<std::size_t>(start));
+  const std::size_t at = text_.view().find(sub, static_cast<std::size_t>(start));
   return at == std::wstring::npos ? -1 : static_cast<int>(at);
 }
 
 int CString::ReverseFind(wchar_t ch) const {
-  const std::size_t at = text_.rfind(ch);
+  const std::size_t at = text_.view().rfind(ch);
   return at == std::wstring::npos ? -1 : static_cast<int>(at);
 }
 
 int CString::FindOneOf(LPCWSTR chars) const {
   const std::wstring_view set = view_of(chars);
   if (set.empty()) return -1;
-  const std::size_t at = text_.find_first_of(set);
+  const std::size_t at = text_.view().find_first_of(set);
   return at == std::wstring::npos ? -1 : static_cast<int>(at);
 }
 
@@ -193,36 +195,38 @@ int CString::Replace(LPCWSTR old_text, LPCWSTR new_text) {
   const std::wstring_view from = view_of(old_text);
   if (from.empty()) return 0;
   const std::wstring_view to = view_of(new_text);
+  const std::wstring_view text = text_.view();
   std::wstring out;
   int count = 0;
   std::size_t done = 0;
-  for (std::size_t at = text_.find(from); at != std::wstring::npos; at = text_.find(from, done)) {
-    out.append(text_, done, at - done).append(to);
+  for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, done)) {
+    out.append(text.substr(done, at - done)).append(to);
     done = at + from.size();
     ++count;
   }
   if (count == 0) return 0;
-  out.append(text_, done);
-  text_ = std::move(out);
+  out.append(text.substr(done));
+  text_.assign(out);
   return count;
 }
 
 int CString::Remove(wchar_t ch) {
-  const auto removed = std::erase(text_, ch);
+  wchar_t* const end = std::remove(text_.begin(), text_.end(), ch);
+  const auto removed = text_.end() - end;
+  text_.resize(static_cast<std::size_t>(end - text_.begin()));
   return static_cast<int>(removed);
 }
 
 int CString::Insert(int index, wchar_t ch) {
   index = std::clamp(index, 0, GetLength());
-  text_.insert(static_cast<std::size_t>(index), 1, ch);
+  text_.replace(static_cast<std::size_t>(index), 0, std::wstring_view(&ch, 1));
   return GetLength();
 }
 
 int CString::Insert(int index, LPCWSTR text) {
   index = std::clamp(index, 0, GetLength());
-  // copied first: text may point into this string
-  const std::wstring inserted(view_of(text));
-  text_.insert(static_cast<std::size_t>(index), inserted);
+  // text may point into this string: replace copes with that
+  text_.replace(static_cast<std::size_t>(index), 0, view_of(text));
   return GetLength();
 }
 
@@ -231,7 +235,7 @@ int CString::Delete(int index, int count) {
   if (index < 0) index = 0;
   if (count < 0) count = 0;
   if (index < length && count > 0) {
-    text_.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(std::min(count, length - index)));
+    text_.replace(static_cast<std::size_t>(index), static_cast<std::size_t>(std::min(count, length - index)), {});
   }
   return GetLength();
 }
@@ -239,15 +243,16 @@ int CString::Delete(int index, int count) {
 namespace {
 
 template <class Keep>
-void trim_left(std::wstring& text, Keep is_trimmed) {
+void trim_left(brimlo::afx::WideText& text, Keep is_trimmed) {
   const auto first = std::find_if_not(text.begin(), text.end(), is_trimmed);
-  text.erase(text.begin(), first);
+  text.replace(0, static_cast<std::size_t>(first - text.begin()), {});
 }
 
 template <class Keep>
-void trim_right(std::wstring& text, Keep is_trimmed) {
-  const auto last = std::find_if_not(text.rbegin(), text.rend(), is_trimmed);
-  text.erase(last.base(), text.end());
+void trim_right(brimlo::afx::WideText& text, Keep is_trimmed) {
+  const auto last = std::find_if_not(std::make_reverse_iterator(text.end()), std::make_reverse_iterator(text.begin()),
+                                     is_trimmed);
+  text.resize(static_cast<std::size_t>(last.base() - text.begin()));
 }
 
 bool is_space(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
@@ -291,13 +296,13 @@ CString& CString::TrimRight(LPCWSTR chars) {
 }
 
 CString CString::SpanIncluding(LPCWSTR chars) const {
-  const std::size_t end = text_.find_first_not_of(view_of(chars));
+  const std::size_t end = text_.view().find_first_not_of(view_of(chars));
   return Left(end == std::wstring::npos ? GetLength() : static_cast<int>(end));
 }
 
 CString CString::SpanExcluding(LPCWSTR chars) const {
   const std::wstring_view set = view_of(chars);
-  const std::size_t end = set.empty() ? std::wstring::npos : text_.find_first_of(set);
+  const std::size_t end = set.empty() ? std::wstring::npos : text_.view().find_first_of(set);
   return Left(end == std::wstring::npos ? GetLength() : static_cast<int>(end));
 }
 
@@ -306,9 +311,9 @@ CString CString::Tokenize(LPCWSTR delimiters, int& start) const {
   const int length = GetLength();
   if (start >= 0 && start < length) {
     if (set.empty()) return Mid(start);
-    const std::size_t from = text_.find_first_not_of(set, static_cast<std::size_t>(start));
+    const std::size_t from = text_.view().find_first_not_of(set, static_cast<std::size_t>(start));
     if (from != std::wstring::npos) {
-      std::size_t until = text_.find_first_of(set, from);
+      std::size_t until = text_.view().find_first_of(set, from);
       if (until == std::wstring::npos) until = text_.size();
       start = static_cast<int>(until) + 1;
       return CString(text_.c_str() + from, static_cast<int>(until - from));

@@ -10,10 +10,10 @@
 
 void CString::FormatV(LPCWSTR format, va_list args) {
   // formatted apart first: an argument may be this string's own text
-  text_ = brimlo::text::format_wide(format, args);
+  text_.assign(brimlo::text::format_wide(format, args));
 }
 
-void CString::AppendFormatV(LPCWSTR format, va_list args) { text_ += brimlo::text::format_wide(format, args); }
+void CString::AppendFormatV(LPCWSTR format, va_list args) { text_.append(brimlo::text::format_wide(format, args)); }
 
 void CString::FormatArgs(bool append, LPCWSTR format, ...) {
   va_list args;
@@ -36,7 +36,7 @@ BOOL CString::LoadString(UINT id) {
       copied = LoadStringW(library, id, buffer.data(), static_cast<int>(buffer.size()));
     }
     if (copied > 0) {
-      text_.assign(buffer.data(), static_cast<std::size_t>(copied));
+      text_.assign(std::wstring_view(buffer.data(), static_cast<std::size_t>(copied)));
       return TRUE;
     }
   }

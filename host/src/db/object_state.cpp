@@ -132,60 +132,62 @@ void Access::copy_state(const BmDbObject& from, BmDbObject& to) {
   }
   to.changed_ = from.changed_;
   to.erased_ = from.erased_;
+  // Each class asked only of the objects that can be of it: tens of
+  // thousands of layers erased in one go are copied one at a time.
   if (auto* e = BmDbEntity::cast(&from)) {
-    auto& t = static_cast<BmDbEntity&>(to);
-    t.layer_ = e->layer_;
-    t.linetype_ = e->linetype_;
-    t.trueColor_ = e->trueColor_;
-    t.colorIndex_ = e->colorIndex_;
-    t.transparency_ = e->transparency_;
-    t.lineWeight_ = e->lineWeight_;
-  }
-  if (auto* b = BmDbBlockBegin::cast(&from)) static_cast<BmDbBlockBegin&>(to).blockFlags_ = b->blockFlags_;
-  if (auto* r = BmDbBlockReference::cast(&from)) {
-    auto& t = static_cast<BmDbBlockReference&>(to);
-    t.block_ = r->block_;
-    t.attributes_ = r->attributes_;
-    t.seqend_ = r->seqend_;
-  }
-  if (auto* p = BmDbPolylineBase::cast(&from)) {
-    auto& t = static_cast<BmDbPolylineBase&>(to);
-    t.vertices_ = p->vertices_;
-    t.seqend_ = p->seqend_;
-  }
-  if (auto* v = BmDbViewport::cast(&from)) {
-    auto& t = static_cast<BmDbViewport&>(to);
-    t.number_ = v->number_;
-    t.frozen_ = v->frozen_;
+    auto& entity = static_cast<BmDbEntity&>(to);
+    entity.layer_ = e->layer_;
+    entity.linetype_ = e->linetype_;
+    entity.trueColor_ = e->trueColor_;
+    entity.colorIndex_ = e->colorIndex_;
+    entity.transparency_ = e->transparency_;
+    entity.lineWeight_ = e->lineWeight_;
+    if (auto* b = BmDbBlockBegin::cast(&from)) static_cast<BmDbBlockBegin&>(to).blockFlags_ = b->blockFlags_;
+    if (auto* r = BmDbBlockReference::cast(&from)) {
+      auto& t = static_cast<BmDbBlockReference&>(to);
+      t.block_ = r->block_;
+      t.attributes_ = r->attributes_;
+      t.seqend_ = r->seqend_;
+    }
+    if (auto* p = BmDbPolylineBase::cast(&from)) {
+      auto& t = static_cast<BmDbPolylineBase&>(to);
+      t.vertices_ = p->vertices_;
+      t.seqend_ = p->seqend_;
+    }
+    if (auto* v = BmDbViewport::cast(&from)) {
+      auto& t = static_cast<BmDbViewport&>(to);
+      t.number_ = v->number_;
+      t.frozen_ = v->frozen_;
+    }
+    return;
   }
   if (auto* r = BmDbSymbolTableRecord::cast(&from)) {
-    auto& t = static_cast<BmDbSymbolTableRecord&>(to);
-    t.name_ = r->name_;
+    auto& record = static_cast<BmDbSymbolTableRecord&>(to);
+    record.name_ = r->name_;
     if (r->flags_ & 4) lock_may_have_been_set();
-    t.flags_ = r->flags_;
-  }
-  if (auto* l = BmDbLayerTableRecord::cast(&from)) {
-    auto& t = static_cast<BmDbLayerTableRecord&>(to);
-    t.color_ = l->color_;
-    t.linetype_ = l->linetype_;
-    t.plotStyle_ = l->plotStyle_;
-    t.lineWeight_ = l->lineWeight_;
-    t.transparency_ = l->transparency_;
-    t.off_ = l->off_;
-    t.plottable_ = l->plottable_;
-  }
-  if (auto* l = BmDbLinetypeTableRecord::cast(&from)) {
-    auto& t = static_cast<BmDbLinetypeTableRecord&>(to);
-    t.comments_ = l->comments_;
-    t.numDashes_ = l->numDashes_;
-    t.styles_ = l->styles_;
-  }
-  if (auto* b = BmDbBlockTableRecord::cast(&from)) {
-    auto& t = static_cast<BmDbBlockTableRecord&>(to);
-    t.begin_ = b->begin_;
-    t.end_ = b->end_;
-    t.entities_ = b->entities_;
-    t.layout_ = b->layout_;
+    record.flags_ = r->flags_;
+    if (auto* l = BmDbLayerTableRecord::cast(&from)) {
+      auto& t = static_cast<BmDbLayerTableRecord&>(to);
+      t.color_ = l->color_;
+      t.linetype_ = l->linetype_;
+      t.plotStyle_ = l->plotStyle_;
+      t.lineWeight_ = l->lineWeight_;
+      t.transparency_ = l->transparency_;
+      t.off_ = l->off_;
+      t.plottable_ = l->plottable_;
+    } else if (auto* l = BmDbLinetypeTableRecord::cast(&from)) {
+      auto& t = static_cast<BmDbLinetypeTableRecord&>(to);
+      t.comments_ = l->comments_;
+      t.numDashes_ = l->numDashes_;
+      t.styles_ = l->styles_;
+    } else if (auto* b = BmDbBlockTableRecord::cast(&from)) {
+      auto& t = static_cast<BmDbBlockTableRecord&>(to);
+      t.begin_ = b->begin_;
+      t.end_ = b->end_;
+      t.entities_ = b->entities_;
+      t.layout_ = b->layout_;
+    }
+    return;
   }
   if (auto* table = BmDbSymbolTable::cast(&from)) static_cast<BmDbSymbolTable&>(to).records_ = table->records_;
   if (auto* d = BmDbDictionary::cast(&from)) static_cast<BmDbDictionary&>(to).entries_ = d->entries_;

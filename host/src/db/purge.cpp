@@ -167,10 +167,13 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   Wanted want;
   for (const BmDbObjectId& id : ids) {
     if (id.database() != this) continue;
-    if (BmDbLayerTableRecord::cast(Access::object(id))) want.layers = true;
-    if (BmDbLinetypeTableRecord::cast(Access::object(id))) want.linetypes = true;
-    if (BmDbTextStyleTableRecord::cast(Access::object(id))) want.styles = true;
-    if (BmDbBlockTableRecord::cast(Access::object(id))) want.blocks = true;
+    // An object is of one kind at most; tens of thousands of layers are
+    // asked once each.
+    const BmDbObject* o = Access::object(id);
+    if (BmDbLayerTableRecord::cast(o)) want.layers = true;
+    else if (BmDbLinetypeTableRecord::cast(o)) want.linetypes = true;
+    else if (BmDbTextStyleTableRecord::cast(o)) want.styles = true;
+    else if (BmDbBlockTableRecord::cast(o)) want.blocks = true;
   }
 
   References refs(ids);

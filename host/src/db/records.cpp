@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
+#include <vector>
 
 #include "brimlo/bm_db_database.h"
 #include "brimlo/bm_db_dictionary.h"
@@ -44,10 +45,24 @@ struct LockAnswer {
   std::uint64_t stamp = 0;
   bool locked = true;
   std::size_t asked = 0;  ///< questions answered "may be locked" since
+  /// Questions asked since the last count, in any store.
+  std::size_t since_count = static_cast<std::size_t>(-1);
 };
 // The library is loaded with the program, so its thread's copy is found
 // without a call.
 [[gnu::tls_model("initial-exec")]] thread_local LockAnswer t_answer;
+
+bool count_locks(LockAnswer& a, const std::vector<BmDbSymbolTableRecord*>& records) {
+  a.asked = 0;
+  a.since_count = 0;
+  a.locked = false;
+  for (const BmDbSymbolTableRecord* r : records)
+    if (Access::flags(*r) & 4) {
+      a.locked = true;
+      break;
+    }
+  return a.locked;
+}
 
 }  // namespace
 
@@ -57,21 +72,22 @@ bool layers_may_be_locked(const Store& store) {
   if (!store.contents().layer_table) return true;
   const std::uint64_t stamp = g_lock_stamp.load(std::memory_order_relaxed);
   LockAnswer& a = t_answer;
+  const auto& records = Access::records(*store.contents().layer_table);
+  if (a.since_count < records.size()) ++a.since_count;
   if (a.store != &store || a.stamp != stamp) {
-    a = {&store, stamp, true, 0};
-    return true;
+    a.store = &store;
+    a.stamp = stamp;
+    a.asked = 0;
+    a.locked = true;
+    // Counted at once when at least as many questions came since the last
+    // count as there are layers: a translation's writes then read no layer
+    // record at all. Otherwise the count waits, as below.
+    if (a.since_count < records.size()) return true;
+    return count_locks(a, records);
   }
   if (!a.locked) return false;
-  const auto& records = Access::records(*store.contents().layer_table);
   if (++a.asked < records.size()) return true;
-  a.asked = 0;
-  a.locked = false;
-  for (const BmDbSymbolTableRecord* r : records)
-    if (Access::flags(*r) & 4) {
-      a.locked = true;
-      break;
-    }
-  return a.locked;
+  return count_locks(a, records);
 }
 
 }  // namespace brimlo::db
