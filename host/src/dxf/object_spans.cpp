@@ -74,7 +74,9 @@ struct Record {
   Brim::ErrorStatus fault = Brim::eOk;
 };
 
-struct Batch {
+// Each on cache lines of its own: one thread fills a batch while the next
+// reads the one beside it, and a shared line would pass between them at every pair.
+struct alignas(64) Batch {
   std::vector<Record> records;
   std::vector<RawTag> tags;
   std::vector<Preread> pre;  ///< of each record's tags
@@ -252,20 +254,21 @@ class SpanCursor::Ahead {
     return r.has_next;
   }
 
-  Tokenizer tok_;
-  RawTag next_;              ///< the "0" pair the tokenizer stopped at
-  RawTag zero_;              ///< the "0" pair the splitter's next object begins at
+  // What each thread writes as it goes stands on cache lines of its own.
+  alignas(64) Tokenizer tok_;
+  RawTag next_;                         ///< the "0" pair the tokenizer stopped at
+  alignas(64) RawTag zero_;             ///< the "0" pair the splitter's next object begins at
   bool zero_styled_;         ///< its code line is as the style writes it
   StyleCheck check_;         ///< the splitter's
   Batch batches_[kBatches];
-  std::mutex mutex_;
+  alignas(64) std::mutex mutex_;
   /// Batches given back, tokenized, split.
   Handover free_, tokenized_, filled_;
   bool stop_ = false;
   std::thread splitter_, thread_;
 
  public:
-  Batch* batch = nullptr;  ///< the one the current object is in
+  alignas(64) Batch* batch = nullptr;  ///< the one the current object is in
   std::size_t index = 0;   ///< the next record of it
 };
 
