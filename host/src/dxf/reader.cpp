@@ -38,6 +38,9 @@ bool read_sections(LoadContext& ctx) {
   SpanCursor& cursor = ctx.cursor;
   db::Store& store = ctx.store;
   if (!cursor.start()) return false;
+  // Objects take about 150 bytes of text in large drawings: the index is
+  // sized once for them, while the threads reading ahead begin.
+  store.reserve_handles(cursor.text().size() / 150);
   // Comments before the first section are kept as they stand.
   if (!cursor.prefix().empty()) store.filling().sections.push_back({db::SectionKind::kRaw, cursor.prefix()});
   bool seen[std::size(kSections)] = {};
@@ -119,8 +122,6 @@ ReadResult parse(io::FileText file, db::Store& store, const EntityFilter* filter
   store.filling().style.crlf = !first_line.empty() && first_line.back() == '\r';
   store.filling().style.padded = !first_line.empty() && first_line.front() == ' ';
 
-  // Objects take about 150 bytes of text in large drawings: the index is sized once for them.
-  store.reserve_handles(text.size() / 150);
   // Past a few megabytes a thread reading the tags ahead pays for itself.
   SpanCursor cursor(text, store.contents().style, text.size() >= kReadAheadFrom);
   LoadContext ctx(store, cursor, filter);
