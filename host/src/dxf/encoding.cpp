@@ -47,7 +47,10 @@ bool may_change_to_utf8(std::string_view text) {
   std::string release, codepage;
   header_release_and_codepage(text, release, codepage);
   ReleaseAge age = age_of(release);
-  return !age.well_formed || age.older;
+  if (age.well_formed && !age.older) return false;
+  // Plain ASCII is the same in every code page; only escapes would change it.
+  bool ascii_only = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return !(ascii_only && !legacy::may_hold_unicode_escapes(text));
 }
 
 bool text_to_utf8(std::string& bytes) {

@@ -16,7 +16,7 @@ void header_release_and_codepage(std::string_view text, std::string& release, st
 /// the text changed.
 bool text_to_utf8(std::string& bytes);
 /// False when text_to_utf8 leaves the text as it stands for certain: a file
-/// naming a current release.
+/// naming a current release, or one in plain ASCII without escapes.
 bool may_change_to_utf8(std::string_view text);
 
 }  // namespace brimlo::dxf
