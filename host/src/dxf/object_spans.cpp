@@ -31,15 +31,19 @@ class StyleCheck {
   /// Whether the pair's code line is styled; the line ends before it count
   /// towards the object (for a "0" pair, the last of its value).
   bool look(const RawTag& tag) {
+    styled_ &= static_cast<std::size_t>(text_.data() + tag.offset - value_end_) == line_end_;
+    return code_styled(tag);
+  }
+  /// Whether the pair's code line is as the style writes its code.
+  bool code_styled(const RawTag& tag) const {
     const char* at = text_.data() + tag.offset;
     std::string_view code_line(at, static_cast<std::size_t>(tag.value.data() - at));
     std::size_t readable = text_.size() - tag.offset;
-    bool code_styled = lines_.holds(code_line, readable, tag.code);
+    bool styled = lines_.holds(code_line, readable, tag.code);
     // Codes past the table, and lines at the text's very end, the slow way.
-    if (!code_styled && (tag.code < 0 || tag.code >= CodeLines::kCount || readable < 8))
-      code_styled = TagWriter::is_code_line(code_line, readable, tag.code, style_);
-    styled_ &= static_cast<std::size_t>(at - value_end_) == line_end_;
-    return code_styled;
+    if (!styled && (tag.code < 0 || tag.code >= CodeLines::kCount || readable < 8))
+      styled = TagWriter::is_code_line(code_line, readable, tag.code, style_);
+    return styled;
   }
   /// The pair is the object's.
   void take(const RawTag& tag, bool code_styled) {
@@ -249,7 +253,7 @@ class SpanCursor::Ahead {
           tok.seek(start, kLineSeed);
           b->line_seed = kLineSeed;
           b->given_up = tok.next(first) != Brim::eOk || first.code != 0;
-          if (!b->given_up) first_styled = check.look(first);
+          if (!b->given_up) first_styled = check.code_styled(first);
         }
         if (!b->given_up) {
           RawTag next = first;
