@@ -24,4 +24,34 @@ TEST(DxfEncoding, OlderReleasesReadInTheirCodePageAndEscapes) {
   EXPECT_FALSE(brimlo::dxf::text_to_utf8(current));
 }
 
+// The reader copies a file's text to convert it only where converting may
+// change it: never where it would, and not for text that stays as it is.
+TEST(DxfEncoding, TextIsCopiedToConvertOnlyWhereItMayChange) {
+  auto header = [](const std::string& release) {
+    std::string vars = release.empty() ? "" : "  9\n$ACADVER\n  1\n" + release + "\n";
+    return "  0\nSECTION\n  2\nHEADER\n" + vars + "  0\nENDSEC\n";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    bool may_change;
+  } cases[] = {
+      {"current release, escape and non-ASCII", header("AC1021") + "\\U+0041\xE9", false},
+      {"older release, plain ASCII", header("AC1015") + "  8\nLayer\n", false},
+      {"older release, an escape", header("AC1015") + "  8\n\\U+0041\n", true},
+      {"older release, non-ASCII", header("AC1009") + "  8\n\xE9\n", true},
+      {"no release, plain ASCII", header("") + "  8\nLayer\n", false},
+      {"no release, an escape", header("") + "  8\n\\U+0041\n", true},
+      {"malformed release, an escape", header("AC10X5") + "  8\n\\U+0041\n", true},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    bool changed = brimlo::dxf::text_to_utf8(text);
+    EXPECT_EQ(brimlo::dxf::may_change_to_utf8(c.text), c.may_change) << c.what;
+    if (changed) {
+      EXPECT_TRUE(c.may_change) << c.what;
+    }
+  }
+}
+
 }  // namespace

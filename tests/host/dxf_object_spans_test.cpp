@@ -72,14 +72,19 @@ std::vector<std::string> walk(const std::string& text, bool read_ahead) {
 }
 
 TEST(DxfObjectSpans, ReadingAheadSeesWhatReadingInTurnSees) {
-  // Enough objects, one with many tags, for several batches of the thread that reads ahead.
+  // Enough objects, one with many tags, for several regions of the threads that read ahead.
   std::string body = "  0\nSECTION\n  2\nENTITIES\n";
   for (int i = 0; i < 3000; ++i)
     body += "  0\nLINE\n  5\n" + std::to_string(100 + i) + "\n100\nAcDbEntity\n  8\nL" + std::to_string(i % 7) + "\n";
   body += "0\nPOINT\n  8\nA\n  0\nLWPOLYLINE\n";
   for (int i = 0; i < 20000; ++i) body += " 10\n" + std::to_string(i) + "\n";
+  // A value 0 before a line that is no code looks like an object's start to
+  // a thread that begins a region there; reading in turn faults on that line.
+  std::string trapped = body;
+  trapped.insert(trapped.size() - 2000, "  1\n0\nABC\n");
   const std::string cases[] = {
       body + "  0\nENDSEC\n  0\nEOF\n",
+      trapped + "  0\nENDSEC\n  0\nEOF\n",
       body + "  0\nLINE\n  8\n",  // ends after a code
       body + " 8x\nA\n",          // a bad group code
       body + "  0\nLINE\n",       // ends inside the section

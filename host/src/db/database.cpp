@@ -49,21 +49,21 @@ Brim::ErrorStatus BmDbDatabase::readDwgFilePartial(const wchar_t* fileName, cons
 Brim::ErrorStatus BmDbDatabase::read_file_(const wchar_t* fileName, const std::vector<std::wstring>* filter) {
   if (!fileName || !*fileName) return Brim::eInvalidInput;
   std::string path = brimlo::text::narrow(fileName);
-  std::string bytes;
-  Brim::ErrorStatus status = brimlo::io::read_whole_file(path, bytes);
+  brimlo::io::FileText text;
+  Brim::ErrorStatus status = brimlo::io::read_file_text(path, text);
   auto fresh = std::make_unique<Store>(this);
   if (status != Brim::eOk) {
     lastError_ = brimlo::text::widen(path) + L": " + brimErrorStatusText(status);
     return status;
   }
   std::vector<std::string> notes;
-  brimlo::db::ReadResult r = format().read(std::move(bytes), *fresh, filter);
+  brimlo::db::ReadResult r = format().read(std::move(text), *fresh, filter);
   if (filter && r.status == Brim::eDuplicateHandle) {
     // Entities left out keep their handles, so repeated ones cannot be given new ones: the whole drawing loads.
     notes.push_back("opened in full, not partially: a handle of an entity left out is used twice");
     fresh = std::make_unique<Store>(this);
-    status = brimlo::io::read_whole_file(path, bytes);
-    if (status == Brim::eOk) r = format().read(std::move(bytes), *fresh, nullptr);
+    status = brimlo::io::read_file_text(path, text);
+    if (status == Brim::eOk) r = format().read(std::move(text), *fresh, nullptr);
     else r.status = status;
   }
   if (r.status != Brim::eOk) {

@@ -13,6 +13,7 @@
 
 #include "brimlo/brimlo_db.h"
 #include "support/byte_sink.h"
+#include "support/file_text.h"
 
 namespace brimlo::db {
 
@@ -52,7 +53,7 @@ class Format {
   /// Reads a whole file into an empty store; on failure the store must be
   /// thrown away. With layers the read is partial: of model space and the
   /// layouts only entities on those layers (names or wildcard patterns) load.
-  virtual ReadResult read(std::string bytes, Store& store, const std::vector<std::wstring>* layers) const = 0;
+  virtual ReadResult read(io::FileText text, Store& store, const std::vector<std::wstring>* layers) const = 0;
   /// Reads a new drawing into an empty store.
   virtual ReadResult read_new_drawing(Store& store) const = 0;
   /// Makes the store consistent for strict readers before it is written.

@@ -75,10 +75,10 @@ void Store::set_units(const Units& units) {
   contents_.units = units;
 }
 
-std::string_view Store::take_text(std::string bytes) {
+std::string_view Store::take_text(io::FileText text) {
   assert(!loaded_);
-  bytes_ = std::move(bytes);
-  return bytes_;
+  bytes_ = std::move(text);
+  return bytes_.view();
 }
 
 void Store::succeed(Store& old) {

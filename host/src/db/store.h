@@ -21,6 +21,7 @@
 #include "db/line_style.h"
 #include "db/object_arena.h"
 #include "db/unloaded.h"
+#include "support/file_text.h"
 
 namespace brimlo::db {
 
@@ -149,9 +150,9 @@ class Store {
 
   // Reading a file.
   /// Keeps the file's text (UTF-8), which object spans point into.
-  std::string_view take_text(std::string bytes);
+  std::string_view take_text(io::FileText text);
   /// The file's text.
-  const std::string& text() const { return bytes_; }
+  std::string_view text() const { return bytes_.view(); }
   /// Room in the handle map for about that many objects.
   void reserve_handles(std::size_t count) { by_handle_.reserve(count); }
   /// Where new_handle() starts once the file's objects are read (0: past the largest).
@@ -240,7 +241,7 @@ class Store {
 
  private:
   BmDbDatabase* db_;
-  std::string bytes_;
+  io::FileText bytes_;
   bool pristine_ = false;
   bool loaded_ = false;
   GroupCheck group_check_;

@@ -15,5 +15,8 @@ void header_release_and_codepage(std::string_view text, std::string& release, st
 /// release, \U+XXXX escapes stand for the characters they name. True when
 /// the text changed.
 bool text_to_utf8(std::string& bytes);
+/// False when text_to_utf8 leaves the text as it stands for certain: a file
+/// naming a current release, or one in plain ASCII without escapes.
+bool may_change_to_utf8(std::string_view text);
 
 }  // namespace brimlo::dxf

@@ -22,10 +22,10 @@ class DxfFormat final : public db::Format {
  public:
   const db::FormatNames& names() const override { return names_; }
 
-  db::ReadResult read(std::string bytes, db::Store& store, const std::vector<std::wstring>* layers) const override {
-    if (!layers) return parse(std::move(bytes), store);
+  db::ReadResult read(io::FileText text, db::Store& store, const std::vector<std::wstring>* layers) const override {
+    if (!layers) return parse(std::move(text), store);
     EntityFilter filter{*layers};
-    return parse(std::move(bytes), store, &filter);
+    return parse(std::move(text), store, &filter);
   }
   db::ReadResult read_new_drawing(db::Store& store) const override { return parse(default_drawing_text(), store); }
   void prepare_for_write(db::Store& store) const override { dxf::prepare_for_write(store); }

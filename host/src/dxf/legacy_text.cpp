@@ -41,6 +41,8 @@ std::size_t decode_at(std::string_view text, std::size_t at, char32_t& cp) {
 
 }  // namespace
 
+bool may_hold_unicode_escapes(std::string_view text) { return text.find(kEscape) != std::string_view::npos; }
+
 bool decode_unicode_escapes(std::string& text) {
   if (text.find(kEscape) == std::string::npos) return false;
   std::string out;

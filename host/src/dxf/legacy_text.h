@@ -12,5 +12,7 @@ namespace brimlo::dxf::legacy {
 /// and so do control characters, which would break the line structure.
 /// True when the text changed.
 bool decode_unicode_escapes(std::string& text);
+/// Whether the text holds what may start such an escape.
+bool may_hold_unicode_escapes(std::string_view text);
 
 }  // namespace brimlo::dxf::legacy

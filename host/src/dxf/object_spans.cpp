@@ -3,6 +3,7 @@
 #include "dxf/object_spans.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -30,15 +31,19 @@ class StyleCheck {
   /// Whether the pair's code line is styled; the line ends before it count
   /// towards the object (for a "0" pair, the last of its value).
   bool look(const RawTag& tag) {
+    styled_ &= static_cast<std::size_t>(text_.data() + tag.offset - value_end_) == line_end_;
+    return code_styled(tag);
+  }
+  /// Whether the pair's code line is as the style writes its code.
+  bool code_styled(const RawTag& tag) const {
     const char* at = text_.data() + tag.offset;
     std::string_view code_line(at, static_cast<std::size_t>(tag.value.data() - at));
     std::size_t readable = text_.size() - tag.offset;
-    bool code_styled = lines_.holds(code_line, readable, tag.code);
+    bool styled = lines_.holds(code_line, readable, tag.code);
     // Codes past the table, and lines at the text's very end, the slow way.
-    if (!code_styled && (tag.code < 0 || tag.code >= CodeLines::kCount || readable < 8))
-      code_styled = TagWriter::is_code_line(code_line, readable, tag.code, style_);
-    styled_ &= static_cast<std::size_t>(at - value_end_) == line_end_;
-    return code_styled;
+    if (!styled && (tag.code < 0 || tag.code >= CodeLines::kCount || readable < 8))
+      styled = TagWriter::is_code_line(code_line, readable, tag.code, style_);
+    return styled;
   }
   /// The pair is the object's.
   void take(const RawTag& tag, bool code_styled) {
@@ -74,31 +79,93 @@ struct Record {
   Brim::ErrorStatus fault = Brim::eOk;
 };
 
-struct Batch {
+// Each on cache lines of its own: one thread fills a batch while another
+// reads the one beside it, and a shared line would pass between them at every pair.
+struct alignas(64) Batch {
   std::vector<Record> records;
   std::vector<RawTag> tags;
   std::vector<Preread> pre;  ///< of each record's tags
   std::exception_ptr error;
+  std::size_t owner = 0;  ///< the thread whose batch it is
+  /// Its region of the text: where its first object's "0" pair stands, and
+  /// where the next region's does (its objects start before that).
+  std::uint64_t start = 0, bound = 0;
+  std::size_t line_seed = 0;  ///< the line its lines were counted from at start (0: the text's own)
+  /// Its thread found no "0" pair to read at its start.
+  bool given_up = false;
 };
 
-// A batch holds whole objects, this many tags or more; few batches are in
-// flight, so that reading ahead costs a few hundred kilobytes.
-constexpr std::size_t kBatchTags = 8192;
-constexpr std::size_t kBatches = 6;
+// The text is read in regions of about this size, one batch each, by threads
+// in turn; each thread has a few batches, so that reading ahead costs a few
+// megabytes.
+constexpr std::size_t kRegion = std::size_t{96} << 10;
+constexpr std::size_t kThreads = 2;
+constexpr std::size_t kBatchesEach = 4;
+// A region's thread counts lines from this, not knowing where it starts:
+// far from 0, so that faults are counted as when read from the start.
+constexpr std::size_t kLineSeed = std::size_t{1} << 40;
+
+/// The line at `at` without its line end; at moves past it.
+std::string_view line_at(std::string_view text, std::uint64_t& at) {
+  const char* p = text.data() + at;
+  const char* end = text.data() + text.size();
+  const char* nl = tokenizer_detail::line_end(p, end);
+  std::string_view line(p, static_cast<std::size_t>(nl - p));
+  at += line.size() + (nl < end ? 1 : 0);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+/// Where a region begins: the first line after from that reads as code 0
+/// and is followed by a line that cannot be a group code. In a text read from
+/// the start, that line is the code of a "0" pair; or else reading from the
+/// start faults on the line after it, and never gets past.
+std::uint64_t region_start(std::string_view text, std::uint64_t from) {
+  if (from >= text.size()) return text.size();
+  std::uint64_t at = from;
+  if (text[at - 1] != '\n') (void)line_at(text, at);  // the rest of the line from stands in
+  while (at < text.size()) {
+    std::uint64_t begin = at;
+    std::string_view line = line_at(text, at);
+    int code = -1;
+    if (line.size() > kMaxLineLength || !parse_code(line, code) || code != 0 || at >= text.size()) continue;
+    std::uint64_t after = at;
+    std::string_view value = line_at(text, after);
+    int ignored = 0;
+    if (value.size() > kMaxLineLength || !parse_code(value, ignored)) return begin;
+  }
+  return text.size();
+}
 
 }  // namespace
 
-/// The threads that read ahead, one after the other: the first tokenizes free
-/// batches in text order, the second splits their tags in that order, and the
-/// cursor takes the split ones in that order and gives each back once past it.
+/// The threads that read ahead: each tokenizes regions of the text in turn
+/// into batches of its own and works out their objects' Prereads; the cursor
+/// takes the batches in text order, checks that each region begins where the
+/// one before it ended (reading it again in turn when not), and gives each
+/// back once past it.
 class SpanCursor::Ahead {
  public:
   Ahead(Tokenizer tok, RawTag next, bool next_styled, std::string_view text, const db::LineStyle& style)
-      : tok_(tok), next_(next), zero_(next), zero_styled_(next_styled), check_(text, style) {
-    for (Batch& b : batches_) free_.batches.push_back(&b);
-    splitter_ = std::thread([this] { run_split(); });
+      : text_(text),
+        style_(style),
+        tok_(tok),
+        first_(next),
+        first_styled_(next_styled),
+        expected_(next.offset),
+        next_(next),
+        next_styled_(next_styled),
+        resume_(tok.position()),
+        resume_line_(tok.line()) {
+    for (std::size_t t = 0; t < kThreads; ++t) {
+      for (std::size_t i = 0; i < kBatchesEach; ++i) {
+        Batch& b = batches_[t * kBatchesEach + i];
+        b.owner = t;
+        free_[t].batches.push_back(&b);
+      }
+    }
     try {
-      thread_ = std::thread([this] { run(); });
+      for (std::size_t t = 0; t < kThreads; ++t) threads_[t] = std::thread([this, t] { run(t); });
     } catch (...) {
       stop();
       throw;
@@ -106,16 +173,22 @@ class SpanCursor::Ahead {
   }
   ~Ahead() { stop(); }
 
-  /// The next batch, waiting for it; the previous one (if any) goes back.
-  /// The reader never waits past a stop: only its own end stops the threads.
+  /// The next batch in text order, waiting for it, and settled; the previous
+  /// one (if any) goes back. The reader never waits past a stop: only its own
+  /// end stops the threads.
   Batch* take(Batch* done) {
-    std::unique_lock lock(mutex_);
-    if (done) give(free_, done);
-    return take_from(filled_, lock);
+    Batch* b = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      if (done) give(free_[done->owner], done);
+      b = take_from(ready_[taken_++ % kThreads], lock);
+    }
+    settle(*b);
+    return b;
   }
 
  private:
-  /// Batches handed from one thread to the next, in order, and whether the
+  /// Batches handed from one thread to another, in order, and whether the
   /// taker waits for one.
   struct Handover {
     std::deque<Batch*> batches;
@@ -143,77 +216,120 @@ class SpanCursor::Ahead {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    free_.cv.notify_one();
-    tokenized_.cv.notify_one();
-    if (thread_.joinable()) thread_.join();
-    if (splitter_.joinable()) splitter_.join();
+    for (Handover& h : free_) h.cv.notify_one();
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
   }
 
-  void run() {
-    bool more = true;
-    while (more) {
+  /// Where region k begins (the text's end when there is none).
+  std::uint64_t region(std::size_t k) const {
+    if (k == 0) return first_.offset;
+    return region_start(text_, std::max<std::uint64_t>(k * kRegion, first_.offset + 1));
+  }
+
+  /// Reads the regions t, t + kThreads, ... into batches of thread t.
+  void run(std::size_t t) {
+    StyleCheck check(text_, style_);
+    for (std::size_t k = t;; k += kThreads) {
+      std::uint64_t start = region(k);
+      if (start >= text_.size()) return;
       Batch* b = nullptr;
       {
         std::unique_lock lock(mutex_);
-        if (!(b = take_from(free_, lock))) return;
+        if (!(b = take_from(free_[t], lock))) return;
       }
       b->records.clear();
       b->tags.clear();
       b->error = nullptr;
+      b->start = start;
+      b->bound = region(k + 1);
+      b->line_seed = 0;
+      b->given_up = false;
       try {
-        while (more && (b->records.empty() || b->tags.size() < kBatchTags)) more = read_object(*b);
+        Tokenizer tok = tok_;
+        RawTag first = first_;
+        bool first_styled = first_styled_;
+        if (k > 0) {
+          tok.seek(start, kLineSeed);
+          b->line_seed = kLineSeed;
+          b->given_up = tok.next(first) != Brim::eOk || first.code != 0;
+          if (!b->given_up) first_styled = check.code_styled(first);
+        }
+        if (!b->given_up) {
+          RawTag next = first;
+          fill(*b, tok, next);
+        }
+        if (!b->given_up) split(*b, check, first, first_styled);
       } catch (...) {
         // The reading stops there: none of this batch is worked out for certain.
         b->records.clear();
         b->error = std::current_exception();
-        more = false;
       }
       std::lock_guard lock(mutex_);
-      give(tokenized_, b);
+      give(ready_[t], b);
+      if (b->error) return;
     }
   }
 
-  void run_split() {
-    for (;;) {
-      Batch* b = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        if (!(b = take_from(tokenized_, lock))) return;
-      }
-      if (!b->error) {
-        try {
-          split(*b);
-        } catch (...) {
-          // The cursor stops at this batch, so none of the ones after it are read.
-          b->records.clear();
-          b->error = std::current_exception();
-        }
-      }
-      std::lock_guard lock(mutex_);
-      give(filled_, b);
+  /// Reads the objects of the batch's region, from the "0" pair next, until
+  /// the next "0" pair stands at its bound or past it, or none follows. A
+  /// region begun inside a value reads its pairs out of step, and so faults
+  /// at its bound at the latest, where a line follows a code 0 that cannot
+  /// be a code.
+  static void fill(Batch& b, Tokenizer& tok, RawTag& next) {
+    while (next.offset < b.bound && read_object(b, tok, next)) {
     }
+  }
+
+  /// Makes the batch's lines the text's and checks that it begins where the
+  /// one before ended, else reads it again in turn from there; then notes
+  /// where the next must begin.
+  void settle(Batch& b) {
+    if (b.error || !going_) return;
+    if (b.start != expected_ || b.given_up) {
+      b.records.clear();
+      b.tags.clear();
+      b.line_seed = 0;
+      Tokenizer tok(text_);
+      tok.seek(resume_, resume_line_);
+      RawTag next = next_;
+      fill(b, tok, next);
+      StyleCheck check(text_, style_);
+      split(b, check, next_, next_styled_);
+    } else if (b.line_seed) {
+      for (Record& r : b.records) r.line = r.line - b.line_seed + line_;
+    }
+    if (b.records.empty()) return;
+    const Record& last = b.records.back();
+    going_ = last.has_next;
+    expected_ = last.next.offset;
+    next_ = last.next;
+    next_styled_ = last.next_styled;
+    resume_ = last.resume;
+    resume_line_ = last.line;
+    line_ = last.line - 2;  // a "0" pair is two lines
   }
 
   /// Works out each object's Preread once the batch is whole, its tags in
-  /// their place, and whether the object is in the line style: the batches
-  /// come in text order, and each object begins at the "0" pair the one
-  /// before it ended on.
-  void split(Batch& b) {
+  /// their place, and whether the object is in the line style; the first
+  /// object begins at the "0" pair zero, and each after it at the one the
+  /// one before it ended on.
+  static void split(Batch& b, StyleCheck& check, RawTag zero, bool zero_styled) {
     if (b.pre.size() < b.records.size()) b.pre.resize(b.records.size());
     std::span<const RawTag> tags(b.tags);
     std::size_t begin = 0;
     for (std::size_t i = 0; i < b.records.size(); ++i) {
       Record& r = b.records[i];
-      check_.begin(zero_, zero_styled_);
-      for (const RawTag& tag : tags.subspan(begin, r.tag_end - begin)) check_.take(tag, check_.look(tag));
+      check.begin(zero, zero_styled);
+      for (const RawTag& tag : tags.subspan(begin, r.tag_end - begin)) check.take(tag, check.look(tag));
       if (r.has_next) {
-        zero_ = r.next;
-        zero_styled_ = check_.look(r.next);
+        zero = r.next;
+        zero_styled = check.look(r.next);
       } else {
-        check_.end_of_text();
+        check.end_of_text();
       }
-      r.styled = check_.styled();
-      r.next_styled = zero_styled_;
+      r.styled = check.styled();
+      r.next_styled = zero_styled;
       Preread& pre = b.pre[i];
       pre.view.split(r.type, tags.subspan(begin, r.tag_end - begin));
       pre.places = common_places(pre.view.tags().first(pre.view.xdata_begin()));
@@ -225,44 +341,56 @@ class SpanCursor::Ahead {
   /// Reads the object of the pending "0" pair into the batch, as advance()
   /// does, but for the line style, which split() works out; false when
   /// nothing follows it.
-  bool read_object(Batch& b) {
+  static bool read_object(Batch& b, Tokenizer& tok, RawTag& next) {
     Record r;
-    r.type = next_.value;
-    r.offset = next_.offset;
+    r.type = next.value;
+    r.offset = next.offset;
     // Each pair is read in place, and taken back when it is none of the object's.
-    while (!tok_.at_end()) {
+    while (!tok.at_end()) {
       RawTag& tag = b.tags.emplace_back();
-      if (Brim::ErrorStatus s = tok_.next(tag); s != Brim::eOk) {
+      if (Brim::ErrorStatus s = tok.next(tag); s != Brim::eOk) {
         b.tags.pop_back();
         r.fault = s;
         break;
       }
       if (tag.code == 0) {
-        next_ = tag;
+        next = tag;
         b.tags.pop_back();
         r.has_next = true;
         break;
       }
     }
     r.tag_end = b.tags.size();
-    r.next = next_;
-    r.resume = tok_.position();
-    r.line = tok_.line();
+    r.next = next;
+    r.resume = tok.position();
+    r.line = tok.line();
     b.records.push_back(r);
     return r.has_next;
   }
 
-  Tokenizer tok_;
-  RawTag next_;              ///< the "0" pair the tokenizer stopped at
-  RawTag zero_;              ///< the "0" pair the splitter's next object begins at
-  bool zero_styled_;         ///< its code line is as the style writes it
-  StyleCheck check_;         ///< the splitter's
-  Batch batches_[kBatches];
-  std::mutex mutex_;
-  /// Batches given back, tokenized, split.
-  Handover free_, tokenized_, filled_;
+  // Read by the threads, written before they start.
+  std::string_view text_;
+  db::LineStyle style_;
+  Tokenizer tok_;         ///< where the first region's first object begins
+  RawTag first_;          ///< its "0" pair
+  bool first_styled_;     ///< that pair's code line is as the style writes it
+  Batch batches_[kThreads * kBatchesEach];
+  alignas(64) std::mutex mutex_;
+  /// Batches given back to each thread, and read by each.
+  Handover free_[kThreads], ready_[kThreads];
   bool stop_ = false;
-  std::thread splitter_, thread_;
+  std::thread threads_[kThreads];
+
+  // The cursor's: where the next region must begin (the "0" pair the one
+  // before ended on, whether its code line is styled, the tokenizer's place
+  // and line after it, and the line before it), and whether one must.
+  alignas(64) std::size_t taken_ = 0;
+  std::uint64_t expected_;
+  RawTag next_;
+  bool next_styled_;
+  std::uint64_t resume_;
+  std::size_t resume_line_, line_ = 0;
+  bool going_ = true;
 
  public:
   Batch* batch = nullptr;  ///< the one the current object is in
@@ -368,11 +496,11 @@ bool SpanCursor::advance() {
 
 bool SpanCursor::advance_ahead() {
   Ahead& a = *ahead_;
-  if (!a.batch || a.index == a.batch->records.size()) {
+  // Regions that hold no object's start come as empty batches.
+  while (!a.batch || a.index == a.batch->records.size()) {
     if (a.batch && a.batch->error) std::rethrow_exception(a.batch->error);
     a.batch = a.take(a.batch);
     a.index = 0;
-    if (a.batch->records.empty()) std::rethrow_exception(a.batch->error);
   }
   const Batch& b = *a.batch;
   const Record& r = b.records[a.index];

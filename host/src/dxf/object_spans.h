@@ -2,7 +2,8 @@
 // object spans. Each "0" pair starts an object, whose span runs up to the next
 // "0" pair; its tags are read once, here, and the offsets are 64-bit, so that
 // files past 4 GiB read like small ones. On large texts two threads read the
-// tags ahead, a few batches of objects in front of the one current.
+// tags ahead, each its own regions of the text in turn, a few regions in
+// front of the one current.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,8 @@ struct ObjectSpan {
 
 class SpanCursor {
  public:
-  /// With read_ahead, two threads read the objects' tags after start(); the
+  /// With read_ahead, two threads read the objects' tags after start(), by
+  /// regions of the text; the
   /// objects, their faults and the lines named stay those of reading in turn.
   explicit SpanCursor(std::string_view text, db::LineStyle style = {}, bool read_ahead = false);
   ~SpanCursor();

@@ -38,6 +38,9 @@ bool read_sections(LoadContext& ctx) {
   SpanCursor& cursor = ctx.cursor;
   db::Store& store = ctx.store;
   if (!cursor.start()) return false;
+  // Objects take about 150 bytes of text in large drawings: the index is
+  // sized once for them, while the threads reading ahead begin.
+  store.reserve_handles(cursor.text().size() / 150);
   // Comments before the first section are kept as they stand.
   if (!cursor.prefix().empty()) store.filling().sections.push_back({db::SectionKind::kRaw, cursor.prefix()});
   bool seen[std::size(kSections)] = {};
@@ -91,32 +94,34 @@ std::string release_of(std::string_view text) {
   return release;
 }
 
-ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter) {
+ReadResult parse(io::FileText file, db::Store& store, const EntityFilter* filter) {
   ReadResult result;
+  std::string_view bytes = file.view();
   if (bytes.empty()) {
     result.status = Brim::eNotADrawing;
     result.detail = "the file is empty";
     return result;
   }
-  if (Brim::ErrorStatus s = sniff(std::string_view(bytes).substr(0, 64)); s != Brim::eOk) {
+  if (Brim::ErrorStatus s = sniff(bytes.substr(0, 64)); s != Brim::eOk) {
     result.status = s;
-    result.detail = "release " + bytes.substr(0, 6);
+    result.detail = "release " + std::string(bytes.substr(0, 6));
     return result;
   }
-  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
+  // Reading the file looked for a NUL already, while the bytes were in cache.
+  std::size_t nul = file.first_nul() ? *file.first_nul() : bytes.find('\0');
+  if (nul != std::string_view::npos) {
     result.status = Brim::eNulCharacter;
-    result.line = 1 + std::count(static_cast<const char*>(bytes.data()), static_cast<const char*>(nul), '\n');
+    result.line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
     return result;
   }
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  bool converted_text = text_to_utf8(bytes);
-  std::string_view text = store.take_text(std::move(bytes));
+  if (bytes.starts_with("\xEF\xBB\xBF")) file.drop_front(3);
+  // Text of a current release is UTF-8 as it stands, and is not copied.
+  bool converted_text = may_change_to_utf8(file.view()) && text_to_utf8(file.as_string());
+  std::string_view text = store.take_text(std::move(file));
   std::string_view first_line = text.substr(0, text.find('\n'));
   store.filling().style.crlf = !first_line.empty() && first_line.back() == '\r';
   store.filling().style.padded = !first_line.empty() && first_line.front() == ' ';
 
-  // Objects take about 150 bytes of text in large drawings: the index is sized once for them.
-  store.reserve_handles(text.size() / 150);
   // Past a few megabytes a thread reading the tags ahead pays for itself.
   SpanCursor cursor(text, store.contents().style, text.size() >= kReadAheadFrom);
   LoadContext ctx(store, cursor, filter);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brimlo/brim_status.h"
+#include "support/file_text.h"
 #include "db/format.h"
 
 namespace brimlo::dxf {
@@ -33,6 +34,6 @@ std::string release_of(std::string_view text);
 
 /// Parses a whole file into an empty store; on failure the store must be
 /// thrown away. With a filter the read is partial.
-ReadResult parse(std::string bytes, db::Store& store, const EntityFilter* filter = nullptr);
+ReadResult parse(io::FileText text, db::Store& store, const EntityFilter* filter = nullptr);
 
 }  // namespace brimlo::dxf

@@ -11,6 +11,9 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "support/file_checks.h"
 
@@ -201,7 +204,11 @@ void remove_pending_temporary() noexcept {
   pending = 0;
 }
 
-Brim::ErrorStatus read_whole_file(const std::string& path, std::string& bytes) {
+namespace {
+
+/// Opens a regular file to read, with its size; eOk, or the status with the
+/// reason in last_failure().
+Brim::ErrorStatus open_to_read(const std::string& path, FdGuard& guard, std::size_t& size) {
   // Not blocking: a FIFO would wait for a writer for ever.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -209,24 +216,100 @@ Brim::ErrorStatus read_whole_file(const std::string& path, std::string& bytes) {
     if (error == ENOENT || error == ENOTDIR) return fail(Brim::eFileNotFound, "does not exist");
     return fail(Brim::eFileAccessErr, "cannot be read: " + system_reason(error));
   }
-  FdGuard guard{fd};
+  guard.fd = fd;
   struct stat st {};
   if (::fstat(fd, &st) != 0) return fail(Brim::eFileAccessErr, "cannot be read: " + system_reason(errno));
   if (!S_ISREG(st.st_mode)) return fail(Brim::eFileAccessErr, "is " + kind_of(st.st_mode) + ", not a file");
-  // Read through a small buffer that stays in cache and append: resizing first
-  // would zero-fill the whole text only to overwrite it.
-  const std::size_t size = static_cast<std::size_t>(st.st_size);
-  constexpr std::size_t kChunk = std::size_t{1} << 18;
-  std::unique_ptr<char[]> chunk(new char[kChunk]);
-  bytes.clear();
-  bytes.reserve(size);
-  while (bytes.size() < size) {
-    ssize_t n = ::read(fd, chunk.get(), std::min(kChunk, size - bytes.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(Brim::eFileAccessErr, "cannot be read: " + system_reason(errno));
-    if (n == 0) break;
-    bytes.append(chunk.get(), static_cast<std::size_t>(n));
+  size = static_cast<std::size_t>(st.st_size);
+  return Brim::eOk;
+}
+
+/// One part of a file read into its place of the block: [from, to), read in
+/// pieces that are looked through for a NUL while they are in cache.
+struct Part {
+  std::size_t from = 0, to = 0;
+  std::size_t got = 0;  ///< where reading stopped: short of to when the file shrank
+  std::size_t first_nul = std::string_view::npos;
+  int error = 0;
+
+  void read(int fd, char* block) {
+    constexpr std::size_t kPiece = std::size_t{1} << 18;
+    got = from;
+    while (got < to) {
+      ssize_t n = ::pread(fd, block + got, std::min(kPiece, to - got), static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = errno;
+        return;
+      }
+      if (n == 0) return;
+      if (first_nul == std::string_view::npos)
+        if (const void* nul = std::memchr(block + got, '\0', static_cast<std::size_t>(n)))
+          first_nul = static_cast<std::size_t>(static_cast<const char*>(nul) - block);
+      got += static_cast<std::size_t>(n);
+    }
   }
+};
+
+// Past this size a file is read in parts by several threads: copying it out
+// of the system's cache and first touching its pages are then the cost.
+constexpr std::size_t kPartsFrom = std::size_t{16} << 20;
+constexpr std::size_t kPartSize = std::size_t{8} << 20;
+constexpr std::size_t kMostParts = 4;
+
+/// The parts of a file of that size, each a whole number of pieces but the last.
+std::vector<Part> parts_of(std::size_t size) {
+  std::size_t count = size < kPartsFrom ? 1 : std::min(kMostParts, size / kPartSize);
+  std::size_t each = (size / count + kPartSize - 1) / kPartSize * kPartSize;
+  std::vector<Part> parts;
+  for (std::size_t from = 0; parts.size() < count && from < size; from += each)
+    parts.push_back({from, std::min(size, from + each)});
+  if (parts.empty()) parts.push_back({0, 0});
+  return parts;
+}
+
+/// Reads the parts, the first in this thread and the others each in a thread
+/// of its own (in this one too when no thread is to be had).
+void read_parts(int fd, char* block, std::vector<Part>& parts) {
+  std::vector<std::thread> threads;
+  std::size_t started = 1;
+  try {
+    for (; started < parts.size(); ++started)
+      threads.emplace_back([fd, block, part = &parts[started]] { part->read(fd, block); });
+  } catch (const std::system_error&) {
+  }
+  parts[0].read(fd, block);
+  for (std::size_t k = started; k < parts.size(); ++k) parts[k].read(fd, block);
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace
+
+Brim::ErrorStatus read_whole_file(const std::string& path, std::string& bytes) {
+  FileText text;
+  Brim::ErrorStatus status = read_file_text(path, text);
+  if (status == Brim::eOk) bytes.assign(text.view());
+  return status;
+}
+
+Brim::ErrorStatus read_file_text(const std::string& path, FileText& text) {
+  FdGuard guard{-1};
+  std::size_t size = 0;
+  if (Brim::ErrorStatus s = open_to_read(path, guard, size); s != Brim::eOk) return s;
+  // Not zero-filled: the file's bytes go straight into their place.
+  auto block = std::make_unique_for_overwrite<char[]>(size);
+  std::vector<Part> parts = parts_of(size);
+  read_parts(guard.fd, block.get(), parts);
+  // What reading in turn would have read: up to the first failure, or to
+  // where the file ended when it shrank meanwhile.
+  std::size_t end = 0, first_nul = std::string_view::npos;
+  for (const Part& part : parts) {
+    if (part.error) return fail(Brim::eFileAccessErr, "cannot be read: " + system_reason(part.error));
+    end = part.got;
+    if (first_nul == std::string_view::npos && part.first_nul < end) first_nul = part.first_nul;
+    if (part.got < part.to) break;
+  }
+  text = FileText(std::move(block), end, first_nul);
   return Brim::eOk;
 }
 

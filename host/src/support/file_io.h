@@ -7,12 +7,16 @@
 
 #include "brimlo/brim_status.h"
 #include "support/byte_sink.h"
+#include "support/file_text.h"
 
 namespace brimlo::io {
 
 /// eFileNotFound, eFileAccessErr (unreadable, a folder, a FIFO or a device:
 /// none of them is waited on) or eOk.
 Brim::ErrorStatus read_whole_file(const std::string& path, std::string& bytes);
+/// The same, into a block that is not zero-filled first; a large file is read
+/// in parts at once, and the text knows where its first NUL byte stands.
+Brim::ErrorStatus read_file_text(const std::string& path, FileText& text);
 
 /// Writes through a temporary file beside the file, flushed to disk and
 /// renamed over it; on any failure an existing file is left as it was.
