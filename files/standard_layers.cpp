@@ -35,17 +35,19 @@ std::vector<CString> SavedNames(const BmDbLayerTableRecord* layer) {
 
 void MapSavedNames(const std::vector<CString>& names, CLyrRcd* target, const CNameIndex& sources, CObList& mapped,
                    std::vector<CPatternRule>& rules) {
+  std::vector<std::wstring_view> literal;
+  literal.reserve(names.size());
   for (const CString& name : names) {
-    if (IsLayerNamePattern(name)) {
+    if (IsLayerNamePattern(name))
       rules.push_back({name, target});
-      continue;
-    }
-    (void)sources.FindNamed(name, [&](CLyrRcd* source) {
-      if (source->m_mapped) return false;
-      source->m_target = target;
-      source->m_mapped = true;
-      mapped.AddTail(source);
-      return false;
-    });
+    else
+      literal.emplace_back(name.GetString(), static_cast<std::size_t>(name.GetLength()));
   }
+  sources.FindEachNamed(literal, [&](CLyrRcd* source) {
+    if (source->m_mapped) return false;
+    source->m_target = target;
+    source->m_mapped = true;
+    mapped.AddTail(source);
+    return false;
+  });
 }

@@ -53,6 +53,27 @@ const CNameIndex::CEntry* CNameIndex::Find(std::wstring_view name, std::size_t h
   return slot ? &m_entries[EntryOf(slot)] : nullptr;
 }
 
+void CNameIndex::LoadAhead(const std::vector<std::size_t>& hashes, std::size_t i) const {
+  // Each stage reads what an earlier one loaded: the home slot, then the
+  // entry it names when its tag matches. A name placed past its home slot
+  // only misses its early loads.
+  constexpr std::size_t kSlotAhead = 12, kEntryAhead = 8, kRecordAhead = 4;
+  if (i + kSlotAhead < hashes.size()) __builtin_prefetch(&m_slots[HomeOf(hashes[i + kSlotAhead])]);
+  const auto entryAt = [&](std::size_t at) -> std::size_t {
+    const std::uint64_t slot = m_slots[HomeOf(hashes[at])];
+    return slot && TagOf(slot) == TagOf(hashes[at]) ? EntryOf(slot) : m_entries.size();
+  };
+  if (i + kEntryAhead < hashes.size())
+    if (const std::size_t entry = entryAt(i + kEntryAhead); entry < m_entries.size()) __builtin_prefetch(&m_entries[entry]);
+  if (i + kRecordAhead < hashes.size())
+    if (const std::size_t entry = entryAt(i + kRecordAhead); entry < m_entries.size()) {
+      const CLyrRcd* record = m_entries[entry].m_first;
+      // Its flags, and its name, which may reach into the next cache line.
+      __builtin_prefetch(record);
+      __builtin_prefetch(reinterpret_cast<const char*>(&record->m_name) + sizeof record->m_name - 1);
+    }
+}
+
 void CNameIndex::Rehash(std::size_t capacity) {
   m_slots.assign(capacity, 0);
   for (std::size_t i = 0; i < m_entries.size(); ++i)

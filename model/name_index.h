@@ -60,6 +60,21 @@ class CNameIndex {
     const CEntry* entry = Find(key, Hash(key));
     return entry ? FindIn(*entry, visit) : nullptr;
   }
+  /// FindNamed for each of names in turn, calling visit(record) as it does.
+  /// The lookups of names some places ahead start loading their slots,
+  /// entries and first records early, so that for tens of thousands of
+  /// layers their cache misses overlap instead of following one another.
+  template <class Visit>
+  void FindEachNamed(const std::vector<std::wstring_view>& names, Visit visit) const {
+    if (m_slots.empty()) return;
+    std::vector<std::size_t> hashes;
+    hashes.reserve(names.size());
+    for (const std::wstring_view name : names) hashes.push_back(Hash(name));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      LoadAhead(hashes, i);
+      if (const CEntry* entry = Find(names[i], hashes[i])) (void)FindIn(*entry, visit);
+    }
+  }
   /// The same over every name, in list order: visit(records of one name,
   /// first mapped of them).
   template <class Visit>
@@ -86,6 +101,9 @@ class CNameIndex {
   /// The slot of the name, or the free slot where it would go.
   std::size_t SlotOf(std::wstring_view name, std::size_t hash) const;
   void Rehash(std::size_t capacity);
+  /// Starts the loads of later lookups of FindEachNamed, at i of the hashes:
+  /// a slot far ahead, the entry of a nearer one, the record of a near one.
+  void LoadAhead(const std::vector<std::size_t>& hashes, std::size_t i) const;
   template <class Visit>
   static CLyrRcd* FindIn(const CEntry& entry, Visit visit) {
     if (visit(entry.m_first)) return entry.m_first;

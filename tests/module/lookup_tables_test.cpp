@@ -163,4 +163,33 @@ TEST_F(NameIndexTest, RecordsAddedOneByOneAreFoundAfterTheTableGrows) {
   EXPECT_EQ(mapped, 668u);
 }
 
+TEST_F(NameIndexTest, LookingUpManyNamesInOnePassVisitsAsOneByOne) {
+  for (int i = 0; i < 2000; ++i) add(CString(L"L") + std::to_wstring(i).c_str(), i % 5 == 0);
+  add(L"l12", true);  // a second record of a name, mapped where the first is not
+  const CNameIndex index(list);
+  // Hits in either case, misses, repeats and the empty name, more than the
+  // pass looks ahead, so that names whose slot is past their home are among them.
+  std::vector<CString> names = {L"l12", L"L12", L"", L"nothing", L"L1999", L"l0"};
+  for (int i = 0; i < 300; ++i) names.push_back(CString(i % 2 ? L"l" : L"L") + std::to_wstring(i * 7 % 2100).c_str());
+  std::vector<std::wstring_view> views;
+  for (const CString& name : names) views.emplace_back(name.GetString(), static_cast<std::size_t>(name.GetLength()));
+  // Visits stop at a mapped record, as mapping saved names does not.
+  std::vector<const CLyrRcd*> oneByOne, onePass;
+  for (const CString& name : names)
+    (void)index.FindNamed(name, [&](const CLyrRcd* r) {
+      oneByOne.push_back(r);
+      return r->m_mapped;
+    });
+  index.FindEachNamed(views, [&](const CLyrRcd* r) {
+    onePass.push_back(r);
+    return r->m_mapped;
+  });
+  EXPECT_GT(oneByOne.size(), 250u);
+  EXPECT_EQ(onePass, oneByOne);
+  CNameIndex().FindEachNamed(views, [](const CLyrRcd*) {
+    ADD_FAILURE() << "an empty index has no records";
+    return true;
+  });
+}
+
 }  // namespace
