@@ -29,48 +29,59 @@ void header_release_and_codepage(std::string_view text, std::string& release, st
 
 namespace {
 
-/// Whether a release names one before UTF-8 (older) or after it; neither
-/// when it is not well-formed.
-struct ReleaseAge {
-  bool well_formed, older;
+/// What making a text UTF-8 involves, found by one look at its header and one
+/// pass over its bytes.
+struct Conversion {
+  bool older = false;         ///< a well-formed release before UTF-8: the text is in its code page
+  bool current = false;       ///< a well-formed release from UTF-8 on: the text stands as it is
+  bool ascii_only = false;
+  std::string codepage;
+
+  /// Plain ASCII is the same in every code page; only escapes would change it.
+  bool may_change(std::string_view text) const {
+    return !current && !(ascii_only && !legacy::may_hold_unicode_escapes(text));
+  }
 };
 
-ReleaseAge age_of(const std::string& release) {
-  bool well_formed = release.size() == 6 && release.compare(0, 3, "AC1") == 0 &&
-                     std::all_of(release.begin() + 3, release.end(), [](char c) { return c >= '0' && c <= '9'; });
-  return {well_formed, well_formed && release < names::kFirstUtf8Release};
-}
-
-}  // namespace
-
-bool may_change_to_utf8(std::string_view text) {
-  std::string release, codepage;
-  header_release_and_codepage(text, release, codepage);
-  ReleaseAge age = age_of(release);
-  if (age.well_formed && !age.older) return false;
-  // Plain ASCII is the same in every code page; only escapes would change it.
-  bool ascii_only = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  return !(ascii_only && !legacy::may_hold_unicode_escapes(text));
-}
-
-bool text_to_utf8(std::string& bytes) {
-  std::string release, codepage;
-  header_release_and_codepage(bytes, release, codepage);
+Conversion conversion_of(std::string_view text) {
+  std::string release;
+  Conversion c;
+  header_release_and_codepage(text, release, c.codepage);
   // Only a well-formed older release says the text is in a code page; anything else is taken as UTF-8.
-  auto [well_formed, older] = age_of(release);
+  bool well_formed = release.size() == 6 && release.compare(0, 3, "AC1") == 0 &&
+                     std::all_of(release.begin() + 3, release.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  c.older = well_formed && release < names::kFirstUtf8Release;
+  c.current = well_formed && !c.older;
+  if (!c.current)
+    c.ascii_only = std::none_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+  return c;
+}
+
+/// Converts bytes as c says; true when they changed.
+bool convert(const Conversion& c, std::string& bytes) {
   // Escapes stand for characters in every file that names no current release.
-  if (well_formed && !older) return false;
+  if (c.current) return false;
   bool changed = false;
-  bool ascii_only =
-      std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (older && !ascii_only) {
+  if (c.older && !c.ascii_only) {
     std::string converted;
-    if (text::codepage_to_utf8(codepage.empty() ? "ANSI_1252" : codepage, bytes, converted)) {
+    if (text::codepage_to_utf8(c.codepage.empty() ? "ANSI_1252" : c.codepage, bytes, converted)) {
       bytes.swap(converted);
       changed = true;
     }
   }
   return legacy::decode_unicode_escapes(bytes) || changed;
+}
+
+}  // namespace
+
+bool may_change_to_utf8(std::string_view text) { return conversion_of(text).may_change(text); }
+
+bool text_to_utf8(std::string& bytes) { return convert(conversion_of(bytes), bytes); }
+
+bool text_to_utf8(io::FileText& text) {
+  Conversion c = conversion_of(text.view());
+  // Text that stays as it is keeps the block it was read into.
+  return c.may_change(text.view()) && convert(c, text.as_string());
 }
 
 }  // namespace brimlo::dxf

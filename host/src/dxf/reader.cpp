@@ -116,7 +116,7 @@ ReadResult parse(io::FileText file, db::Store& store, const EntityFilter* filter
   }
   if (bytes.starts_with("\xEF\xBB\xBF")) file.drop_front(3);
   // Text of a current release is UTF-8 as it stands, and is not copied.
-  bool converted_text = may_change_to_utf8(file.view()) && text_to_utf8(file.as_string());
+  bool converted_text = text_to_utf8(file);
   std::string_view text = store.take_text(std::move(file));
   std::string_view first_line = text.substr(0, text.find('\n'));
   store.filling().style.crlf = !first_line.empty() && first_line.back() == '\r';
