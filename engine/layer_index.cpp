@@ -94,8 +94,8 @@ std::uint32_t CLayerIndex::AnswerNumber(const CLyrRcd* mapped) {
 void CLayerIndex::Insert(const void* layer, const CLyrRcd* mapped) {
   if (!layer) return;
   const std::uint32_t answer = AnswerNumber(mapped);
-  if (const std::size_t number = m_runs.NumberOf(layer); number != CRecordRuns::npos && answer < 0xFFFF) {
-    m_runAnswers[number] = static_cast<std::uint16_t>(answer + 1);
+  if (const std::size_t number = m_runs.NumberOf(layer); number != CRecordRuns::npos && answer < 0xFF) {
+    m_runAnswers[number] = static_cast<std::uint8_t>(answer + 1);
     return;
   }
   const std::uint64_t key = KeyOf(layer);
@@ -113,7 +113,7 @@ CLayerIndex::CAnswer CLayerIndex::Find(const BmDbEntity* entity) {
   const void* layer = entity->layerId().key();
   if (!layer) return AnswerOf(m_sources.FirstMapped(entity->layer().c_str()));
   if (const std::size_t number = m_runs.NumberOf(layer); number != CRecordRuns::npos)
-    if (const std::uint16_t answer = m_runAnswers[number]) return m_answers[answer - 1u];
+    if (const std::uint8_t answer = m_runAnswers[number]) return m_answers[answer - 1u];
   if (const std::uint64_t key = KeyOf(layer)) {
     if (const CSlot slot = m_slots[SlotOf(key)])
       return m_answers[static_cast<std::size_t>(slot & ((CSlot{1} << kAnswerBits) - 1))];

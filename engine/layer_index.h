@@ -16,11 +16,12 @@
 /// name equals the layer's name ignoring case. Answers are kept per layer
 /// record, found for the source layers when the index is made, so that each
 /// entity costs one lookup by id. The answers differ only by target layer,
-/// so they are few and each layer keeps only its answer's number: in two
-/// bytes by the layer's number among the records laid out in runs, or else
-/// in a slot of eight bytes holding the layer's address and the number side
-/// by side. Either stays in the processor's cache for tens of thousands of
-/// layers.
+/// so they are few and each layer keeps only its answer's number: in one
+/// byte by the layer's number among the records laid out in runs, or else
+/// (beyond 254 answers, or off the runs) in a slot of eight bytes holding the
+/// layer's address and the number side by side. A byte per layer keeps the
+/// numbers of fifty thousand layers in the processor's first-level cache
+/// while a walk streams through a million entities.
 class CLayerIndex {
  public:
   CLayerIndex(const CNameIndex& sources, BmDbDatabase* db);
@@ -39,7 +40,7 @@ class CLayerIndex {
   void Prefetch(BmDbObjectId entity) const;
   /// Whether the layers' slots and records outgrow the processor's cache,
   /// so that starting their loads early pays for its cost.
-  bool WorthPrefetching() const { return m_runAnswers.size() * sizeof(std::uint16_t) + m_slots.size() * sizeof(CSlot) >= kPrefetchBytes; }
+  bool WorthPrefetching() const { return m_runAnswers.size() + m_slots.size() * sizeof(CSlot) >= kPrefetchBytes; }
   /// The drawing's ByLayer linetype, looked up once per walk.
   BmDbObjectId ByLayerLinetype() const { return m_byLayerLinetype; }
 
@@ -62,7 +63,7 @@ class CLayerIndex {
 
   const CNameIndex& m_sources;
   CRecordRuns m_runs;
-  std::vector<std::uint16_t> m_runAnswers;  ///< by the layer's number in the runs: its answer's number + 1, or 0
+  std::vector<std::uint8_t> m_runAnswers;  ///< by the layer's number in the runs: its answer's number + 1, or 0
   unsigned m_align = 0;  ///< the low bits every source layer's address leaves zero
   std::vector<CSlot> m_slots;
   std::size_t m_used = 0;

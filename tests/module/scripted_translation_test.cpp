@@ -254,6 +254,30 @@ TEST_F(SmallDrawingTest, TargetNamesTheHostRefusesAreReportedAndLeftOut) {
   EXPECT_NE(printed.find("nil\n"), std::string::npos) << printed;
 }
 
+TEST_F(SmallDrawingTest, EachOfHundredsOfTargetsGetsTheObjectsOfItsOwnSources) {
+  // More distinct targets than the walk's compact per-layer answers can
+  // number: the later ones take its other path, and none may be confused.
+  constexpr int kLayers = 400, kTargets = 300;
+  std::vector<std::string> layers, lines;
+  std::vector<std::pair<std::string, std::vector<std::string>>> targets;
+  for (int i = 0; i < kLayers; ++i) {
+    layers.push_back("S" + std::to_string(i));
+    lines.push_back(layers.back());
+  }
+  lines.insert(lines.end(), layers.rbegin(), layers.rend());
+  for (int i = 0; i < kTargets; ++i) targets.push_back({"T" + std::to_string(i), {"S" + std::to_string(i)}});
+  open_drawing(layers, lines);
+  write_standard(targets);
+  EXPECT_NE(run(L"(NOVI-STRATMAP \"std.dxf\" 0)").find("T\n"), std::string::npos);
+  const auto model = entities(L"*Model_Space");
+  ASSERT_EQ(model.size(), lines.size());
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    const int source = std::stoi(lines[at].substr(1));
+    const std::string expected = source < kTargets ? "T" + std::to_string(source) : lines[at];
+    EXPECT_EQ(model[at].layer, expected) << "line " << at << " of layer " << lines[at];
+  }
+}
+
 TEST_F(SmallDrawingTest, NamesMatchUnderUnicodeCaseFolding) {
   // The saved name and the target differ from the drawing's layer only in
   // letter case: the layer is the target itself and keeps its objects.
