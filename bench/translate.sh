@@ -29,6 +29,9 @@
 #                       without it getrusage is used)
 #              SCALE_ENTITIES  entities of the drawings whose layers or
 #                       mappings grow (--scale; default 100000)
+#              PAIR_RUNS  runs of each of the 2,000- and 50,000-layer
+#                       drawings, alternating (--scale; default 7: the
+#                       smaller drawing's time swings most on a shared machine)
 set -euo pipefail
 
 scale=0
@@ -116,13 +119,13 @@ series() {
 
 if [ "$scale" = 1 ]; then
     SE=${SCALE_ENTITIES:-100000}
-    echo "translation phase (best of $RUNS, flags 7), host $BRIMLO"
+    echo "translation phase (best of ${PAIR_RUNS:-7} for the first pair, then of $RUNS; flags 7), host $BRIMLO"
     # The two drawings alternate, so that both sides of the ratio see the same machine.
     drawing "$N" 2000 1000 250
     small_in=$in small_std=$std small=""
     drawing "$N" 50000 25000 250
     large=""
-    for r in $(seq "$RUNS"); do
+    for r in $(seq "${PAIR_RUNS:-7}"); do
         small=$(lower "$(translation_run "$small_in" "$small_std")" "$small")
         large=$(lower "$(translation_run "$in" "$std")" "$large")
     done
