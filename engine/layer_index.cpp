@@ -82,13 +82,31 @@ void CLayerIndex::Grow() {
     if (slot) m_slots[SlotOf(slot >> kAnswerBits)] = slot;
 }
 
+std::size_t CLayerIndex::NumberSlotOf(const CLyrRcd* target, const void* layer) const {
+  const auto a = reinterpret_cast<std::uintptr_t>(target), b = reinterpret_cast<std::uintptr_t>(layer);
+  const std::size_t mask = m_numbers.size() - 1;
+  std::size_t at = static_cast<std::size_t>(((a ^ (b >> 3)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  while (m_numbers[at].m_target && (m_numbers[at].m_target != target || m_numbers[at].m_layer != layer))
+    at = (at + 1) & mask;
+  return at;
+}
+
 std::uint32_t CLayerIndex::AnswerNumber(const CLyrRcd* mapped) {
   const CAnswer answer = AnswerOf(mapped);
   if (!answer.m_target) return 0;
-  auto [at, added] = m_numbers.try_emplace({answer.m_target, answer.m_destination.key()},
-                                           static_cast<std::uint32_t>(m_answers.size()));
-  if (added) m_answers.push_back(answer);
-  return at->second;
+  const void* layer = answer.m_destination.key();
+  CNumberSlot* slot = &m_numbers[NumberSlotOf(answer.m_target, layer)];
+  if (slot->m_target) return slot->m_number;
+  const auto number = static_cast<std::uint32_t>(m_answers.size());
+  m_answers.push_back(answer);
+  *slot = {answer.m_target, layer, number};
+  if (2 * m_answers.size() > m_numbers.size()) {
+    std::vector<CNumberSlot> old(m_numbers.size() * 2);
+    old.swap(m_numbers);
+    for (const CNumberSlot& kept : old)
+      if (kept.m_target) m_numbers[NumberSlotOf(kept.m_target, kept.m_layer)] = kept;
+  }
+  return number;
 }
 
 void CLayerIndex::Insert(const void* layer, const CLyrRcd* mapped) {

@@ -70,15 +70,15 @@ class CLayerIndex {
   unsigned m_shift = 64;  ///< 64 less the bits of a slot number
   std::unordered_map<const void*, std::uint32_t> m_others;  ///< answers of layers without a key
   std::vector<CAnswer> m_answers;  ///< distinct answers; the first is "not mapped"
-  /// Hashes an answer's target and layer for m_numbers.
-  struct CAnswerKeyHash {
-    std::size_t operator()(const std::pair<const CLyrRcd*, const void*>& key) const {
-      const auto a = reinterpret_cast<std::uintptr_t>(key.first), b = reinterpret_cast<std::uintptr_t>(key.second);
-      return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) ^ b);
-    }
+  /// An answer's target and layer with its number, in an open-addressed
+  /// table of at most half load: tens of thousands of layers ask it for
+  /// their answer's number while the index is made, and the answers are few.
+  struct CNumberSlot {
+    const CLyrRcd* m_target = nullptr;  ///< null: free
+    const void* m_layer = nullptr;
+    std::uint32_t m_number = 0;
   };
-  /// The number of each answer by target and layer: one probe for each of
-  /// tens of thousands of layers, where a tree of the few answers took eight.
-  std::unordered_map<std::pair<const CLyrRcd*, const void*>, std::uint32_t, CAnswerKeyHash> m_numbers;
+  std::size_t NumberSlotOf(const CLyrRcd* target, const void* layer) const;
+  std::vector<CNumberSlot> m_numbers = std::vector<CNumberSlot>(16);
   BmDbObjectId m_byLayerLinetype;
 };

@@ -41,14 +41,26 @@ CRecordRuns::CRecordRuns(std::vector<std::uintptr_t> addresses) {
   SortAddresses(addresses);
   addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
   if (addresses.size() < kMinRun) return;
-  // The stride: the gap between neighbours that most share is their median
-  // when more than half of them share it.
-  std::vector<std::uintptr_t> gaps(addresses.size() - 1);
-  for (std::size_t i = 1; i < addresses.size(); ++i) gaps[i - 1] = addresses[i] - addresses[i - 1];
-  auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
-  std::nth_element(gaps.begin(), middle, gaps.end());
-  const std::uintptr_t stride = *middle;
-  if (stride == 0 || static_cast<std::size_t>(std::count(gaps.begin(), gaps.end(), stride)) * 2 <= gaps.size()) return;
+  // The stride: the gap between neighbours that more than half of them
+  // share. A majority vote finds the only gap that can be it in one pass,
+  // and a second pass counts whether it is.
+  const std::size_t gaps = addresses.size() - 1;
+  std::uintptr_t stride = 0;
+  std::size_t votes = 0;
+  for (std::size_t i = 1; i < addresses.size(); ++i) {
+    const std::uintptr_t gap = addresses[i] - addresses[i - 1];
+    if (votes == 0) {
+      stride = gap;
+      votes = 1;
+    } else if (gap == stride) {
+      ++votes;
+    } else {
+      --votes;
+    }
+  }
+  std::size_t sharing = 0;
+  for (std::size_t i = 1; i < addresses.size(); ++i) sharing += addresses[i] - addresses[i - 1] == stride;
+  if (stride == 0 || sharing * 2 <= gaps) return;
   m_shift = static_cast<unsigned>(std::countr_zero(stride));
   m_lowMask = (std::uint64_t{1} << m_shift) - 1;
   const std::uint64_t odd = stride >> m_shift;

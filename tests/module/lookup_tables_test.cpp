@@ -108,6 +108,11 @@ TEST(RecordRunsTest, NumbersExactlyTheAddressesOfItsRuns) {
     EXPECT_EQ(none.Size(), 0u);
     EXPECT_EQ(none.NumberOf(reinterpret_cast<const void*>(other[1])), CRecordRuns::npos);
   }
+  // The stride shared by most gaps is found though the first ones differ.
+  std::vector<std::uintptr_t> lateRun = scattered;
+  lateRun.resize(40);
+  for (std::uintptr_t i = 0; i < 100; ++i) lateRun.push_back(base + (std::uintptr_t{1} << 30) + i * kStride);
+  EXPECT_EQ(CRecordRuns(lateRun).Size(), 100u);
 }
 
 class NameIndexTest : public ::testing::Test {
