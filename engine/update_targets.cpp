@@ -36,7 +36,8 @@ void CStratmap::UpdateTargetLayers() {
         bmutPrintf(LoadResourceString(kTargetRefused), target->m_name.GetString(), brimErrorStatusText(es));
       }
     }
-    if (refused.count(target)) {
+    // Not applied now means refused, now or for an earlier source.
+    if (!target->m_applied) {
       source->m_mapped = false;
       source->m_target = nullptr;
       continue;
