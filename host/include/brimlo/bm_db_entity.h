@@ -10,6 +10,7 @@
 #include "brimlo/bm_db_line_weight.h"
 #include "brimlo/bm_db_object.h"
 #include "brimlo/bm_db_object_id_array.h"
+#include "brimlo/bm_db_pointer_list.h"
 
 class BmDbLayerTableRecord;
 class BmDbLinetypeTableRecord;
@@ -105,7 +106,7 @@ class BmDbBlockReference : public BmDbEntity {
   friend class brimlo::db::Store;
   friend class brimlo::db::Access;
   std::uint64_t block_ = 0;  ///< resolved from group 2 when the drawing is read
-  std::vector<BmDbAttribute*> attributes_;
+  brimlo::db::PointerList<BmDbAttribute, 3> attributes_;
   BmDbSequenceEnd* seqend_ = nullptr;
 };
 

@@ -190,8 +190,9 @@ class Access {
 
   static std::uint64_t& block(BmDbBlockReference& r) { return r.block_; }
   static std::uint64_t block(const BmDbBlockReference& r) { return r.block_; }
-  static std::vector<BmDbAttribute*>& attributes(BmDbBlockReference& r) { return r.attributes_; }
-  static const std::vector<BmDbAttribute*>& attributes(const BmDbBlockReference& r) { return r.attributes_; }
+  using AttributeList = decltype(BmDbBlockReference::attributes_);
+  static AttributeList& attributes(BmDbBlockReference& r) { return r.attributes_; }
+  static const AttributeList& attributes(const BmDbBlockReference& r) { return r.attributes_; }
   static BmDbSequenceEnd*& seqend(BmDbBlockReference& r) { return r.seqend_; }
   static BmDbSequenceEnd* seqend(const BmDbBlockReference& r) { return r.seqend_; }
   static std::vector<BmDbVertex*>& vertices(BmDbPolylineBase& p) { return p.vertices_; }
