@@ -28,30 +28,38 @@ CLayerIndex::CAnswer AnswerOf(const CLyrRcd* mapped) {
 CLayerIndex::CLayerIndex(const CNameIndex& sources, BmDbDatabase* db) : m_sources(sources), m_answers(1) {
   if (db) m_byLayerLinetype = db->byLayerLinetype();
   // Each source layer answers for its name, found without folding a name
-  // per layer during the walk.
-  std::vector<std::pair<const void*, const CLyrRcd*>> layers;
+  // per layer during the walk; its answer's number is taken while its
+  // record is in the cache.
+  std::vector<std::pair<const void*, std::uint32_t>> layers;
   layers.reserve(sources.Size());
-  sources.ForEachName([&layers](const CNameIndex::CEntry& entry, CLyrRcd* mapped) {
-    layers.emplace_back(entry.m_first->m_layerId.key(), mapped);
-    entry.ForEachMore([&](const CLyrRcd* other) { layers.emplace_back(other->m_layerId.key(), mapped); });
+  sources.ForEachName([this, &layers](const CNameIndex::CEntry& entry, CLyrRcd* mapped) {
+    const std::uint32_t answer = AnswerNumber(mapped);
+    layers.emplace_back(entry.m_first->m_layerId.key(), answer);
+    entry.ForEachMore([&](const CLyrRcd* other) { layers.emplace_back(other->m_layerId.key(), answer); });
   });
   std::vector<std::uintptr_t> addresses;
   addresses.reserve(layers.size());
-  for (const auto& [layer, mapped] : layers)
+  for (const auto& [layer, answer] : layers)
     if (layer) addresses.push_back(reinterpret_cast<std::uintptr_t>(layer));
   m_runs = CRecordRuns(std::move(addresses));
   m_runAnswers.assign(m_runs.Size(), 0);
+  // The layers in runs are done here; the others, in slots, once the slots'
+  // alignment and number are known.
   std::uintptr_t bits = 0;
   std::size_t others = 0;
-  for (const auto& [layer, mapped] : layers)
-    if (m_runs.NumberOf(layer) == CRecordRuns::npos) {
-      bits |= reinterpret_cast<std::uintptr_t>(layer);
-      ++others;
+  for (auto& [layer, answer] : layers) {
+    if (!layer || PutInRuns(layer, answer)) {
+      layer = nullptr;
+      continue;
     }
+    bits |= reinterpret_cast<std::uintptr_t>(layer);
+    ++others;
+  }
   m_align = bits ? std::min(static_cast<unsigned>(std::countr_zero(bits)), 6u) : 0;
   m_slots.assign(CapacityFor(others), 0);
   while ((std::size_t{1} << (64 - m_shift)) < m_slots.size()) --m_shift;
-  for (const auto& [layer, mapped] : layers) Insert(layer, mapped);
+  for (const auto& [layer, answer] : layers)
+    if (layer) InsertOffRuns(layer, answer);
 }
 
 std::uint64_t CLayerIndex::KeyOf(const void* layer) const {
@@ -109,13 +117,14 @@ std::uint32_t CLayerIndex::AnswerNumber(const CLyrRcd* mapped) {
   return number;
 }
 
-void CLayerIndex::Insert(const void* layer, const CLyrRcd* mapped) {
-  if (!layer) return;
-  const std::uint32_t answer = AnswerNumber(mapped);
-  if (const std::size_t number = m_runs.NumberOf(layer); number != CRecordRuns::npos && answer < 0xFF) {
-    m_runAnswers[number] = static_cast<std::uint8_t>(answer + 1);
-    return;
-  }
+bool CLayerIndex::PutInRuns(const void* layer, std::uint32_t answer) {
+  const std::size_t number = m_runs.NumberOf(layer);
+  if (number == CRecordRuns::npos || answer >= 0xFF) return false;
+  m_runAnswers[number] = static_cast<std::uint8_t>(answer + 1);
+  return true;
+}
+
+void CLayerIndex::InsertOffRuns(const void* layer, std::uint32_t answer) {
   const std::uint64_t key = KeyOf(layer);
   if (!key || answer >> kAnswerBits) {
     m_others[layer] = answer;
@@ -140,7 +149,7 @@ CLayerIndex::CAnswer CLayerIndex::Find(const BmDbEntity* entity) {
     if (auto it = m_others.find(layer); it != m_others.end()) return m_answers[it->second];
   // A layer no source record stands for (one the translation made).
   const CLyrRcd* mapped = m_sources.FirstMapped(entity->layer().c_str());
-  Insert(layer, mapped);
+  if (const std::uint32_t answer = AnswerNumber(mapped); !PutInRuns(layer, answer)) InsertOffRuns(layer, answer);
   return AnswerOf(mapped);
 }
 

@@ -57,7 +57,11 @@ class CLayerIndex {
   std::size_t HomeOf(std::uint64_t key) const;
   /// The slot of the key, or the free slot where it would go.
   std::size_t SlotOf(std::uint64_t key) const;
-  void Insert(const void* layer, const CLyrRcd* mapped);
+  /// Notes the layer's answer by its number in the runs; false when it has
+  /// none there (off the runs, or an answer too large for a byte).
+  bool PutInRuns(const void* layer, std::uint32_t answer);
+  /// Notes the layer's answer in a slot, or among the others.
+  void InsertOffRuns(const void* layer, std::uint32_t answer);
   std::uint32_t AnswerNumber(const CLyrRcd* mapped);
   void Grow();
 
