@@ -19,7 +19,6 @@ using LayerTableHolder = CObjectHolder<BmDbLayerTable>;
 /// Erases the records of a table whose ids are in the set, in table order;
 /// a record that cannot be opened ends the walk. The number erased, or -1
 /// when the table cannot be walked at all.
-template <class Record>
 int EraseListed(const BmDbSymbolTable* table, const CIdSet& ids) {
   std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table);
   if (!iterator) return -1;
@@ -35,12 +34,13 @@ int EraseListed(const BmDbSymbolTable* table, const CIdSet& ids) {
   int erased = 0;
   for (std::size_t at = 0; at < listed.size(); ++at) {
     PrefetchRecordsAhead(listed, at);
-    CObjectHolder<Record> record;
-    if (bmdbOpenObject(record.Out(), listed[at], BmDb::kForWrite) != Brim::eOk) break;
-    Brim::ErrorStatus es = record->erase(true);
+    // Erased without an opening of its own: undo then keeps only that the
+    // record was live, not a copy of it.
+    bool opened = false;
+    Brim::ErrorStatus es = bmdbEraseObject(listed[at], &opened);
+    if (!opened) break;
     CheckStatus(es);
     if (es == Brim::eOk) ++erased;
-    CheckStatus(record.Close());
   }
   return erased;
 }
@@ -101,7 +101,7 @@ int EraseLayers(BmDbObjectIdArray& ids) {
   if (!ids.isEmpty()) {
     LayerTableHolder table;
     if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return 0;
-    erased = EraseListed<BmDbLayerTableRecord>(table.Get(), listed);
+    erased = EraseListed(table.Get(), listed);
     if (erased < 0) return 0;
   }
   // The layer current on entry comes back unless it has just been erased.
@@ -117,5 +117,5 @@ void EraseUnusedLinetypes(BmDbObjectIdArray& ids) {
   if (ids.isEmpty()) return;
   CObjectHolder<BmDbLinetypeTable> table;
   if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
-  (void)EraseListed<BmDbLinetypeTableRecord>(table.Get(), IdSetOf(ids));
+  (void)EraseListed(table.Get(), IdSetOf(ids));
 }
