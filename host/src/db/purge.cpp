@@ -68,30 +68,46 @@ class ObjectSet {
   unsigned shift_ = 64;  ///< 64 less the bits of a slot number
 };
 
-/// One bit per hash of the ids to filter: most references an entity holds are
-/// to records that are not among them (the layers a translation keeps), and
-/// the bits, unlike a set of every record used, stay in the processor's cache.
+/// A few bits of one word per id to filter, the word and the bits chosen by
+/// hashes of its address: most references an entity holds are to records
+/// that are not among the ids (the layers a translation keeps), and the
+/// words, unlike a set of every record used, mostly stay in the processor's
+/// cache. Three bits of one word cost one memory access, and at 16 bits per
+/// id they let through about one reference in 200 to the set of used records
+/// (one bit of 8 per id let through one in eight).
 class MaybeWanted {
  public:
   explicit MaybeWanted(const BmDbObjectIdArray& ids) {
-    std::size_t bits = 512;
-    while (bits < 8 * static_cast<std::size_t>(ids.length())) bits *= 2;
-    words_.assign(bits / 64, 0);
-    shift_ = 64 - static_cast<unsigned>(std::countr_zero(bits));
+    std::size_t words = 8;
+    while (64 * words < kBitsPerId * static_cast<std::size_t>(ids.length())) words *= 2;
+    words_.assign(words, 0);
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(words));
     for (const BmDbObjectId& id : ids)
-      if (const BmDbObject* o = Access::object(id)) words_[bit_of(o) / 64] |= std::uint64_t{1} << (bit_of(o) % 64);
+      if (const BmDbObject* o = Access::object(id)) {
+        const std::uint64_t h = hash(o);
+        words_[h >> shift_] |= bits_of(h);
+      }
   }
   bool may_hold(const void* object) const {
-    const std::size_t bit = bit_of(object);
-    return (words_[bit / 64] >> (bit % 64)) & 1;
+    const std::uint64_t h = hash(object), bits = bits_of(h);
+    return (words_[h >> shift_] & bits) == bits;
   }
 
  private:
-  std::size_t bit_of(const void* object) const {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull) >> shift_);
+  static constexpr std::size_t kBitsPerId = 16;
+  static std::uint64_t hash(const void* object) {
+    // The product's high bits depend on every bit of the address; its low
+    // bits would repeat with the spacing of records allocated one after another.
+    return reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
+  }
+  /// The bits within the word: from the hash's bits below those naming the word.
+  std::uint64_t bits_of(std::uint64_t h) const {
+    std::uint64_t bits = 0;
+    for (unsigned k = 1; k <= 3; ++k) bits |= std::uint64_t{1} << ((h >> (shift_ - 6 * k)) & 63);
+    return bits;
   }
   std::vector<std::uint64_t> words_;
-  unsigned shift_ = 64;
+  unsigned shift_ = 64;  ///< 64 less the bits of a word number
 };
 
 struct References {
