@@ -21,8 +21,7 @@ void CStratmap::EraseTranslatedSources() {
   const wchar_t* defPoints = bmdbGetReservedString(BmDb::kDefPoints);
   const int defPointsLength = static_cast<int>(std::wcslen(defPoints));
   const CNameIndex targets(m_targetLayers);
-  // Room for every source at once: tens of thousands of them would otherwise grow it again and again.
-  BmDbObjectIdArray candidates(static_cast<std::int32_t>(m_sourceLayers.GetCount()), 8);
+  BmDbObjectIdArray candidates(0, 8);
   // The layers of sources some steps ahead start loading, so that asking
   // tens of thousands of them whether they are erased overlaps their misses.
   POSITION ahead = m_sourceLayers.GetHeadPosition();
