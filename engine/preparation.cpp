@@ -16,31 +16,51 @@ namespace {
 
 using LayerTableHolder = CObjectHolder<BmDbLayerTable>;
 
-/// Erases the records of a table whose ids are in the set, in table order;
-/// a record that cannot be opened ends the walk. The number erased, or -1
-/// when the table cannot be walked at all.
-template <class Record>
-int EraseListed(const BmDbSymbolTable* table, const CIdSet& ids) {
-  std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table);
-  if (!iterator) return -1;
-  // The records to erase first, so that each can be loaded some steps ahead
-  // of its erasing (which copies it for undo).
+/// The records of the table among ids, in table order. Ids mostly come in
+/// that order already (the translation reads its sources so): then one walk
+/// beside them finds the records, and only ids out of order need a set.
+std::vector<BmDbObjectId> ListedInTableOrder(const BmDbSymbolTable* table, const BmDbObjectIdArray& ids, bool& walked) {
   std::vector<BmDbObjectId> listed;
-  for (; !iterator->done(); iterator->step()) {
-    BmDbObjectId id;
-    if (iterator->getRecordId(id) != Brim::eOk) break;
-    if (ids.count(id)) listed.push_back(id);
+  for (bool ordered : {true, false}) {
+    std::unique_ptr<BmDbSymbolTableIterator> iterator = NewRecordIterator(table);
+    walked = iterator != nullptr;
+    if (!walked) return listed;
+    listed.clear();
+    CIdSet set;
+    if (!ordered) set = IdSetOf(ids);
+    std::int32_t next = 0;  // of ids, when they are in order
+    for (; !iterator->done(); iterator->step()) {
+      BmDbObjectId id;
+      if (iterator->getRecordId(id) != Brim::eOk) break;
+      if (ordered ? next < ids.length() && ids[next] == id : set.count(id) > 0) {
+        listed.push_back(id);
+        ++next;
+      }
+    }
+    if (!ordered || next == ids.length()) break;
   }
-  iterator.reset();
+  return listed;
+}
+
+/// Erases the records of a table whose ids are listed, in table order; a
+/// record that cannot be opened ends the walk. The number erased, or -1
+/// when the table cannot be walked at all.
+int EraseListed(const BmDbSymbolTable* table, const BmDbObjectIdArray& ids) {
+  // The records to erase first, so that each can be loaded some steps ahead
+  // of its erasing.
+  bool walked = false;
+  const std::vector<BmDbObjectId> listed = ListedInTableOrder(table, ids, walked);
+  if (!walked) return -1;
   int erased = 0;
   for (std::size_t at = 0; at < listed.size(); ++at) {
-    PrefetchRecordsAhead(listed, at);
-    CObjectHolder<Record> record;
-    if (bmdbOpenObject(record.Out(), listed[at], BmDb::kForWrite) != Brim::eOk) break;
-    Brim::ErrorStatus es = record->erase(true);
+    if (at + kPrefetchDistance < listed.size()) bmdbPrefetchObject(listed[at + kPrefetchDistance]);
+    // Erased without an opening of its own: undo then keeps only that the
+    // record was live, not a copy of it.
+    bool opened = false;
+    Brim::ErrorStatus es = bmdbEraseObject(listed[at], &opened);
+    if (!opened) break;
     CheckStatus(es);
     if (es == Brim::eOk) ++erased;
-    CheckStatus(record.Close());
   }
   return erased;
 }
@@ -96,16 +116,15 @@ int EraseLayers(BmDbObjectIdArray& ids) {
   BmDbObjectId layerZero, restore;
   MakeLayerZeroCurrent(layerZero, restore);
   BmDbDatabase* db = WorkingDatabase();
-  const CIdSet listed = IdSetOf(ids);
   int erased = 0;
   if (!ids.isEmpty()) {
     LayerTableHolder table;
     if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return 0;
-    erased = EraseListed<BmDbLayerTableRecord>(table.Get(), listed);
+    erased = EraseListed(table.Get(), ids);
     if (erased < 0) return 0;
   }
   // The layer current on entry comes back unless it has just been erased.
-  if (!listed.count(restore)) (void)db->setClayer(restore);
+  if (!ids.contains(restore)) (void)db->setClayer(restore);
   ids.removeAll();
   return erased;
 }
@@ -117,5 +136,5 @@ void EraseUnusedLinetypes(BmDbObjectIdArray& ids) {
   if (ids.isEmpty()) return;
   CObjectHolder<BmDbLinetypeTable> table;
   if (db->getSymbolTable(table.Out(), BmDb::kForRead) != Brim::eOk) return;
-  (void)EraseListed<BmDbLinetypeTableRecord>(table.Get(), IdSetOf(ids));
+  (void)EraseListed(table.Get(), ids);
 }

@@ -2,6 +2,7 @@
 // U putting back exactly the drawing the group found.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "brimlo/bm_ed.h"
 #include "db/access.h"
@@ -322,6 +323,65 @@ TEST_F(UndoTest, PastUndoMemoryTheOldestGroupsGo) {
   }
   EXPECT_NE(run(L"U").find("Nothing to undo"), std::string::npos);
   run(L"(setvar \"UNDOMEMORY\" 0)", false);
+}
+
+// A record erased without an opening of its own keeps in the group only that
+// it was live: U puts back the record as the group found it, also when the
+// group changed it before, or opened it erased and changed it after.
+TEST_F(UndoTest, URestoresARecordErasedWithoutAnOpening) {
+  // Each letter a step on layer "wall": e erased (bmdbEraseObject), c its
+  // colour set to 4 (opened for writing, erased or not), l live again.
+  BmDbDatabase& db = session_.current()->db();
+  const BmDbObjectId layer = wall(session_);
+  ASSERT_EQ(session_.commands().add_host_command(L"TEST", L"STEPS",
+                                                 [layer](brimlo::editor::Session& s, std::wstring&) {
+                                                   std::wstring steps;
+                                                   if (!s.take_input(steps)) return false;
+                                                   for (wchar_t step : steps) {
+                                                     if (step == L'e') {
+                                                       if (bmdbEraseObject(layer) != Brim::eOk) return false;
+                                                       continue;
+                                                     }
+                                                     Open<BmDbLayerTableRecord> open(layer, BmDb::kForWrite, true);
+                                                     if (!open) return false;
+                                                     BmCmColor color;
+                                                     color.setColorIndex(4);
+                                                     if ((step == L'c' ? open->setColor(color) : open->erase(false)) != Brim::eOk)
+                                                       return false;
+                                                   }
+                                                   return true;
+                                                 }),
+            Brim::eOk);
+  struct Case {
+    const wchar_t* what;
+    std::vector<std::wstring> inputs;  ///< each one group, all taken back
+  } cases[] = {
+      {L"erased alone", {L"STEPS e"}},
+      {L"changed, then erased", {L"STEPS ce"}},
+      {L"erased, then changed", {L"STEPS ec"}},
+      {L"erased, live again, erased again", {L"STEPS ele"}},
+      {L"erased, then changed in the next group", {L"STEPS e", L"STEPS c"}},
+      // The second erasing is of a group of its own: the first group's mark is gone.
+      {L"erased twice, live again between", {L"STEPS e", L"STEPS l", L"STEPS e"}},
+  };
+  const std::string first = saved("before.dxf");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(brimlo::text::narrow(c.what));
+    std::vector<std::string> before;
+    for (const std::wstring& input : c.inputs) {
+      before.push_back(saved("before.dxf"));
+      run(input);
+    }
+    EXPECT_TRUE(fixture::record(db.layerTableId(), L"wall").isNull());
+    // Each U gives back the drawing its group found.
+    for (std::size_t k = c.inputs.size(); k-- > 0;) {
+      run(L"U");
+      EXPECT_EQ(saved("after.dxf"), before[k]) << k;
+    }
+    EXPECT_EQ(fixture::record(db.layerTableId(), L"wall"), layer);
+    EXPECT_EQ(color(), 7);
+    EXPECT_EQ(saved("after.dxf"), first);
+  }
 }
 
 TEST_F(UndoTest, ControlNoneSwitchesUndoOff) {

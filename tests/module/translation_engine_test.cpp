@@ -284,14 +284,20 @@ TEST_F(EngineTest, ErasingKeepsOrRestoresTheLayerCurrentOnEntry) {
     const wchar_t* current;
     std::vector<const wchar_t*> erase;
     std::string current_after;
-  } rows[] = {{L"gone", {L"gone", L"empty"}, "0"}, {L"wall", {L"gone"}, "wall"}, {L"wall", {}, "wall"}};
+    int erased;
+  } rows[] = {{L"gone", {L"gone", L"empty"}, "0", 2},
+              {L"wall", {L"gone"}, "wall", 1},
+              {L"wall", {}, "wall", 0},
+              // Either order of the two is out of the table's, and an id may come twice.
+              {L"wall", {L"empty", L"gone"}, "wall", 2},
+              {L"wall", {L"gone", L"empty", L"gone"}, "wall", 2}};
   for (const Row& row : rows) {
     SCOPED_TRACE(brimlo::text::narrow(row.current));
     open_fixture("work.dxf");
     ASSERT_EQ(db()->setClayer(id_of(row.current)), Brim::eOk);
     BmDbObjectIdArray ids;
     for (const wchar_t* name : row.erase) ids.append(id_of(name));
-    EraseLayers(ids);
+    EXPECT_EQ(EraseLayers(ids), row.erased);
     EXPECT_TRUE(ids.isEmpty());
     EXPECT_EQ(clayer_name(), row.current_after);
     for (const wchar_t* name : row.erase) EXPECT_FALSE(layer(name).exists);

@@ -80,6 +80,7 @@ class BmDbObject : public BmRxObject {
   friend class brimlo::db::Store;
   friend class brimlo::db::Access;
   friend Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased);
+  friend Brim::ErrorStatus bmdbEraseObject(BmDbObjectId id, bool* opened);
 
   static constexpr std::uint32_t kChangedXdata = 1u << 0;
   static constexpr std::uint32_t kChangedIdentity = 1u << 1;  ///< handle or owner (new and cloned objects)
@@ -101,9 +102,16 @@ class BmDbObject : public BmRxObject {
   bool removed_ : 1 = false;    ///< undo took back the group that added it: it exists no more
   bool extra_ : 1 = false;      ///< has values kept beside it (extended data once changed, ...)
   bool styled_ : 1 = false;     ///< its text is as read and wholly in the file's line style
+  bool eraseNoted_ : 1 = false; ///< the open undo group keeps only that it was live
 };
 
 Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::OpenMode mode, bool openErased);
+
+/// Erases the object of an id as opening it for writing, erase() and close()
+/// would, with the statuses of each; *opened (when given) tells whether it
+/// could be opened. Undo keeps only that the object was live, not a copy of
+/// it: the cheap way to erase thousands of records.
+Brim::ErrorStatus bmdbEraseObject(BmDbObjectId id, bool* opened = nullptr);
 
 /// Opens the object of an id as class T: eNullObjectId, eWasErased (unless
 /// openErased; an object that undo took back opens as erased, and with

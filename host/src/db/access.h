@@ -58,6 +58,9 @@ class Access {
   /// Undo journal marks: the object's state before the open group is kept.
   static bool journaled(const BmDbObject& o) { return o.journaled_; }
   static void set_journaled(BmDbObject& o, bool journaled) { o.journaled_ = journaled; }
+  /// The open group keeps only that the object was live (bmdbEraseObject).
+  static bool erase_noted(const BmDbObject& o) { return o.eraseNoted_; }
+  static void set_erase_noted(BmDbObject& o, bool noted) { o.eraseNoted_ = noted; }
   /// Undo took back the group that added the object: it opens no more.
   static void remove(BmDbObject& o) {
     o.removed_ = true;

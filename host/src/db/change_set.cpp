@@ -23,18 +23,31 @@ ChangeSet::~ChangeSet() { seal(); }
 void ChangeSet::note(const Store& store, BmDbObject& object) {
   if (Access::journaled(object)) return;
   Access::set_journaled(object, true);
+  // Erased since the group noted it live, and nothing else: the state the
+  // group found is the present one, live.
+  const bool erased = object.isErased() && !Access::erase_noted(object);
   auto* entity = BmDbEntity::cast(&object);
   // Most changes are of entities as they were read (a translation moves a
   // million): their text keeps all but the layer.
   if (entity && Access::changed(object) == 0 && !Access::xdata(object)) {
     static_assert(alignof(BmDbEntity) > 1);
-    as_read_.push_back({reinterpret_cast<std::uintptr_t>(entity) | (object.isErased() ? 1u : 0u), Access::layer(*entity)});
+    as_read_.push_back({reinterpret_cast<std::uintptr_t>(entity) | (erased ? 1u : 0u), Access::layer(*entity)});
     bytes_ += sizeof(AsRead);
     return;
   }
   bool implicit = store.implied(&object);
-  kept_.push_back({&object, copy_of_state(object), implicit});
+  std::unique_ptr<BmDbObject> state = copy_of_state(object);
+  Access::set_erased(*state, erased);
+  kept_.push_back({&object, std::move(state), implicit});
   bytes_ += sizeof(Kept) + state_bytes(object);
+}
+
+void ChangeSet::note_erase(const Store& store, BmDbObject& object) {
+  if (Access::journaled(object) || Access::erase_noted(object)) return;
+  if (object.isErased()) return note(store, object);
+  Access::set_erase_noted(object, true);
+  erased_live_.push_back(&object);
+  bytes_ += sizeof(BmDbObject*);
 }
 
 void ChangeSet::note_added(BmDbObject& object) {
@@ -47,6 +60,7 @@ void ChangeSet::seal() {
   sealed_ = true;
   for (const AsRead& a : as_read_) Access::set_journaled(*a.entity(), false);
   for (const Kept& k : kept_) Access::set_journaled(*k.object, false);
+  for (BmDbObject* o : erased_live_) Access::set_erase_noted(*o, false);
 }
 
 void ChangeSet::undo(Store& store, const Reload& reload) {
@@ -62,6 +76,13 @@ void ChangeSet::undo(Store& store, const Reload& reload) {
     if (auto* table = BmDbSymbolTable::cast(&o)) reindex.push_back(table);
     if (BmDbSymbolTableRecord::cast(&o))
       if (auto* table = BmDbSymbolTable::cast(store.find(Access::owner(o)))) reindex.push_back(table);
+  }
+  // Live again before the names are indexed: a live record holds its name.
+  for (BmDbObject* o : erased_live_) {
+    if (added.count(o)) continue;
+    Access::set_erased(*o, false);
+    if (BmDbSymbolTableRecord::cast(o))
+      if (auto* table = BmDbSymbolTable::cast(store.find(Access::owner(*o)))) reindex.push_back(table);
   }
   std::sort(reindex.begin(), reindex.end());
   reindex.erase(std::unique(reindex.begin(), reindex.end()), reindex.end());

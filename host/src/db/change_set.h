@@ -34,6 +34,9 @@ class ChangeSet {
 
   /// Before a change: keeps the object's state at its first change in the group.
   void note(const Store& store, BmDbObject& object);
+  /// Before the object is erased without being opened: unless the group
+  /// changed it already, only that it was live is kept.
+  void note_erase(const Store& store, BmDbObject& object);
   void note_added(BmDbObject& object);
   /// Whether the group made objects (the handle seed moved past them).
   bool added_objects() const { return !added_.empty(); }
@@ -64,6 +67,10 @@ class ChangeSet {
   };
 
   std::deque<AsRead> as_read_;
+  /// Objects whose only change in the group (so far) is their erasing: a
+  /// translation erases tens of thousands of layers, and a copy of each
+  /// would cost far more than the erasing.
+  std::vector<BmDbObject*> erased_live_;
   std::vector<Kept> kept_;
   std::vector<BmDbObject*> added_;
   BmDbLayerTableRecord* clayer_;

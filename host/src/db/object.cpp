@@ -184,6 +184,24 @@ Brim::ErrorStatus bmdbOpenObjectImpl(BmDbObject*& obj, BmDbObjectId id, BmDb::Op
   return Brim::eOk;
 }
 
+Brim::ErrorStatus bmdbEraseObject(BmDbObjectId id, bool* opened) {
+  if (opened) *opened = false;
+  BmDbObject* o = brimlo::db::Access::object(id);
+  // The refusals of a write opening, in its order.
+  if (!o) return Brim::eNullObjectId;
+  if (o->removed_ || o->erased_) return Brim::eWasErased;
+  if (o->writer_) return Brim::eWasOpenForWrite;
+  if (o->readers_ > 0) return Brim::eWasOpenForRead;
+  if (Brim::ErrorStatus s = o->writeBlocked(); s != Brim::eOk) return s;
+  if (opened) *opened = true;
+  if (o->db_) brimlo::db::store_of(*o->db_).will_erase(*o);
+  o->writer_ = true;
+  count_opening(*o, 1);
+  Brim::ErrorStatus status = o->erase(true);
+  (void)o->close();
+  return status;
+}
+
 Brim::ErrorStatus BmDbObject::close() {
   if (!db_) return Brim::eNotInDatabase;
   if (writer_) {

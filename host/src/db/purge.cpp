@@ -1,4 +1,5 @@
 // purge.cpp - the purge filter: drops from an id list what is still referenced.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <unordered_set>
@@ -67,35 +68,53 @@ class ObjectSet {
   unsigned shift_ = 64;  ///< 64 less the bits of a slot number
 };
 
-/// One bit per hash of the ids to filter: most references an entity holds are
-/// to records that are not among them (the layers a translation keeps), and
-/// the bits, unlike a set of every record used, stay in the processor's cache.
+/// A few bits of one word per id to filter, the word and the bits chosen by
+/// hashes of its address: most references an entity holds are to records
+/// that are not among the ids (the layers a translation keeps), and the
+/// words, unlike a set of every record used, mostly stay in the processor's
+/// cache. Three bits of one word cost one memory access, and at 16 bits per
+/// id they let through about one reference in 200 to the set of used records
+/// (one bit of 8 per id let through one in eight).
 class MaybeWanted {
  public:
   explicit MaybeWanted(const BmDbObjectIdArray& ids) {
-    std::size_t bits = 512;
-    while (bits < 8 * static_cast<std::size_t>(ids.length())) bits *= 2;
-    words_.assign(bits / 64, 0);
-    shift_ = 64 - static_cast<unsigned>(std::countr_zero(bits));
+    std::size_t words = 8;
+    while (64 * words < kBitsPerId * static_cast<std::size_t>(ids.length())) words *= 2;
+    words_.assign(words, 0);
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(words));
     for (const BmDbObjectId& id : ids)
-      if (const BmDbObject* o = Access::object(id)) words_[bit_of(o) / 64] |= std::uint64_t{1} << (bit_of(o) % 64);
+      if (const BmDbObject* o = Access::object(id)) {
+        const std::uint64_t h = hash(o);
+        words_[h >> shift_] |= bits_of(h);
+      }
   }
   bool may_hold(const void* object) const {
-    const std::size_t bit = bit_of(object);
-    return (words_[bit / 64] >> (bit % 64)) & 1;
+    const std::uint64_t h = hash(object), bits = bits_of(h);
+    return (words_[h >> shift_] & bits) == bits;
   }
 
  private:
-  std::size_t bit_of(const void* object) const {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull) >> shift_);
+  static constexpr std::size_t kBitsPerId = 16;
+  static std::uint64_t hash(const void* object) {
+    // The product's high bits depend on every bit of the address; its low
+    // bits would repeat with the spacing of records allocated one after another.
+    return reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
+  }
+  /// The bits within the word: from the hash's bits below those naming the word.
+  std::uint64_t bits_of(std::uint64_t h) const {
+    std::uint64_t bits = 0;
+    for (unsigned k = 1; k <= 3; ++k) bits |= std::uint64_t{1} << ((h >> (shift_ - 6 * k)) & 63);
+    return bits;
   }
   std::vector<std::uint64_t> words_;
-  unsigned shift_ = 64;
+  unsigned shift_ = 64;  ///< 64 less the bits of a word number
 };
 
 struct References {
+  // The used set starts small: of tens of thousands of ids a translation
+  // filters, next to none are used, and a large set leaves the cache.
   explicit References(const BmDbObjectIdArray& ids)
-      : used(static_cast<std::size_t>(ids.length())), wanted(ids) {}
+      : used(std::min<std::size_t>(static_cast<std::size_t>(ids.length()), 256)), wanted(ids) {}
   /// Notes a reference to the object when it may be one of the ids.
   void note(const BmDbObject* object) {
     if (object && wanted.may_hold(object)) used.insert(object);
@@ -160,20 +179,52 @@ bool unloaded_use(const Store& s, std::unordered_set<std::wstring> brimlo::db::U
   return s.contents().unloaded && ((*s.contents().unloaded).*names).count(brimlo::text::folded(r.name())) > 0;
 }
 
+/// What an id to filter is: only its kind of reference is gathered, and its kind's rule keeps it.
+enum class Kind : std::uint8_t { kOther, kLayer, kLinetype, kStyle, kBlock };
+
+Kind kind_of(const BmDbObject* o) {
+  // The exact class first: one question for each of tens of thousands of layers.
+  const BmRxClass* c = o ? o->isA() : nullptr;
+  if (!c) return Kind::kOther;
+  if (c == BmDbLayerTableRecord::desc() || c->isDerivedFrom(BmDbLayerTableRecord::desc())) return Kind::kLayer;
+  if (c->isDerivedFrom(BmDbLinetypeTableRecord::desc())) return Kind::kLinetype;
+  if (c->isDerivedFrom(BmDbTextStyleTableRecord::desc())) return Kind::kStyle;
+  if (c->isDerivedFrom(BmDbBlockTableRecord::desc())) return Kind::kBlock;
+  return Kind::kOther;
+}
+
+/// How many ids ahead the passes over them start loading a record; its name
+/// (which the record points to) half as far ahead.
+constexpr std::int32_t kAhead = 8;
+
+void prefetch_record(const BmDbObject* o) {
+  if (o) __builtin_prefetch(o);
+}
+
+void prefetch_name(const BmDbObject* o, Kind kind) {
+  if (o && kind != Kind::kOther) __builtin_prefetch(static_cast<const BmDbSymbolTableRecord*>(o)->name().data());
+}
+
 }  // namespace
 
 Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
   const Store& s = *store_ptr_;
+  // Each id's kind, asked once: the kinds of reference to gather, then the
+  // rule that keeps it. Tens of thousands of layers are asked one after
+  // another, their records loaded some steps ahead.
+  const std::int32_t n = ids.length();
+  std::vector<Kind> kinds(static_cast<std::size_t>(n), Kind::kOther);
   Wanted want;
-  for (const BmDbObjectId& id : ids) {
-    if (id.database() != this) continue;
-    // An object is of one kind at most; tens of thousands of layers are
-    // asked once each.
-    const BmDbObject* o = Access::object(id);
-    if (BmDbLayerTableRecord::cast(o)) want.layers = true;
-    else if (BmDbLinetypeTableRecord::cast(o)) want.linetypes = true;
-    else if (BmDbTextStyleTableRecord::cast(o)) want.styles = true;
-    else if (BmDbBlockTableRecord::cast(o)) want.blocks = true;
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) prefetch_record(Access::object(ids[i + kAhead]));
+    if (ids[i].database() != this) continue;
+    switch (kinds[i] = kind_of(Access::object(ids[i]))) {
+      case Kind::kLayer: want.layers = true; break;
+      case Kind::kLinetype: want.linetypes = true; break;
+      case Kind::kStyle: want.styles = true; break;
+      case Kind::kBlock: want.blocks = true; break;
+      case Kind::kOther: break;
+    }
   }
 
   References refs(ids);
@@ -190,35 +241,49 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
     }
 
   using brimlo::db::UnloadedEntities;
-  auto keep = [&](const BmDbObject* o) -> bool {
+  auto keep = [&](const BmDbObject* o, Kind kind) -> bool {
     if (o->database() != this || o->isErased()) return false;  // left as given
-    if (auto* layer = BmDbLayerTableRecord::cast(o)) {
-      return layer->name() == L"0" || layer == s.contents().clayer || equal_ignoring_case(layer->name(), L"Defpoints") ||
-             is_dependent(*layer) || refs.used.count(layer) > 0 ||
-             unloaded_use(s, &UnloadedEntities::layer_names, *layer);
-    }
-    if (auto* lt = BmDbLinetypeTableRecord::cast(o)) {
-      return equal_ignoring_case(lt->name(), L"ByLayer") || equal_ignoring_case(lt->name(), L"ByBlock") ||
-             equal_ignoring_case(lt->name(), L"Continuous") || equal_ignoring_case(lt->name(), s.contents().celtype) ||
-             is_dependent(*lt) || refs.used.count(lt) > 0 || unloaded_use(s, &UnloadedEntities::linetype_names, *lt);
-    }
-    if (auto* style = BmDbTextStyleTableRecord::cast(o)) {
-      return equal_ignoring_case(style->name(), L"Standard") || is_dependent(*style) || refs.used.count(style) > 0 ||
-             refs.style_names.count(brimlo::text::folded(style->name())) > 0 ||
-             unloaded_use(s, &UnloadedEntities::style_names, *style);
-    }
-    if (auto* block = BmDbBlockTableRecord::cast(o)) {
-      return block->isLayout() || block->isFromExternalReference() || is_dependent(*block) ||
-             refs.used.count(block) > 0 || refs.block_names.count(brimlo::text::folded(block->name())) > 0 ||
-             unloaded_use(s, &UnloadedEntities::block_names, *block);
+    switch (kind) {
+      case Kind::kLayer: {
+        auto* layer = static_cast<const BmDbLayerTableRecord*>(o);
+        const std::wstring& name = layer->name();
+        // Lengths first: most names are neither "0" nor the definition-points layer's.
+        return (name.size() == 1 && name[0] == L'0') || layer == s.contents().clayer ||
+               (name.size() == 9 && equal_ignoring_case(name, L"Defpoints")) || (Access::flags(*layer) & 16) ||
+               name.find(L'|') != std::wstring::npos || refs.used.count(layer) > 0 ||
+               unloaded_use(s, &UnloadedEntities::layer_names, *layer);
+      }
+      case Kind::kLinetype: {
+        auto* lt = static_cast<const BmDbLinetypeTableRecord*>(o);
+        return equal_ignoring_case(lt->name(), L"ByLayer") || equal_ignoring_case(lt->name(), L"ByBlock") ||
+               equal_ignoring_case(lt->name(), L"Continuous") || equal_ignoring_case(lt->name(), s.contents().celtype) ||
+               is_dependent(*lt) || refs.used.count(lt) > 0 || unloaded_use(s, &UnloadedEntities::linetype_names, *lt);
+      }
+      case Kind::kStyle: {
+        auto* style = static_cast<const BmDbTextStyleTableRecord*>(o);
+        return equal_ignoring_case(style->name(), L"Standard") || is_dependent(*style) || refs.used.count(style) > 0 ||
+               refs.style_names.count(brimlo::text::folded(style->name())) > 0 ||
+               unloaded_use(s, &UnloadedEntities::style_names, *style);
+      }
+      case Kind::kBlock: {
+        auto* block = static_cast<const BmDbBlockTableRecord*>(o);
+        return block->isLayout() || block->isFromExternalReference() || is_dependent(*block) ||
+               refs.used.count(block) > 0 || refs.block_names.count(brimlo::text::folded(block->name())) > 0 ||
+               unloaded_use(s, &UnloadedEntities::block_names, *block);
+      }
+      case Kind::kOther: break;
     }
     return false;
   };
   // One pass that keeps the order: removing ids one at a time would cost the
   // square of the list's length.
   std::int32_t left = 0;
-  for (std::int32_t i = 0; i < ids.length(); ++i)
-    if (!(Access::object(ids[i]) && keep(Access::object(ids[i])))) ids[left++] = ids[i];
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) prefetch_record(Access::object(ids[i + kAhead]));
+    if (i + kAhead / 2 < n) prefetch_name(Access::object(ids[i + kAhead / 2]), kinds[i + kAhead / 2]);
+    const BmDbObject* o = Access::object(ids[i]);
+    if (!(o && keep(o, kinds[i]))) ids[left++] = ids[i];
+  }
   ids.setLogicalLength(left);
   return Brim::eOk;
 }

@@ -265,7 +265,8 @@ Brim::ErrorStatus BmDbLayerTableRecord::setDescription(const wchar_t* text) {
 
 Brim::ErrorStatus BmDbLayerTableRecord::eraseBlocked() const {
   const brimlo::db::Store& store = brimlo::db::store_of(*db_);
-  if (name_ == L"0" || store.contents().clayer == this) return Brim::eCannotBeErasedByCaller;
+  // The name's length first: erasing thousands of layers then reads none of their names.
+  if ((name_.size() == 1 && name_[0] == L'0') || store.contents().clayer == this) return Brim::eCannotBeErasedByCaller;
   return Brim::eOk;
 }
 

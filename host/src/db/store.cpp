@@ -63,6 +63,12 @@ void Store::will_change(BmDbObject* object) {
   group_check_.note(object);
 }
 
+void Store::will_erase(BmDbObject& object) {
+  for (ChangeObserver* o : observers_) o->before_erase(object);
+  pristine_ = false;
+  group_check_.note(&object);
+}
+
 void Store::set_current_layer(BmDbLayerTableRecord* layer) {
   if (contents_.clayer == layer) return;
   will_change(nullptr);

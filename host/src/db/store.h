@@ -51,6 +51,9 @@ class ChangeObserver {
   /// Before an object changes (a write opening, or a change the store makes
   /// itself); null before a change of the drawing's own settings.
   virtual void before_change(BmDbObject* object) = 0;
+  /// Before an object is erased without being opened (bmdbEraseObject):
+  /// erasing changes nothing of it but its erased mark.
+  virtual void before_erase(BmDbObject& object) { before_change(&object); }
   /// An object has joined the store.
   virtual void added(BmDbObject& object) = 0;
   /// The store's whole content was replaced (a file read into the database).
@@ -236,6 +239,8 @@ class Store {
   void remove_observer(ChangeObserver* observer) { std::erase(observers_, observer); }
   /// Before a change of the object (null: of the drawing's settings): the observers hear of it.
   void will_change(BmDbObject* object);
+  /// Before the object is erased without being opened: nothing but its erased mark changes.
+  void will_erase(BmDbObject& object);
   /// After an object joined the store.
   void note_added(BmDbObject& object);
 

@@ -38,11 +38,15 @@ db::ChangeSet* UndoJournal::journaling() {
   return open_.get();
 }
 
-void UndoJournal::before_change(BmDbObject* object) {
+void UndoJournal::before_change(BmDbObject* object) { keep(object, &db::ChangeSet::note); }
+
+void UndoJournal::before_erase(BmDbObject& object) { keep(&object, &db::ChangeSet::note_erase); }
+
+void UndoJournal::keep(BmDbObject* object, void (db::ChangeSet::*note)(const db::Store&, BmDbObject&)) {
   db::ChangeSet* changes = journaling();
   if (!changes || !object) return;
   std::size_t before = changes->bytes();
-  changes->note(brimlo::db::store_of(db_), *object);
+  (changes->*note)(brimlo::db::store_of(db_), *object);
   // Checked when the open group has grown by a step, not at every change.
   if ((changes->bytes() >> 16) != (before >> 16)) keep_to_limit();
 }

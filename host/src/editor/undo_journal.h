@@ -84,6 +84,9 @@ class UndoJournal : private db::ChangeObserver {
 
  private:
   void before_change(BmDbObject* object) override;
+  void before_erase(BmDbObject& object) override;
+  /// Has the open group's changes keep the object's state (by note) before it changes.
+  void keep(BmDbObject* object, void (db::ChangeSet::*note)(const db::Store&, BmDbObject&));
   void added(BmDbObject& object) override;
   void replaced() override;
   /// The open group's changes, started at its first change; null outside a journaled group.
