@@ -14,9 +14,16 @@ namespace {
 
 constexpr UINT kMissingLinetype = 46;
 
+/// The continuous linetype's name, one text that every new record shares:
+/// it is longer than a text holds in place.
+const CString& ContinuousName() {
+  static const CString name(bmdbGetReservedString(BmDb::kContinuous, true));
+  return name;
+}
+
 }  // namespace
 
-CLyrRcd::CLyrRcd() : m_linetype(bmdbGetReservedString(BmDb::kContinuous, true)) { m_color.setColorIndex(7); }
+CLyrRcd::CLyrRcd() : m_linetype(ContinuousName()) { m_color.setColorIndex(7); }
 
 CLyrRcd::~CLyrRcd() = default;
 
