@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +58,13 @@ class CRecordPool {
   CRecordPool(const CRecordPool&) = delete;
   CRecordPool& operator=(const CRecordPool&) = delete;
 
+  /// Makes room for count more records in one block. A large block's memory
+  /// is fresh from the system, and the first write to each page of it costs
+  /// a page fault: a helper thread maps its pages ahead of the records that
+  /// the caller makes, until Settle or the pool's end.
+  void Reserve(std::size_t count);
+  /// Waits for the helper thread of Reserve, if it still runs.
+  void Settle();
   /// A new default record.
   CLyrRcd* New();
 
@@ -64,9 +72,15 @@ class CRecordPool {
   struct CSlot {
     alignas(CLyrRcd) std::byte m_bytes[sizeof(CLyrRcd)];
   };
+  struct CBlock {
+    std::unique_ptr<CSlot[]> m_slots;
+    std::size_t m_size = 0;
+    std::size_t m_used = 0;  ///< records made in the block
+  };
   static constexpr std::size_t kBlock = 1024;
-  std::vector<std::unique_ptr<CSlot[]>> m_blocks;
-  std::size_t m_usedInLast = 0;  ///< records made in the last block
+  void AddBlock(std::size_t size);
+  std::vector<CBlock> m_blocks;
+  std::thread m_mapping;
 };
 
 /// The name of the layer's linetype; the host's status when it cannot be had.

@@ -57,6 +57,7 @@ void CStratmap::ReadSourceLayers() {
     ids.push_back(id);
   }
   hashes.reserve(ids.size());
+  m_sourceRecords.Reserve(ids.size());
   for (std::size_t at = 0; at < ids.size(); ++at) {
     PrefetchRecordsAhead(ids, at);
     const BmDbObjectId id = ids[at];
@@ -99,6 +100,7 @@ void CStratmap::ReadSourceLayers() {
   }
   iterator.reset();
   CheckStatus(table.Close());
+  m_sourceRecords.Settle();
   m_sourceIndex.Build(m_sourceLayers, hashes);
   ApplyLayerChangesToDisplay();
 }
