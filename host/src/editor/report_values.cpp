@@ -75,3 +75,9 @@ int bmedReportValue(const wchar_t* column, const wchar_t* value) {
   if (s->report_columns().collecting()) s->current()->report().add(column, value);
   return RTNORM;
 }
+
+int bmedReportKeepsValues() {
+  HostServices* s = host_services();
+  if (!s || !s->current()) return RTERROR;
+  return s->report_columns().collecting() ? RTNORM : RTNONE;
+}
