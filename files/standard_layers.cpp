@@ -26,10 +26,9 @@ std::unique_ptr<CLyrRcd> TargetRecordOf(const BmDbLayerTableRecord* layer, bool 
 
 std::vector<CString> SavedNames(const BmDbLayerTableRecord* layer) {
   std::vector<CString> names;
-  resbuf* chain = layer->xData(kMappingAppName);
-  for (const resbuf* rb = chain; rb; rb = rb->rbnext)
-    if (rb->restype == 1000 && rb->resval.rstring) names.emplace_back(rb->resval.rstring);
-  bmutRelRb(chain);
+  layer->xDataStrings(
+      kMappingAppName, [](const wchar_t* text, void* to) { static_cast<std::vector<CString>*>(to)->emplace_back(text); },
+      &names);
   return names;
 }
 
