@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "brimlo/bm_db_database.h"
 #include "brimlo/bm_ed.h"
@@ -29,7 +30,9 @@ const CString& ContinuousName() {
 
 }  // namespace
 
-CLyrRcd::CLyrRcd() : m_linetype(ContinuousName()) { m_color.setColorIndex(7); }
+CLyrRcd::CLyrRcd() : CLyrRcd(ContinuousName()) {}
+
+CLyrRcd::CLyrRcd(CString linetype) : m_linetype(std::move(linetype)) { m_color.setColorIndex(7); }
 
 CLyrRcd::~CLyrRcd() = default;
 
@@ -75,10 +78,12 @@ void CRecordPool::Settle() {
   if (m_mapping.joinable()) m_mapping.join();
 }
 
-CLyrRcd* CRecordPool::New() {
+CLyrRcd* CRecordPool::New() { return New(ContinuousName()); }
+
+CLyrRcd* CRecordPool::New(CString linetype) {
   if (m_blocks.empty() || m_blocks.back().m_used == m_blocks.back().m_size) AddBlock(kBlock);
   CBlock& block = m_blocks.back();
-  CLyrRcd* record = new (block.m_slots[block.m_used].m_bytes) CLyrRcd();
+  CLyrRcd* record = new (block.m_slots[block.m_used].m_bytes) CLyrRcd(std::move(linetype));
   ++block.m_used;
   return record;
 }

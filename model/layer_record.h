@@ -21,6 +21,8 @@
 class CLyrRcd : public CObject {
  public:
   CLyrRcd();
+  /// A default record of the given linetype name.
+  explicit CLyrRcd(CString linetype);
   ~CLyrRcd() override;
 
   // What the walks over every record read comes first, within the record's
@@ -65,8 +67,9 @@ class CRecordPool {
   void Reserve(std::size_t count);
   /// Waits for the helper thread of Reserve, if it still runs.
   void Settle();
-  /// A new default record.
+  /// A new default record; of the given linetype name.
   CLyrRcd* New();
+  CLyrRcd* New(CString linetype);
 
  private:
   struct CSlot {

@@ -80,11 +80,21 @@ void CNameIndex::Rehash(std::size_t capacity) {
     m_slots[SlotOf(NameOf(m_entries[i].m_first), m_hashes[i])] = TagOf(m_hashes[i]) | (i + 1);
 }
 
-void CNameIndex::Build(const CObList& records, const std::vector<std::size_t>& hashes) {
+void CNameIndex::Build(const CObList& records) {
+  std::vector<std::pair<CLyrRcd*, std::size_t>> hashed;
+  hashed.reserve(static_cast<std::size_t>(records.GetCount()));
+  for (POSITION pos = records.GetHeadPosition(); pos;) {
+    auto* record = static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos)));
+    hashed.emplace_back(record, Hash(NameOf(record)));
+  }
+  Build(hashed);
+}
+
+void CNameIndex::Build(const std::vector<std::pair<CLyrRcd*, std::size_t>>& hashed) {
   m_entries.clear();
   m_hashes.clear();
   m_slots.clear();
-  const auto count = static_cast<std::size_t>(records.GetCount());
+  const std::size_t count = hashed.size();
   m_entries.reserve(count);
   m_hashes.reserve(count);
   std::size_t capacity = 16;
@@ -93,16 +103,9 @@ void CNameIndex::Build(const CObList& records, const std::vector<std::size_t>& h
   // The names hashed first, in list order, then each placed while the home
   // slot of one some places on loads: the slots of tens of thousands of
   // names outgrow the processor's cache, and their misses then overlap.
-  std::vector<std::pair<CLyrRcd*, std::size_t>> hashed;
-  hashed.reserve(count);
-  const bool given = hashes.size() == count;
-  for (POSITION pos = records.GetHeadPosition(); pos;) {
-    auto* record = static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos)));
-    hashed.emplace_back(record, given ? hashes[hashed.size()] : Hash(NameOf(record)));
-  }
   constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < hashed.size(); ++i) {
-    if (i + kAhead < hashed.size()) __builtin_prefetch(&m_slots[HomeOf(hashed[i + kAhead].second)]);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&m_slots[HomeOf(hashed[i + kAhead].second)]);
     Add(hashed[i].first, hashed[i].second);
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "brimlo/afx_collections.h"
@@ -24,10 +25,12 @@ class CNameIndex {
   CNameIndex() = default;
   explicit CNameIndex(const CObList& records) { Build(records); }
 
-  /// hashes: of the records' names in list order, as NameHash gives them,
-  /// when the caller has them (hashed while each record was in the cache);
-  /// otherwise empty, and the names are hashed here.
-  void Build(const CObList& records, const std::vector<std::size_t>& hashes = {});
+  void Build(const CObList& records);
+  /// Build for the records of a list given in list order with the hashes of
+  /// their names, as NameHash gives them: a caller that makes the list hashes
+  /// each name while its record is in the cache, and no walk over the list
+  /// is needed.
+  void Build(const std::vector<std::pair<CLyrRcd*, std::size_t>>& hashed);
   /// The hash the index keys a name by.
   static std::size_t NameHash(const CString& name) {
     return Hash({name.GetString(), static_cast<std::size_t>(name.GetLength())});
