@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,8 @@ class CNameIndex {
     const CEntry* entry = Find(key, Hash(key));
     return entry ? FindIn(*entry, visit) : nullptr;
   }
-  /// FindNamed for each of names in turn, calling visit(record) as it does.
+  /// FindNamed for each of names in turn, calling visit(record) as it does,
+  /// or visit(record, i) for names[i] when visit takes the number too.
   /// The lookups of names some places ahead start loading their slots,
   /// entries and first records early, so that for tens of thousands of
   /// layers their cache misses overlap instead of following one another.
@@ -75,7 +77,12 @@ class CNameIndex {
     for (const std::wstring_view name : names) hashes.push_back(Hash(name));
     for (std::size_t i = 0; i < names.size(); ++i) {
       LoadAhead(hashes, i);
-      if (const CEntry* entry = Find(names[i], hashes[i])) (void)FindIn(*entry, visit);
+      const CEntry* entry = Find(names[i], hashes[i]);
+      if (!entry) continue;
+      if constexpr (std::is_invocable_v<Visit&, CLyrRcd*, std::size_t>)
+        (void)FindIn(*entry, [&](CLyrRcd* record) { return visit(record, i); });
+      else
+        (void)FindIn(*entry, visit);
     }
   }
   /// The same over every name, in list order: visit(records of one name,

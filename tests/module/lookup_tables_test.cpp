@@ -186,6 +186,18 @@ TEST_F(NameIndexTest, LookingUpManyNamesInOnePassVisitsAsOneByOne) {
   });
   EXPECT_GT(oneByOne.size(), 250u);
   EXPECT_EQ(onePass, oneByOne);
+  // Told the number of each name, the pass gives each record with the name that found it.
+  std::vector<std::pair<std::size_t, const CLyrRcd*>> expected, numbered;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    (void)index.FindNamed(names[i], [&](const CLyrRcd* r) {
+      expected.emplace_back(i, r);
+      return r->m_mapped;
+    });
+  index.FindEachNamed(views, [&](const CLyrRcd* r, std::size_t i) {
+    numbered.emplace_back(i, r);
+    return r->m_mapped;
+  });
+  EXPECT_EQ(numbered, expected);
   CNameIndex().FindEachNamed(views, [](const CLyrRcd*) {
     ADD_FAILURE() << "an empty index has no records";
     return true;
