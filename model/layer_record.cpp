@@ -110,12 +110,18 @@ CString ReadLayerLinetypeName(const BmDbLayerTableRecord* layer) {
 
 void CLinetypeNames::Read(const BmDbLayerTableRecord* layer, CString& name) {
   const void* linetype = layer->linetypeObjectId().key();
+  // Most layers of a drawing share one linetype: the last one found first.
+  if (m_last && m_last->first == linetype) {
+    name = m_last->second;
+    return;
+  }
   if (auto known = m_names.find(linetype); known != m_names.end()) {
+    m_last = &*known;
     name = known->second;
     return;
   }
   if (linetype && GetLayerLinetypeName(layer, name) == Brim::eOk) {
-    m_names.emplace(linetype, name);
+    m_last = &*m_names.emplace(linetype, name).first;
     return;
   }
   // Said for every layer that names it.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "brimlo/afx_collections.h"
@@ -102,6 +103,8 @@ class CLinetypeNames {
 
  private:
   std::unordered_map<const void*, CString> m_names;  ///< by linetype record
+  /// The entry found last; the map's entries stay where they are.
+  const std::pair<const void* const, CString>* m_last = nullptr;
 };
 
 /// A malloc'ed copy of the layer's plot-style name (free it with free), or null.
