@@ -2,14 +2,8 @@
 // linetype and plot-style names.
 #include "model/layer_record.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <system_error>
 #include <utility>
 
 #include "brimlo/bm_db_database.h"
@@ -37,7 +31,6 @@ CLyrRcd::CLyrRcd(CString linetype) : m_linetype(std::move(linetype)) { m_color.s
 CLyrRcd::~CLyrRcd() = default;
 
 CRecordPool::~CRecordPool() {
-  Settle();
   for (CBlock& block : m_blocks)
     for (std::size_t i = 0; i < block.m_used; ++i)
       std::launder(reinterpret_cast<CLyrRcd*>(block.m_slots[i].m_bytes))->~CLyrRcd();
@@ -47,35 +40,10 @@ void CRecordPool::AddBlock(std::size_t size) {
   m_blocks.push_back({std::unique_ptr<CSlot[]>(new CSlot[size]), size, 0});
 }
 
-void CRecordPool::Reserve(std::size_t count) {
-  if (!m_blocks.empty() && m_blocks.back().m_size - m_blocks.back().m_used >= count) return;
-  Settle();
-  AddBlock(count);
-  // Below some megabytes the faults cost less than a thread.
-  constexpr std::size_t kMappedFrom = 4 << 20;
-  const std::size_t bytes = count * sizeof(CSlot);
-  if (bytes < kMappedFrom) return;
-  const long page = ::sysconf(_SC_PAGESIZE);
-  if (page <= 0) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(m_blocks.back().m_slots.get());
-  const std::uintptr_t first = (start + page - 1) / page * page;
-  const std::uintptr_t end = (start + bytes) / page * page;
-  // Maps the pages in pieces from the front, as the records are made; it
-  // changes no byte, so the records being written meanwhile are safe, and
-  // pages the caller reached first are passed over.
-  try {
-    m_mapping = std::thread([first, end] {
-      constexpr std::uintptr_t kPiece = 256 << 10;
-      for (std::uintptr_t at = first; at < end; at += kPiece)
-        (void)::madvise(reinterpret_cast<void*>(at), std::min(kPiece, end - at), MADV_POPULATE_WRITE);
-    });
-  } catch (const std::system_error&) {
-    // No thread: the records fault their pages in themselves.
-  }
-}
-
-void CRecordPool::Settle() {
-  if (m_mapping.joinable()) m_mapping.join();
+std::pair<const void*, std::size_t> CRecordPool::Reserve(std::size_t count) {
+  if (m_blocks.empty() || m_blocks.back().m_size - m_blocks.back().m_used < count) AddBlock(count);
+  const CBlock& block = m_blocks.back();
+  return {&block.m_slots[block.m_used], count * sizeof(CSlot)};
 }
 
 CLyrRcd* CRecordPool::New() { return New(ContinuousName()); }

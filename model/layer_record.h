@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -61,13 +60,9 @@ class CRecordPool {
   CRecordPool(const CRecordPool&) = delete;
   CRecordPool& operator=(const CRecordPool&) = delete;
 
-  /// Makes room for count more records in one block. A large block's memory
-  /// is fresh from the system, and the first write to each page of it costs
-  /// a page fault: a helper thread maps its pages ahead of the records that
-  /// the caller makes, until Settle or the pool's end.
-  void Reserve(std::size_t count);
-  /// Waits for the helper thread of Reserve, if it still runs.
-  void Settle();
+  /// Makes room for count more records in one block; the memory the next
+  /// records take (address, bytes), for mapping it ahead (CPageMapping).
+  std::pair<const void*, std::size_t> Reserve(std::size_t count);
   /// A new default record; of the given linetype name.
   CLyrRcd* New();
   CLyrRcd* New(CString linetype);
@@ -84,7 +79,6 @@ class CRecordPool {
   static constexpr std::size_t kBlock = 1024;
   void AddBlock(std::size_t size);
   std::vector<CBlock> m_blocks;
-  std::thread m_mapping;
 };
 
 /// The name of the layer's linetype; the host's status when it cannot be had.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "brimlo/bm_ut_text.h"
+#include "model/page_mapping.h"
 
 namespace {
 
@@ -90,6 +91,24 @@ void CNameIndex::Build(const CObList& records) {
   Build(hashed);
 }
 
+namespace {
+
+/// The slots of an index of count names: at most half full.
+std::size_t SlotsFor(std::size_t count) {
+  std::size_t capacity = 16;
+  while (capacity < 2 * count) capacity *= 2;
+  return capacity;
+}
+
+}  // namespace
+
+std::vector<std::pair<const void*, std::size_t>> CNameIndex::Reserve(std::size_t count) {
+  m_entries.reserve(count);
+  m_hashes.reserve(count);
+  m_slots.reserve(SlotsFor(count));
+  return {CapacityOf(m_entries), CapacityOf(m_hashes), CapacityOf(m_slots)};
+}
+
 void CNameIndex::Build(const std::vector<std::pair<CLyrRcd*, std::size_t>>& hashed) {
   m_entries.clear();
   m_hashes.clear();
@@ -97,9 +116,7 @@ void CNameIndex::Build(const std::vector<std::pair<CLyrRcd*, std::size_t>>& hash
   const std::size_t count = hashed.size();
   m_entries.reserve(count);
   m_hashes.reserve(count);
-  std::size_t capacity = 16;
-  while (capacity < 2 * count) capacity *= 2;
-  m_slots.assign(capacity, 0);
+  m_slots.assign(SlotsFor(count), 0);
   // The names hashed first, in list order, then each placed while the home
   // slot of one some places on loads: the slots of tens of thousands of
   // names outgrow the processor's cache, and their misses then overlap.

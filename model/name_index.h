@@ -27,6 +27,10 @@ class CNameIndex {
   explicit CNameIndex(const CObList& records) { Build(records); }
 
   void Build(const CObList& records);
+  /// Makes room for the index of count records, so that building it takes
+  /// no more memory; that memory (address, bytes), for mapping it ahead
+  /// (CPageMapping).
+  std::vector<std::pair<const void*, std::size_t>> Reserve(std::size_t count);
   /// Build for the records of a list given in list order with the hashes of
   /// their names, as NameHash gives them: a caller that makes the list hashes
   /// each name while its record is in the cache, and no walk over the list

@@ -10,6 +10,7 @@
 #include "engine/working_drawing.h"
 #include "entry/utility.h"
 #include "model/id_set.h"
+#include "model/page_mapping.h"
 #include "model/prefetch.h"
 
 namespace {
@@ -59,7 +60,11 @@ void CStratmap::ReadSourceLayers() {
     ids.push_back(id);
   }
   hashed.reserve(ids.size());
-  m_sourceRecords.Reserve(ids.size());
+  // The records first, as the walk fills them, then the index's memory.
+  std::vector<std::pair<const void*, std::size_t>> fresh = {m_sourceRecords.Reserve(ids.size()), CapacityOf(hashed)};
+  for (const auto& range : m_sourceIndex.Reserve(ids.size())) fresh.push_back(range);
+  CPageMapping mapping;
+  mapping.Start(std::move(fresh));
   for (std::size_t at = 0; at < ids.size(); ++at) {
     PrefetchRecordsAhead(ids, at);
     const BmDbObjectId id = ids[at];
@@ -103,7 +108,7 @@ void CStratmap::ReadSourceLayers() {
   }
   iterator.reset();
   CheckStatus(table.Close());
-  m_sourceRecords.Settle();
+  mapping.Settle();
   m_sourceIndex.Build(hashed);
   ApplyLayerChangesToDisplay();
 }
