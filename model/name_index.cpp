@@ -1,6 +1,7 @@
 // name_index.cpp - layer records by folded name.
 #include "model/name_index.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "brimlo/bm_ut_text.h"
@@ -16,7 +17,14 @@ std::wstring_view NameOf(const CLyrRcd* record) {
 
 std::size_t CNameIndex::Hash(std::wstring_view name) {
   std::size_t hash = 14695981039346656037ull;  // FNV-1a over the folded characters
-  for (wchar_t c : name) hash = (hash ^ static_cast<std::size_t>(bmutFoldChar(c))) * 1099511628211ull;
+  // Folded a piece at a time: one call into the host for a name, not one a character.
+  constexpr std::size_t kPiece = 32;
+  wchar_t folded[kPiece];
+  for (std::size_t at = 0; at < name.size(); at += kPiece) {
+    const std::size_t n = std::min(kPiece, name.size() - at);
+    bmutFoldChars(name.data() + at, n, folded);
+    for (std::size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<std::size_t>(folded[i])) * 1099511628211ull;
+  }
   return hash;
 }
 

@@ -128,8 +128,12 @@ TEST_F(NameIndexTest, NamesEqualIgnoringCaseShareAnEntryInListOrder) {
   CLyrRcd* upper = add(L"WALL", true);
   CLyrRcd* sigma = add(L"ΣΠΊΤΙ", true);
   add(L"door");
+  // Long names are hashed in pieces: a case that differs past the first ones still matches.
+  CLyrRcd* longName = add(L"A-Layer-Name-Longer-Than-Thirty-Two-Characters-Wall-Σ");
   const CNameIndex index(list);
-  EXPECT_EQ(index.Size(), 3u);
+  EXPECT_EQ(index.First(L"a-layer-name-longer-than-thirty-two-characters-WALL-σ"), longName);
+  EXPECT_EQ(index.First(L"A-Layer-Name-Longer-Than-Thirty-Two-Characters-Wall-"), nullptr);
+  EXPECT_EQ(index.Size(), 4u);
   EXPECT_EQ(index.First(L"wall"), wall);
   EXPECT_EQ(index.FirstMapped(L"wAlL"), upper);
   EXPECT_EQ(index.FirstMapped(L"σπίτι"), sigma);
