@@ -38,6 +38,7 @@ bool CStratmap::LoadStandardsFile(const CString& path, CObList& mapped) {
   CNameIndex targets(m_targetLayers);
   // The file's patterns map what its layer names leave, once all have been read.
   std::vector<CPatternRule> rules;
+  CSavedNames saved;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId layerId;
     CObjectHolder<BmDbLayerTableRecord> layer;
@@ -63,12 +64,13 @@ bool CStratmap::LoadStandardsFile(const CString& path, CObList& mapped) {
       m_targetLayers.AddTail(target);
       targets.Add(target);
     }
-    MapSavedNames(SavedNames(layer.Get()), target, m_sourceIndex, mapped, rules);
+    saved.AddSavedOn(layer.Get(), target, rules);
     CheckStatus(layer.Close());
   }
 
   iterator.reset();
   CheckStatus(table.Close());
+  saved.Map(m_sourceIndex, mapped);
   AdoptPatternRules(rules, mapped);
   return true;
 }

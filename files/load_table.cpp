@@ -12,6 +12,7 @@ bool CStratmap::LoadMappingTable(const CString& path, CObList& mapped) {
   if (!ReadCsvTable(path, table)) return false;
   CNameIndex targets(m_targetLayers);
   std::vector<CPatternRule> rules;
+  CSavedNames saved;
   for (CTableEntry& entry : table) {
     // A target loaded before keeps its properties, as with standards files.
     CLyrRcd* target = targets.First(entry.m_target->m_name);
@@ -21,8 +22,9 @@ bool CStratmap::LoadMappingTable(const CString& path, CObList& mapped) {
       m_targetLayers.AddTail(target);
       targets.Add(target);
     }
-    MapSavedNames(entry.m_sources, target, m_sourceIndex, mapped, rules);
+    saved.Add(entry.m_sources, target, rules);
   }
+  saved.Map(m_sourceIndex, mapped);
   AdoptPatternRules(rules, mapped);
   return true;
 }

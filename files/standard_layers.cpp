@@ -26,26 +26,47 @@ std::unique_ptr<CLyrRcd> TargetRecordOf(const BmDbLayerTableRecord* layer, bool 
 
 std::vector<CString> SavedNames(const BmDbLayerTableRecord* layer) {
   std::vector<CString> names;
-  resbuf* chain = layer->xData(kMappingAppName);
-  for (const resbuf* rb = chain; rb; rb = rb->rbnext)
-    if (rb->restype == 1000 && rb->resval.rstring) names.emplace_back(rb->resval.rstring);
-  bmutRelRb(chain);
+  layer->xDataStrings(
+      kMappingAppName, [](const wchar_t* text, void* to) { static_cast<std::vector<CString>*>(to)->emplace_back(text); },
+      &names);
   return names;
 }
 
-void MapSavedNames(const std::vector<CString>& names, CLyrRcd* target, const CNameIndex& sources, CObList& mapped,
-                   std::vector<CPatternRule>& rules) {
-  std::vector<std::wstring_view> literal;
-  literal.reserve(names.size());
-  for (const CString& name : names) {
-    if (IsLayerNamePattern(name))
-      rules.push_back({name, target});
-    else
-      literal.emplace_back(name.GetString(), static_cast<std::size_t>(name.GetLength()));
+void CSavedNames::Take(const wchar_t* name, CLyrRcd* target, std::vector<CPatternRule>& rules) {
+  if (IsLayerNamePattern(name)) {
+    rules.push_back({name, target});
+    return;
   }
-  sources.FindEachNamed(literal, [&](CLyrRcd* source) {
+  m_names.emplace_back(name);
+  m_targets.push_back(target);
+}
+
+void CSavedNames::Add(const std::vector<CString>& names, CLyrRcd* target, std::vector<CPatternRule>& rules) {
+  for (const CString& name : names) Take(name, target, rules);
+}
+
+void CSavedNames::AddSavedOn(const BmDbLayerTableRecord* layer, CLyrRcd* target, std::vector<CPatternRule>& rules) {
+  struct CTaking {
+    CSavedNames* m_names;
+    CLyrRcd* m_target;
+    std::vector<CPatternRule>* m_rules;
+  } taking{this, target, &rules};
+  layer->xDataStrings(
+      kMappingAppName,
+      [](const wchar_t* text, void* to) {
+        auto* t = static_cast<CTaking*>(to);
+        t->m_names->Take(text, t->m_target, *t->m_rules);
+      },
+      &taking);
+}
+
+void CSavedNames::Map(const CNameIndex& sources, CObList& mapped) const {
+  std::vector<std::wstring_view> literal;
+  literal.reserve(m_names.size());
+  for (const CString& name : m_names) literal.emplace_back(name.GetString(), static_cast<std::size_t>(name.GetLength()));
+  sources.FindEachNamed(literal, [&](CLyrRcd* source, std::size_t i) {
     if (source->m_mapped) return false;
-    source->m_target = target;
+    source->m_target = m_targets[i];
     source->m_mapped = true;
     mapped.AddTail(source);
     return false;

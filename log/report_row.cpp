@@ -19,6 +19,8 @@ void DeclareReportColumns() {
 }
 
 void CStratmap::RecordTranslation() const {
+  // A value per layer, which a run without a report would only throw away.
+  if (bmedReportKeepsValues() != RTNORM) return;
   const CString mappedColumn = LoadResourceString(kMappedColumn);
   const CString unchangedColumn = LoadResourceString(kUnchangedColumn);
   const CString mapsTo = LoadResourceString(kMapsTo);

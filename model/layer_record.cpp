@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "brimlo/bm_db_database.h"
 #include "brimlo/bm_ed.h"
@@ -14,26 +15,44 @@ namespace {
 
 constexpr UINT kMissingLinetype = 46;
 
+/// The continuous linetype's name, one text that every new record shares:
+/// it is longer than a text holds in place.
+const CString& ContinuousName() {
+  static const CString name(bmdbGetReservedString(BmDb::kContinuous, true));
+  return name;
+}
+
 }  // namespace
 
-CLyrRcd::CLyrRcd() : m_linetype(bmdbGetReservedString(BmDb::kContinuous, true)) { m_color.setColorIndex(7); }
+CLyrRcd::CLyrRcd() : CLyrRcd(ContinuousName()) {}
+
+CLyrRcd::CLyrRcd(CString linetype) : m_linetype(std::move(linetype)) { m_color.setColorIndex(7); }
 
 CLyrRcd::~CLyrRcd() = default;
 
 CRecordPool::~CRecordPool() {
-  for (std::size_t block = 0; block < m_blocks.size(); ++block) {
-    const std::size_t made = block + 1 == m_blocks.size() ? m_usedInLast : kBlock;
-    for (std::size_t i = 0; i < made; ++i) std::launder(reinterpret_cast<CLyrRcd*>(m_blocks[block][i].m_bytes))->~CLyrRcd();
-  }
+  for (CBlock& block : m_blocks)
+    for (std::size_t i = 0; i < block.m_used; ++i)
+      std::launder(reinterpret_cast<CLyrRcd*>(block.m_slots[i].m_bytes))->~CLyrRcd();
 }
 
-CLyrRcd* CRecordPool::New() {
-  if (m_blocks.empty() || m_usedInLast == kBlock) {
-    m_blocks.emplace_back(new CSlot[kBlock]);
-    m_usedInLast = 0;
-  }
-  CLyrRcd* record = new (m_blocks.back()[m_usedInLast].m_bytes) CLyrRcd();
-  ++m_usedInLast;
+void CRecordPool::AddBlock(std::size_t size) {
+  m_blocks.push_back({std::unique_ptr<CSlot[]>(new CSlot[size]), size, 0});
+}
+
+std::pair<const void*, std::size_t> CRecordPool::Reserve(std::size_t count) {
+  if (m_blocks.empty() || m_blocks.back().m_size - m_blocks.back().m_used < count) AddBlock(count);
+  const CBlock& block = m_blocks.back();
+  return {&block.m_slots[block.m_used], count * sizeof(CSlot)};
+}
+
+CLyrRcd* CRecordPool::New() { return New(ContinuousName()); }
+
+CLyrRcd* CRecordPool::New(CString linetype) {
+  if (m_blocks.empty() || m_blocks.back().m_used == m_blocks.back().m_size) AddBlock(kBlock);
+  CBlock& block = m_blocks.back();
+  CLyrRcd* record = new (block.m_slots[block.m_used].m_bytes) CLyrRcd(std::move(linetype));
+  ++block.m_used;
   return record;
 }
 
@@ -59,12 +78,18 @@ CString ReadLayerLinetypeName(const BmDbLayerTableRecord* layer) {
 
 void CLinetypeNames::Read(const BmDbLayerTableRecord* layer, CString& name) {
   const void* linetype = layer->linetypeObjectId().key();
+  // Most layers of a drawing share one linetype: the last one found first.
+  if (m_last && m_last->first == linetype) {
+    name = m_last->second;
+    return;
+  }
   if (auto known = m_names.find(linetype); known != m_names.end()) {
+    m_last = &*known;
     name = known->second;
     return;
   }
   if (linetype && GetLayerLinetypeName(layer, name) == Brim::eOk) {
-    m_names.emplace(linetype, name);
+    m_last = &*m_names.emplace(linetype, name).first;
     return;
   }
   // Said for every layer that names it.

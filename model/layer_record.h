@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "brimlo/afx_collections.h"
@@ -20,6 +21,8 @@
 class CLyrRcd : public CObject {
  public:
   CLyrRcd();
+  /// A default record of the given linetype name.
+  explicit CLyrRcd(CString linetype);
   ~CLyrRcd() override;
 
   // What the walks over every record read comes first, within the record's
@@ -57,16 +60,25 @@ class CRecordPool {
   CRecordPool(const CRecordPool&) = delete;
   CRecordPool& operator=(const CRecordPool&) = delete;
 
-  /// A new default record.
+  /// Makes room for count more records in one block; the memory the next
+  /// records take (address, bytes), for mapping it ahead (CPageMapping).
+  std::pair<const void*, std::size_t> Reserve(std::size_t count);
+  /// A new default record; of the given linetype name.
   CLyrRcd* New();
+  CLyrRcd* New(CString linetype);
 
  private:
   struct CSlot {
     alignas(CLyrRcd) std::byte m_bytes[sizeof(CLyrRcd)];
   };
+  struct CBlock {
+    std::unique_ptr<CSlot[]> m_slots;
+    std::size_t m_size = 0;
+    std::size_t m_used = 0;  ///< records made in the block
+  };
   static constexpr std::size_t kBlock = 1024;
-  std::vector<std::unique_ptr<CSlot[]>> m_blocks;
-  std::size_t m_usedInLast = 0;  ///< records made in the last block
+  void AddBlock(std::size_t size);
+  std::vector<CBlock> m_blocks;
 };
 
 /// The name of the layer's linetype; the host's status when it cannot be had.
@@ -85,6 +97,8 @@ class CLinetypeNames {
 
  private:
   std::unordered_map<const void*, CString> m_names;  ///< by linetype record
+  /// The entry found last; the map's entries stay where they are.
+  const std::pair<const void* const, CString>* m_last = nullptr;
 };
 
 /// A malloc'ed copy of the layer's plot-style name (free it with free), or null.

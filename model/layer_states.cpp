@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "brimlo/bm_db_prefetch.h"
 #include "brimlo/bm_db_symbol_table.h"
 #include "dialogs/stratmap.h"
 #include "engine/working_drawing.h"
@@ -53,7 +54,13 @@ void CStratmap::RestoreLayerStates() {
 
   CObjectHolder<BmDbLayerTable> table;
   if (db->getSymbolTable(table.Out(), BmDb::kForWrite) != Brim::eOk) return;
+  // The layer some records on starts loading: with tens of thousands of
+  // layers their cache misses then overlap.
+  constexpr int kAhead = 8;
+  POSITION ahead = m_sourceLayers.GetHeadPosition();
+  for (int i = 0; i < kAhead && ahead; ++i) bmdbPrefetchObject(static_cast<CLyrRcd*>(m_sourceLayers.GetNext(ahead))->m_layerId);
   for (POSITION pos = m_sourceLayers.GetHeadPosition(); pos;) {
+    if (ahead) bmdbPrefetchObject(static_cast<CLyrRcd*>(m_sourceLayers.GetNext(ahead))->m_layerId);
     auto* record = static_cast<CLyrRcd*>(m_sourceLayers.GetNext(pos));
     // Each record's own layer, skipped when the translation erased it; opened
     // for writing only when one of its states differs from the record's.

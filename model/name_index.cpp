@@ -1,9 +1,11 @@
 // name_index.cpp - layer records by folded name.
 #include "model/name_index.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "brimlo/bm_ut_text.h"
+#include "model/page_mapping.h"
 
 namespace {
 
@@ -15,7 +17,14 @@ std::wstring_view NameOf(const CLyrRcd* record) {
 
 std::size_t CNameIndex::Hash(std::wstring_view name) {
   std::size_t hash = 14695981039346656037ull;  // FNV-1a over the folded characters
-  for (wchar_t c : name) hash = (hash ^ static_cast<std::size_t>(bmutFoldChar(c))) * 1099511628211ull;
+  // Folded a piece at a time: one call into the host for a name, not one a character.
+  constexpr std::size_t kPiece = 32;
+  wchar_t folded[kPiece];
+  for (std::size_t at = 0; at < name.size(); at += kPiece) {
+    const std::size_t n = std::min(kPiece, name.size() - at);
+    bmutFoldChars(name.data() + at, n, folded);
+    for (std::size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<std::size_t>(folded[i])) * 1099511628211ull;
+  }
   return hash;
 }
 
@@ -80,29 +89,48 @@ void CNameIndex::Rehash(std::size_t capacity) {
     m_slots[SlotOf(NameOf(m_entries[i].m_first), m_hashes[i])] = TagOf(m_hashes[i]) | (i + 1);
 }
 
-void CNameIndex::Build(const CObList& records, const std::vector<std::size_t>& hashes) {
+void CNameIndex::Build(const CObList& records) {
+  std::vector<std::pair<CLyrRcd*, std::size_t>> hashed;
+  hashed.reserve(static_cast<std::size_t>(records.GetCount()));
+  for (POSITION pos = records.GetHeadPosition(); pos;) {
+    auto* record = static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos)));
+    hashed.emplace_back(record, Hash(NameOf(record)));
+  }
+  Build(hashed);
+}
+
+namespace {
+
+/// The slots of an index of count names: at most half full.
+std::size_t SlotsFor(std::size_t count) {
+  std::size_t capacity = 16;
+  while (capacity < 2 * count) capacity *= 2;
+  return capacity;
+}
+
+}  // namespace
+
+std::vector<std::pair<const void*, std::size_t>> CNameIndex::Reserve(std::size_t count) {
+  m_entries.reserve(count);
+  m_hashes.reserve(count);
+  m_slots.reserve(SlotsFor(count));
+  return {CapacityOf(m_entries), CapacityOf(m_hashes), CapacityOf(m_slots)};
+}
+
+void CNameIndex::Build(const std::vector<std::pair<CLyrRcd*, std::size_t>>& hashed) {
   m_entries.clear();
   m_hashes.clear();
   m_slots.clear();
-  const auto count = static_cast<std::size_t>(records.GetCount());
+  const std::size_t count = hashed.size();
   m_entries.reserve(count);
   m_hashes.reserve(count);
-  std::size_t capacity = 16;
-  while (capacity < 2 * count) capacity *= 2;
-  m_slots.assign(capacity, 0);
+  m_slots.assign(SlotsFor(count), 0);
   // The names hashed first, in list order, then each placed while the home
   // slot of one some places on loads: the slots of tens of thousands of
   // names outgrow the processor's cache, and their misses then overlap.
-  std::vector<std::pair<CLyrRcd*, std::size_t>> hashed;
-  hashed.reserve(count);
-  const bool given = hashes.size() == count;
-  for (POSITION pos = records.GetHeadPosition(); pos;) {
-    auto* record = static_cast<CLyrRcd*>(const_cast<CObject*>(records.GetNext(pos)));
-    hashed.emplace_back(record, given ? hashes[hashed.size()] : Hash(NameOf(record)));
-  }
   constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < hashed.size(); ++i) {
-    if (i + kAhead < hashed.size()) __builtin_prefetch(&m_slots[HomeOf(hashed[i + kAhead].second)]);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&m_slots[HomeOf(hashed[i + kAhead].second)]);
     Add(hashed[i].first, hashed[i].second);
   }
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "brimlo/afx_collections.h"
@@ -24,10 +26,16 @@ class CNameIndex {
   CNameIndex() = default;
   explicit CNameIndex(const CObList& records) { Build(records); }
 
-  /// hashes: of the records' names in list order, as NameHash gives them,
-  /// when the caller has them (hashed while each record was in the cache);
-  /// otherwise empty, and the names are hashed here.
-  void Build(const CObList& records, const std::vector<std::size_t>& hashes = {});
+  void Build(const CObList& records);
+  /// Makes room for the index of count records, so that building it takes
+  /// no more memory; that memory (address, bytes), for mapping it ahead
+  /// (CPageMapping).
+  std::vector<std::pair<const void*, std::size_t>> Reserve(std::size_t count);
+  /// Build for the records of a list given in list order with the hashes of
+  /// their names, as NameHash gives them: a caller that makes the list hashes
+  /// each name while its record is in the cache, and no walk over the list
+  /// is needed.
+  void Build(const std::vector<std::pair<CLyrRcd*, std::size_t>>& hashed);
   /// The hash the index keys a name by.
   static std::size_t NameHash(const CString& name) {
     return Hash({name.GetString(), static_cast<std::size_t>(name.GetLength())});
@@ -60,7 +68,8 @@ class CNameIndex {
     const CEntry* entry = Find(key, Hash(key));
     return entry ? FindIn(*entry, visit) : nullptr;
   }
-  /// FindNamed for each of names in turn, calling visit(record) as it does.
+  /// FindNamed for each of names in turn, calling visit(record) as it does,
+  /// or visit(record, i) for names[i] when visit takes the number too.
   /// The lookups of names some places ahead start loading their slots,
   /// entries and first records early, so that for tens of thousands of
   /// layers their cache misses overlap instead of following one another.
@@ -72,7 +81,12 @@ class CNameIndex {
     for (const std::wstring_view name : names) hashes.push_back(Hash(name));
     for (std::size_t i = 0; i < names.size(); ++i) {
       LoadAhead(hashes, i);
-      if (const CEntry* entry = Find(names[i], hashes[i])) (void)FindIn(*entry, visit);
+      const CEntry* entry = Find(names[i], hashes[i]);
+      if (!entry) continue;
+      if constexpr (std::is_invocable_v<Visit&, CLyrRcd*, std::size_t>)
+        (void)FindIn(*entry, [&](CLyrRcd* record) { return visit(record, i); });
+      else
+        (void)FindIn(*entry, visit);
     }
   }
   /// The same over every name, in list order: visit(records of one name,

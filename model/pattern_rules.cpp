@@ -1,12 +1,17 @@
 // pattern_rules.cpp - telling patterns from names and mapping layers by them.
 #include "model/pattern_rules.h"
 
-#include <cwchar>
 
 #include "brimlo/bm_db_database.h"
 #include "brimlo/bm_ut_text.h"
 
-bool IsLayerNamePattern(const wchar_t* name) { return name && std::wcspbrk(name, L"*?") != nullptr; }
+bool IsLayerNamePattern(const wchar_t* name) {
+  // A loop of its own: tens of thousands of short saved names are asked.
+  if (name)
+    for (; *name; ++name)
+      if (*name == L'*' || *name == L'?') return true;
+  return false;
+}
 
 const CPatternRule* FirstMatchingRule(const std::vector<CPatternRule>& rules, const wchar_t* name) {
   for (const CPatternRule& rule : rules)

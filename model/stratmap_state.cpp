@@ -1,6 +1,7 @@
 // stratmap_state.cpp - the translation state: construction, destruction and
 // reading the working drawing's layers into source records.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "brimlo/bm_db_symbol_table.h"
@@ -9,6 +10,7 @@
 #include "engine/working_drawing.h"
 #include "entry/utility.h"
 #include "model/id_set.h"
+#include "model/page_mapping.h"
 #include "model/prefetch.h"
 
 namespace {
@@ -49,14 +51,20 @@ void CStratmap::ReadSourceLayers() {
   CPlotStyleNames plotStyles;
   // The ids first, so that each record can be loaded some steps ahead.
   std::vector<BmDbObjectId> ids;
-  // Each name hashed while its record is in the cache, for the index.
-  std::vector<std::size_t> hashes;
+  // The records in list order, each name hashed while its record is in the
+  // cache, for the index.
+  std::vector<std::pair<CLyrRcd*, std::size_t>> hashed;
   for (; !iterator->done(); iterator->step()) {
     BmDbObjectId id;
     if (iterator->getRecordId(id) != Brim::eOk) break;
     ids.push_back(id);
   }
-  hashes.reserve(ids.size());
+  hashed.reserve(ids.size());
+  // The records first, as the walk fills them, then the index's memory.
+  std::vector<std::pair<const void*, std::size_t>> fresh = {m_sourceRecords.Reserve(ids.size()), CapacityOf(hashed)};
+  for (const auto& range : m_sourceIndex.Reserve(ids.size())) fresh.push_back(range);
+  CPageMapping mapping;
+  mapping.Start(std::move(fresh));
   for (std::size_t at = 0; at < ids.size(); ++at) {
     PrefetchRecordsAhead(ids, at);
     const BmDbObjectId id = ids[at];
@@ -64,7 +72,10 @@ void CStratmap::ReadSourceLayers() {
     // hidden by the preview): a layer that stays as it is is no change.
     CObjectHolder<BmDbLayerTableRecord> layer;
     if (bmdbOpenObject(layer.Out(), id, BmDb::kForRead) != Brim::eOk) break;
-    CLyrRcd* record = m_sourceRecords.New();
+    // A linetype the drawing does not define reads as continuous; the walk goes on.
+    CString linetype;
+    linetypes.Read(layer.Get(), linetype);
+    CLyrRcd* record = m_sourceRecords.New(std::move(linetype));
     const std::wstring& name = layer->name();
     record->m_name = CString(name.c_str(), static_cast<int>(name.size()));
     if (id == m_previousClayer) m_previousClayerName = record->m_name;
@@ -76,15 +87,13 @@ void CStratmap::ReadSourceLayers() {
     record->m_inUse = record->m_isDependent || !purgeable.count(id);
     record->m_needsRegen = record->m_isFrozen;
     record->m_color = layer->color();
-    // A linetype the drawing does not define reads as continuous; the walk goes on.
-    linetypes.Read(layer.Get(), record->m_linetype);
     record->m_lineWeight = layer->lineWeight();
     record->m_transparency = layer->transparency();
     if (!m_colorDependentPlotStyles) plotStyles.Read(layer.Get(), record->m_plotStyle);
     record->m_target = nullptr;
     CLyrRcd* added = record;
     m_sourceLayers.AddTail(added);
-    hashes.push_back(CNameIndex::NameHash(added->m_name));
+    hashed.emplace_back(added, CNameIndex::NameHash(added->m_name));
     const bool hide = m_viewLayers && id != m_layerZeroId;
     if ((hide || added->m_isLocked) && layer->upgradeOpen() != Brim::eOk) break;
     // The preview starts with every layer but "0" hidden.
@@ -99,6 +108,7 @@ void CStratmap::ReadSourceLayers() {
   }
   iterator.reset();
   CheckStatus(table.Close());
-  m_sourceIndex.Build(m_sourceLayers, hashes);
+  mapping.Settle();
+  m_sourceIndex.Build(hashed);
   ApplyLayerChangesToDisplay();
 }

@@ -151,6 +151,17 @@ TEST(AfxString, EditsAcrossTheInPlaceLimitKeepTheText) {
       // Twice over: each later edit starts from what the first one left.
       e.edit(s, model);
       EXPECT_EQ(str(s), model) << e.name << " twice";
+      // A copy shares a long text until one of them writes: the edit must
+      // change neither the copy it started from nor one made from it.
+      const CString original(start);
+      CString edited = original;
+      CString assigned;
+      assigned = edited;
+      std::wstring edited_model(start);
+      e.edit(edited, edited_model);
+      EXPECT_EQ(str(edited), edited_model) << e.name << " on a shared text";
+      EXPECT_EQ(str(original), start) << e.name << " changed the text it was copied from";
+      EXPECT_EQ(str(assigned), start) << e.name << " changed a text assigned from it";
     }
   }
 }

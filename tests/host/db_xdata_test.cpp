@@ -229,6 +229,42 @@ TEST_F(Xdata, SeveralApplicationsOnOneObject) {
   EXPECT_EQ(xdata(line, L"BRIMLO_B"), b);
 }
 
+/// The strings of one application as xDataStrings gives them.
+std::vector<std::wstring> strings(BmDbObjectId id, const wchar_t* appName) {
+  Open<BmDbObject> o(id, BmDb::kForRead);
+  std::vector<std::wstring> out;
+  o->xDataStrings(
+      appName, [](const wchar_t* text, void* to) { static_cast<std::vector<std::wstring>*>(to)->emplace_back(text); },
+      &out);
+  return out;
+}
+
+/// The strings (code 1000) of the application's chain.
+std::vector<std::wstring> chain_strings(BmDbObjectId id, const wchar_t* appName) {
+  std::vector<std::wstring> out;
+  for (const Item& i : xdata(id, appName))
+    if (i.code == 1000) out.push_back(i.text);
+  return out;
+}
+
+TEST_F(Xdata, TheStringsOfOneApplicationAreThoseOfItsChain) {
+  const std::vector<Item> a = {app(L"BRIMLO_A"), str(1000, L"L0001"),      str(1002, L"{"), str(1000, L""),
+                               num(1070, 3),     str(1000, L"Grüße – 日本"), str(1003, L"0"), str(1002, L"}"),
+                               str(1000, L"a much longer saved layer name")};
+  const std::vector<Item> b = {app(L"BRIMLO_B"), str(1000, L"other"), real(1040, 4.5)};
+  ASSERT_EQ(set(line_, concat(a, b)), Brim::eOk);
+  auto again = fixture::reread(*db_, dir_);
+  const BmDbObjectId reread = fixture::entities(again->modelSpaceId()).at(0);
+  for (BmDbObjectId id : {line_, reread}) {
+    SCOPED_TRACE(id == line_ ? "in memory" : "read from a file");
+    for (const wchar_t* name : {L"BRIMLO_A", L"brimlo_b", L"BRIMLO", L"NOT_THERE"}) {
+      SCOPED_TRACE(brimlo::text::narrow(name));
+      EXPECT_EQ(strings(id, name), chain_strings(id, name));
+    }
+    EXPECT_EQ(strings(id, L"BRIMLO_A").size(), 4u);
+  }
+}
+
 TEST_F(Xdata, BareApplicationNameRemovesItsData) {
   const std::vector<Item> a = {app(L"BRIMLO_A"), str(1000, L"a")};
   const std::vector<Item> b = {app(L"BRIMLO_B"), str(1000, L"b")};

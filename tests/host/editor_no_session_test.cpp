@@ -53,6 +53,7 @@ TEST(NoSession, CallsFailOnceTheSessionHasEnded) {
       {"bmedFindFileFolders", [&] { return bmedFindFileFolders(L"a.dxf", &folders) == RTERROR && !folders; }},
       {"bmedReportColumn", [] { return bmedReportColumn(L"column") == RTERROR; }},
       {"bmedReportValue", [] { return bmedReportValue(L"column", L"value") == RTERROR; }},
+      {"bmedReportKeepsValues", [] { return bmedReportKeepsValues() == RTERROR; }},
       {"bmedDefun", [] { return bmedDefun(L"f", 1) == RTERROR; }},
       {"bmedRegFunc", [] { return bmedRegFunc(a_function, 1) == RTERROR; }},
       {"bmedUndef", [] { return bmedUndef(L"f", 1) == RTERROR; }},

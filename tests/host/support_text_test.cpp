@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "brimlo/bm_ut_text.h"
+
 namespace {
 
 using brimlo::text::equal_ignoring_case;
@@ -57,7 +61,17 @@ TEST(Text, NamesCompareIgnoringCase) {
       {L"\u01c5", L"\u01c6", true},                        // title case digraph
       {L"\u01c5", L"\u01c4", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal);
+  for (const auto& c : cases) {
+    EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal);
+    // Folding a whole name folds each of its characters.
+    for (const wchar_t* text : {c.a, c.b}) {
+      const std::wstring name(text);
+      std::wstring whole(name.size(), L'\0'), each;
+      bmutFoldChars(name.data(), name.size(), whole.data());
+      for (wchar_t ch : name) each += bmutFoldChar(ch);
+      EXPECT_EQ(whole, each);
+    }
+  }
 }
 
 }  // namespace

@@ -133,8 +133,12 @@ TEST_F(NameIndexTest, NamesEqualIgnoringCaseShareAnEntryInListOrder) {
   CLyrRcd* upper = add(L"WALL", true);
   CLyrRcd* sigma = add(L"ΣΠΊΤΙ", true);
   add(L"door");
+  // Long names are hashed in pieces: a case that differs past the first ones still matches.
+  CLyrRcd* longName = add(L"A-Layer-Name-Longer-Than-Thirty-Two-Characters-Wall-Σ");
   const CNameIndex index(list);
-  EXPECT_EQ(index.Size(), 3u);
+  EXPECT_EQ(index.First(L"a-layer-name-longer-than-thirty-two-characters-WALL-σ"), longName);
+  EXPECT_EQ(index.First(L"A-Layer-Name-Longer-Than-Thirty-Two-Characters-Wall-"), nullptr);
+  EXPECT_EQ(index.Size(), 4u);
   EXPECT_EQ(index.First(L"wall"), wall);
   EXPECT_EQ(index.FirstMapped(L"wAlL"), upper);
   EXPECT_EQ(index.FirstMapped(L"σπίτι"), sigma);
@@ -191,6 +195,18 @@ TEST_F(NameIndexTest, LookingUpManyNamesInOnePassVisitsAsOneByOne) {
   });
   EXPECT_GT(oneByOne.size(), 250u);
   EXPECT_EQ(onePass, oneByOne);
+  // Told the number of each name, the pass gives each record with the name that found it.
+  std::vector<std::pair<std::size_t, const CLyrRcd*>> expected, numbered;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    (void)index.FindNamed(names[i], [&](const CLyrRcd* r) {
+      expected.emplace_back(i, r);
+      return r->m_mapped;
+    });
+  index.FindEachNamed(views, [&](const CLyrRcd* r, std::size_t i) {
+    numbered.emplace_back(i, r);
+    return r->m_mapped;
+  });
+  EXPECT_EQ(numbered, expected);
   CNameIndex().FindEachNamed(views, [](const CLyrRcd*) {
     ADD_FAILURE() << "an empty index has no records";
     return true;

@@ -123,6 +123,33 @@ TEST_F(EngineTest, NamedPlotStylesAreReadForEveryLayer) {
   EXPECT_EQ(std::wstring(source(*state, L"text")->m_plotStyle), std::wstring(unnamed.kwszPtr()));
 }
 
+// Linetype names are read once per linetype: layers whose linetypes
+// alternate each still get their own.
+TEST_F(EngineTest, LinetypeNamesAreReadForEveryLayer) {
+  std::vector<BmDbObjectId> linetypes;
+  {
+    BmDbLinetypeTable* table = nullptr;
+    ASSERT_EQ(db()->getSymbolTable(table, BmDb::kForWrite), Brim::eOk);
+    for (const wchar_t* name : {L"STRAT_A", L"STRAT_B"}) {
+      auto* linetype = new BmDbLinetypeTableRecord;
+      ASSERT_EQ(linetype->setName(name), Brim::eOk);
+      ASSERT_EQ(table->add(linetypes.emplace_back(), linetype), Brim::eOk);
+      linetype->close();
+    }
+    table->close();
+  }
+  const std::pair<const wchar_t*, int> layers[] = {{L"wall", 0}, {L"Door", 1}, {L"window", 1}, {L"furn", 0}, {L"text", 1}};
+  for (const auto& [name, linetype] : layers) {
+    fixture::Open<BmDbLayerTableRecord> layer(fixture::record(db()->layerTableId(), name), BmDb::kForWrite);
+    ASSERT_EQ(layer->setLinetypeObjectId(linetypes[linetype]), Brim::eOk);
+  }
+  auto state = make_state();
+  for (const auto& [name, linetype] : layers)
+    EXPECT_EQ(std::wstring(source(*state, name)->m_linetype), linetype ? L"STRAT_B" : L"STRAT_A")
+        << brimlo::text::narrow(name);
+  EXPECT_EQ(std::wstring(source(*state, L"old")->m_linetype), L"Continuous");
+}
+
 TEST_F(EngineTest, ViewLayersStartsWithEveryLayerButZeroHidden) {
   auto state = make_state(true);
   EXPECT_FALSE(layer(L"0").off);

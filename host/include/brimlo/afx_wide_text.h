@@ -1,7 +1,8 @@
 // afx_wide_text.h - the storage of CString: a wide text that holds up to
-// seven characters in place and longer ones on the heap.
+// seven characters in place and longer ones on the heap, shared by copies.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,20 +20,38 @@ namespace brimlo::afx {
 /// first sixteen bytes hold the buffer, the length and the capacity. The
 /// text always ends with a NUL. Writes take views that may point into the
 /// text itself.
+///
+/// A copy of a heap text shares its buffer, which counts its holders, until
+/// either writes: a name copied to every record of a drawing (a linetype, a
+/// plot style) is then kept once. Every write, and every access that can
+/// write (data, begin, end, the writable operator[]), first gives a shared
+/// text a buffer of its own; what such an access handed out stays valid
+/// until the text is next copied, assigned or written through its members.
 class WideText {
  public:
   static constexpr std::size_t kInPlace = 7;
 
   WideText() noexcept { SetInPlaceSize(0); }
   explicit WideText(std::wstring_view text) : WideText() { assign(text); }
-  WideText(const WideText& other) : WideText() { assign(other.view()); }
+  WideText(const WideText& other) noexcept {
+    other.Hold();
+    std::memcpy(slots_, other.slots_, sizeof slots_);
+  }
   WideText(WideText&& other) noexcept {
     std::memcpy(slots_, other.slots_, sizeof slots_);
     other.SetInPlaceSize(0);
   }
   ~WideText() { Release(); }
   WideText& operator=(const WideText& other) {
-    if (this != &other) assign(other.view());
+    if (this == &other) return *this;
+    // A buffer of its own takes a short text in place of allocating later.
+    if (!other.OnHeap() && OnHeap() && !Shared()) {
+      assign(other.view());
+      return *this;
+    }
+    other.Hold();
+    Release();
+    std::memcpy(slots_, other.slots_, sizeof slots_);
     return *this;
   }
   WideText& operator=(WideText&& other) noexcept {
@@ -47,7 +66,11 @@ class WideText {
   std::size_t size() const { return OnHeap() ? HeapSize() : kInPlace - static_cast<std::size_t>(slots_[kInPlace]); }
   bool empty() const { return size() == 0; }
   const wchar_t* c_str() const { return OnHeap() ? HeapData() : slots_; }
-  wchar_t* data() { return OnHeap() ? HeapData() : slots_; }
+  wchar_t* data() {
+    if (!OnHeap()) return slots_;
+    if (Shared()) Reserve(size(), size());
+    return HeapData();
+  }
   std::wstring_view view() const { return {c_str(), size()}; }
   operator std::wstring_view() const { return view(); }
   wchar_t* begin() { return data(); }
@@ -55,8 +78,15 @@ class WideText {
   wchar_t& operator[](std::size_t at) { return data()[at]; }
   wchar_t operator[](std::size_t at) const { return c_str()[at]; }
 
-  /// Empties the text; a heap buffer is kept for the next write.
-  void clear() { SetSize(0); }
+  /// Empties the text; a heap buffer of its own is kept for the next write.
+  void clear() {
+    if (Shared()) {
+      Release();
+      SetInPlaceSize(0);
+      return;
+    }
+    SetSize(0);
+  }
   void assign(std::wstring_view text) { replace(0, size(), text); }
   void append(std::wstring_view text) { replace(size(), 0, text); }
   /// The length becomes n; new characters are NUL.
@@ -65,7 +95,22 @@ class WideText {
   void replace(std::size_t at, std::size_t count, std::wstring_view text);
 
  private:
+  /// What precedes a heap buffer: how many texts hold it.
+  struct Holders {
+    std::atomic<std::uint32_t> count;
+    std::uint32_t unused;
+  };
+  static_assert(sizeof(Holders) % alignof(wchar_t) == 0);
+
   bool OnHeap() const { return slots_[kInPlace] == kHeapMark; }
+  Holders& HoldersOf() const {
+    return *reinterpret_cast<Holders*>(reinterpret_cast<char*>(HeapData()) - sizeof(Holders));
+  }
+  /// Whether a heap buffer has other holders; false in place.
+  bool Shared() const { return OnHeap() && HoldersOf().count.load(std::memory_order_acquire) != 1; }
+  void Hold() const {
+    if (OnHeap()) HoldersOf().count.fetch_add(1, std::memory_order_relaxed);
+  }
   wchar_t* HeapData() const {
     wchar_t* p;
     std::memcpy(&p, slots_, sizeof p);
@@ -91,8 +136,12 @@ class WideText {
   std::size_t Capacity() const { return OnHeap() ? HeapCapacity() : kInPlace; }
   /// Makes room for n characters, keeping the first keep of the text.
   void Reserve(std::size_t n, std::size_t keep);
+  /// Lets go of a heap buffer: the last holder frees it.
   void Release() {
-    if (OnHeap()) ::operator delete(HeapData());
+    if (!OnHeap()) return;
+    std::atomic<std::uint32_t>& count = HoldersOf().count;
+    if (count.load(std::memory_order_acquire) == 1 || count.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      ::operator delete(&HoldersOf());
   }
 
   static constexpr wchar_t kHeapMark = static_cast<wchar_t>(-1);

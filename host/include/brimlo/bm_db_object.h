@@ -59,6 +59,11 @@ class BmDbObject : public BmRxObject {
   /// items up to the next 1001), or of all when appName is null. Null when
   /// there is none; the caller releases the chain with bmutRelRb.
   resbuf* xData(const wchar_t* appName = nullptr) const;
+  /// The strings (code 1000) of one application's extended data, in order,
+  /// as the chain of xData(appName) holds them, each given to take(text,
+  /// context); text lasts until take returns. No chain is built: a layer may
+  /// carry hundreds of names.
+  void xDataStrings(const wchar_t* appName, void (*take)(const wchar_t* text, void* context), void* context) const;
   /// Replaces the extended data of each application named by a 1001 item of
   /// the chain with the items that follow it; a 1001 item with nothing after
   /// it removes that application's data. The application must be registered

@@ -18,3 +18,9 @@ int bmedReportColumn(const wchar_t* column);
 /// value once; the report joins them with "; ". RTNORM; RTERROR without a
 /// current drawing, for an empty column name or a null value.
 int bmedReportValue(const wchar_t* column, const wchar_t* value);
+
+/// Whether the current drawing's row keeps the values given to it: RTNORM
+/// when the run writes a report, RTNONE when it writes none (values given
+/// then go nowhere, and a module that would give one per layer may leave
+/// them out); RTERROR without a current drawing or outside a host session.
+int bmedReportKeepsValues();

@@ -2,6 +2,7 @@
 // of layer names and the fold under which names compare ignoring case.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "brimlo/resbuf.h"
@@ -33,3 +34,6 @@ int bmedLayerNameCompareNatural(const wchar_t* a, const wchar_t* b);
 std::wstring bmutFoldName(const wchar_t* name);
 /// The same fold of one character, for hashing names without copying them.
 wchar_t bmutFoldChar(wchar_t c);
+/// bmutFoldChar of each of length characters of text, into folded (room for
+/// length): one call for a whole name, for hashing tens of thousands.
+void bmutFoldChars(const wchar_t* text, std::size_t length, wchar_t* folded);

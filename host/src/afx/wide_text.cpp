@@ -1,4 +1,5 @@
-// wide_text.cpp - WideText's writes: growing onto the heap and replacing.
+// wide_text.cpp - WideText's writes: growing onto the heap, taking a buffer
+// of its own from a shared one, and replacing.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -19,14 +20,21 @@ void WideText::SetSize(std::size_t n) {
 }
 
 void WideText::Reserve(std::size_t n, std::size_t keep) {
-  if (n <= Capacity()) return;
+  const bool shared = Shared();
+  if (n <= Capacity() && !shared) return;
   if (n >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
   // A text leaving its place gets what it needs (most are written once);
   // on the heap it doubles, so that appending a character at a time copies
-  // the text a constant number of times on average.
-  const std::size_t capacity =
-      OnHeap() ? std::min<std::size_t>(std::max(n, 2 * Capacity()), std::numeric_limits<std::uint32_t>::max() - 1) : n;
-  auto* buffer = static_cast<wchar_t*>(::operator new((capacity + 1) * sizeof(wchar_t)));
+  // the text a constant number of times on average. A shared text that
+  // still fits takes a buffer of its own as large.
+  std::size_t capacity = n;
+  if (OnHeap())
+    capacity = n <= Capacity() ? Capacity()
+                               : std::min<std::size_t>(std::max(n, 2 * Capacity()),
+                                                       std::numeric_limits<std::uint32_t>::max() - 1);
+  void* block = ::operator new(sizeof(Holders) + (capacity + 1) * sizeof(wchar_t));
+  new (block) Holders{{1}, 0};
+  auto* buffer = reinterpret_cast<wchar_t*>(static_cast<char*>(block) + sizeof(Holders));
   std::copy_n(c_str(), keep, buffer);
   Release();
   std::memcpy(slots_, &buffer, sizeof buffer);

@@ -1,4 +1,5 @@
 // object.cpp - the open/close protocol, erasing and extended data.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -273,6 +274,23 @@ Brim::ErrorStatus BmDbObject::downgradeOpen() {
 resbuf* BmDbObject::xData(const wchar_t* appName) const {
   std::vector<brimlo::db::XdataItem> items = brimlo::db::Access::xdata_items(*this);
   return brimlo::db::xdata_to_chain(items, appName);
+}
+
+void BmDbObject::xDataStrings(const wchar_t* appName, void (*take)(const wchar_t* text, void* context),
+                              void* context) const {
+  if (!appName || !take) return;
+  std::wstring text;
+  bool taking = false;
+  for (const brimlo::db::XdataItem& item : brimlo::db::Access::xdata_items(*this)) {
+    if (item.code == 1001) taking = brimlo::text::equal_ignoring_case(brimlo::text::widen(item.value), appName);
+    if (!taking || item.code != 1000) continue;
+    // Plain ASCII, as names mostly are, widens by copying into one buffer.
+    if (std::all_of(item.value.begin(), item.value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      text.assign(item.value.begin(), item.value.end());
+    else
+      text = brimlo::text::widen(item.value);
+    take(text.c_str(), context);
+  }
 }
 
 Brim::ErrorStatus BmDbObject::setXData(const resbuf* chain) {

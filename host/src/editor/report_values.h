@@ -2,9 +2,10 @@
 // which a batch run's report writes as columns of the drawing's row.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,17 @@ class ReportValues {
   void set_collecting(bool collecting) { collecting_ = collecting; }
 
  private:
-  Column& column_named(std::wstring_view name);
+  /// The values of one column by hash, so that a value is found in constant
+  /// time and kept once: in each slot the high half of the value's hash and
+  /// its number in the column plus one; 0 is free. Numbers, not pointers, so
+  /// that a copy of the values finds its own.
+  struct Seen {
+    std::vector<std::uint64_t> slots;
+  };
+  std::size_t column_named(std::wstring_view name);
   std::vector<Column> columns_;
-  std::vector<std::unordered_set<std::wstring>> seen_;  ///< the values of each column, found in constant time
+  std::vector<Seen> seen_;  ///< of each column
+  std::size_t last_ = 0;    ///< the column named last: a module records many values to one
   bool collecting_ = true;
 };
 

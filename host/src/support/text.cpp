@@ -132,3 +132,7 @@ bool codepage_to_utf8(std::string_view codepage, std::string_view in, std::strin
 std::wstring bmutFoldName(const wchar_t* name) { return name ? brimlo::text::folded(name) : std::wstring(); }
 
 wchar_t bmutFoldChar(wchar_t c) { return brimlo::text::fold(c); }
+
+void bmutFoldChars(const wchar_t* text, std::size_t length, wchar_t* folded) {
+  for (std::size_t i = 0; i < length; ++i) folded[i] = brimlo::text::fold(text[i]);
+}
