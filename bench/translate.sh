@@ -21,7 +21,7 @@
 #              TARGETS  target layers of the standards file (default 250)
 #              LAYOUTS  paper space layouts (default 3)
 #              FLAGS    flags of the scripted call (default 15; 7 writes no log)
-#              RUNS     host runs, the best time is kept (default 3)
+#              RUNS     host runs, the best time is kept (default 3; 5 with --scale)
 #              PEER     0 skips the ezdxf run (default 1)
 #              CHECK    0 skips checking the outputs (default 1)
 #              PYTHON   python with ezdxf (default /usr/bin/python3)
@@ -47,7 +47,7 @@ MAPPED=${MAPPED:-1000}
 TARGETS=${TARGETS:-250}
 LAYOUTS=${LAYOUTS:-3}
 FLAGS=${FLAGS:-15}
-RUNS=${RUNS:-3}
+RUNS=${RUNS:-$([ "$scale" = 1 ] && echo 5 || echo 3)}
 PEER=${PEER:-1}
 CHECK=${CHECK:-1}
 PY=${PYTHON:-/usr/bin/python3}
