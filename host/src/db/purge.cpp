@@ -173,6 +173,12 @@ bool is_dependent(const BmDbSymbolTableRecord& r) {
   return r.isDependent() || r.name().find(L'|') != std::wstring::npos;
 }
 
+/// The same for a layer, whose own flags hold it: no question of the
+/// record's class for each of tens of thousands of layers.
+bool is_dependent(const BmDbLayerTableRecord& layer) {
+  return (Access::flags(layer) & 16) || layer.name().find(L'|') != std::wstring::npos;
+}
+
 /// Whether an entity a partial open left unloaded names the record (set of folded names).
 bool unloaded_use(const Store& s, std::unordered_set<std::wstring> brimlo::db::UnloadedEntities::*names,
                   const BmDbSymbolTableRecord& r) {
@@ -249,8 +255,8 @@ Brim::ErrorStatus BmDbDatabase::purge(BmDbObjectIdArray& ids) const {
         const std::wstring& name = layer->name();
         // Lengths first: most names are neither "0" nor the definition-points layer's.
         return (name.size() == 1 && name[0] == L'0') || layer == s.contents().clayer ||
-               (name.size() == 9 && equal_ignoring_case(name, L"Defpoints")) || (Access::flags(*layer) & 16) ||
-               name.find(L'|') != std::wstring::npos || refs.used.count(layer) > 0 ||
+               (name.size() == 9 && equal_ignoring_case(name, L"Defpoints")) || is_dependent(*layer) ||
+               refs.used.count(layer) > 0 ||
                unloaded_use(s, &UnloadedEntities::layer_names, *layer);
       }
       case Kind::kLinetype: {
